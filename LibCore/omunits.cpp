@@ -204,6 +204,7 @@ double OmUnits::to_unit(double v, int code)
     case 402:
         return v / 3600;
     case 403:
+        // Days as a unit of time.
         return v / 86400;
     case 501:
         return v * 3600 / 1000;

@@ -19,6 +19,7 @@
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -282,7 +283,7 @@ public:
                 now + OmDuration(static_cast<std::int64_t>((h + 0.5) * days_ahead /
                                                            m_shape.holidays * 86400)));
             out.calendar.add_entry(exception(first, 1, holiday, "Holiday"));
-            out.holidays.emplace_back(first, first + OmDuration(86400LL));
+            out.holidays.emplace_back(first, OmWallClock::add_days(first, 1));
         }
 
         std::vector<Resource*> people;
@@ -299,7 +300,7 @@ public:
                 const int days = 3 + static_cast<int>(pick(5));
                 own.add_entry(exception(first, days, leave, "Leave"));
                 out.leave.emplace_back(resource->get_id(),
-                                       OmDateSlot(first, first + OmDuration(days * 86400LL)));
+                                       OmDateSlot(first, OmWallClock::add_days(first, days)));
             }
             people.push_back(resource);
         }
@@ -308,8 +309,9 @@ public:
         for (Resource* who : people) {
             for (int a = 0; a < m_shape.appointments_per_week; ++a) {
                 RirizEntry* meeting = add(p, nullptr, 'A', "Meeting");
-                const OmDate at = OmDateUtils::start_day(now) +
-                                  OmDuration((1 + a) * 86400LL + (10 + 2 * a) * 3600LL);
+                const OmDate at = OmWallClock::at_time_of_day(
+                    OmWallClock::add_days(OmDateUtils::start_day(now), 1 + a),
+                    OmDuration((10 + 2 * a) * 3600LL));
                 meeting->edit_etime().set_orig_date(OmDateSlot(at, at + OmDuration(3600)));
                 meeting->edit_etime().recalculate_date();
                 meeting->edit_props().set_resource_orig(who->get_id());
@@ -632,7 +634,9 @@ private:
                                        const std::string& comment)
     {
         auto* e = new ResourceCalEntry;
-        e->set_date(OmDateSlot(first, first + OmDuration(days * 86400LL - 1)));
+        // Whole days of the user's calendar, 23 or 25 hours long where the
+        // clocks change.
+        e->set_date(OmDateSlot(first, OmWallClock::add_days(first, days) - OmDuration(1)));
         e->set_daytype(daytype);
         e->set_comment(comment);
         return e;

@@ -58,6 +58,7 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& created, const OmObject* from);
 
+    // A week of time: an age, not a calendar step.
     static constexpr int C_ExpireSeconds = 604800;
 
 private:

@@ -49,7 +49,26 @@ OmGoogleService::BrowserFn& browser()
     return fn;
 }
 
-const char* const C_DateFormat = "%D %T";
+// A moment kept in the settings as its seconds since 1970: a text of its
+// wall-clock time read back names another moment where the clocks show it
+// twice, or in another day format or century. Texts of older settings are
+// still read.
+std::string instant_text(const OmDate& date)
+{
+    return date.is_ok() ? date.to_string("%s") : std::string();
+}
+
+OmDate instant_of(const std::string& text)
+{
+    const bool seconds =
+        !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+    if (!seconds) {
+        return OmDateUtils::read_date(text, nullptr, nullptr);
+    }
+    OmDate date;
+    date.set_time_t(std::stoll(text), OmDate::C_DefaultTime);
+    return date;
+}
 
 QString to_json_date(const OmDate& date)
 {
@@ -188,7 +207,7 @@ int OmGoogleService::initialise(const std::string& folder, const std::string& cl
     const std::string last = setting(C_LastSyncTag);
     OmDate time = OmDateUtils::zero_date();
     if (!last.empty()) {
-        time = OmDateUtils::read_date(last, nullptr, nullptr);
+        time = instant_of(last);
     }
     OM_PROPAGATE(OmWebService::initialise(folder, time));
     // The built-in client is a "System" setting with the application's values
@@ -262,8 +281,7 @@ int OmGoogleService::sign_in()
         m_token = m_tokens->read(C_AuthTokenTag);
         m_refreshToken = m_tokens->read(C_RefreshTokenTag);
         const std::string expires = setting(C_AuthExpiresTag);
-        const OmDate expiry = expires.empty() ? OmDateUtils::blank_date()
-                                              : OmDateUtils::read_date(expires, nullptr, nullptr);
+        const OmDate expiry = expires.empty() ? OmDateUtils::blank_date() : instant_of(expires);
         if (m_token.empty() || !expiry.is_ok() || expiry < OmDateUtils::now()) {
             OM_PROPAGATE(authorise(true));
             return OmErrC_okNotFinished;
@@ -362,7 +380,7 @@ void OmGoogleService::store_tokens()
 {
     m_tokens->write(C_AuthTokenTag, m_token);
     m_tokens->write(C_RefreshTokenTag, m_refreshToken);
-    set_setting(C_AuthExpiresTag, from_qdatetime(m_oauth.expirationAt()).to_string(C_DateFormat));
+    set_setting(C_AuthExpiresTag, instant_text(from_qdatetime(m_oauth.expirationAt())));
 }
 
 void OmGoogleService::authorised()
@@ -496,7 +514,7 @@ void OmGoogleService::list_complete()
     m_listedAt = OmDateUtils::now();
     ++m_listingCount;
     if (omhandle_error(remote_complete(), 2) < 2) {
-        set_setting(C_LastSyncTag, OmDateUtils::now().to_string("%D %T %Z"));
+        set_setting(C_LastSyncTag, instant_text(OmDateUtils::now()));
     }
 }
 

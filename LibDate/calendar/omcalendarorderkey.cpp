@@ -38,6 +38,7 @@ int width(std::uint64_t top)
 // invalid starts one past the last instant. False when they do not fit.
 bool pack(const std::vector<OmCalendarOrderKey>& keys, std::vector<Packed>& out)
 {
+    // The keys' days are those of the UTC fields: a day of seconds.
     const std::int64_t C_DayMicros = 86400LL * 1000000LL;
     std::int64_t lead_min = std::numeric_limits<std::int64_t>::max();
     std::int64_t lead_max = std::numeric_limits<std::int64_t>::min();

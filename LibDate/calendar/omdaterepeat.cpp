@@ -523,6 +523,7 @@ int OmDateRepeat::clean_exclude(OmDateSet& set)
     if (set.size() == 0) {
         return OmErrC_ok;
     }
+    // Thirty days of time: an age past which exclusions go.
     const OmDate cutoff = OmDateUtils::now() - OmDuration(30, 0, 0);
     while (set.size() > 0 && set[0].m_date.m_end < cutoff) {
         set.erase(0);
@@ -661,6 +662,7 @@ double OmDateRepeat::days_between() const
     case Repeat_Choice:
         return 3650;
     case Repeat_HMS:
+        // An interval of seconds in days: a unit.
         return m_interval / 86400.0;
     case Repeat_Days:
         return m_interval;

@@ -289,6 +289,7 @@ std::string OmDateRepeat::to_natural(const OmRepeatConfig* config) const
 
 void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
 {
+    // Thirty days of time: an age past which exclusions go.
     const OmDate cutoff = OmDateUtils::now() - OmDuration(30, 0, 0);
     OmDateSet result;
     for (const std::string& entry : split(text, ',')) {

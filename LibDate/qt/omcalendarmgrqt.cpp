@@ -13,6 +13,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 
@@ -227,34 +228,27 @@ int OmCalendarMgrQt::go_to(const OmDate& date)
 
 int OmCalendarMgrQt::go_months(int months)
 {
-    OmDateDetails fields(impl->m_currentTime, OmDate::C_OriginalTime);
-    const int day = fields.m_dayMonth;
-    fields.m_dayMonth = 0;
-    fields.m_month += months;
-    fields.recalculate();
-    const int last = OmDateUtils::days_in_month(fields.m_month, fields.m_year) - 1;
-    fields.m_dayMonth = day > last ? last : day;
-    return go_to(fields.get_date(OmDate::C_OriginalTime));
+    return go_to(OmWallClock::add_months(impl->m_currentTime, months));
 }
 
 int OmCalendarMgrQt::go_next_day()
 {
-    return go_to(impl->m_currentTime + OmDuration(1, 0, 0));
+    return go_to(OmWallClock::add_days(impl->m_currentTime, 1));
 }
 
 int OmCalendarMgrQt::go_prev_day()
 {
-    return go_to(impl->m_currentTime - OmDuration(1, 0, 0));
+    return go_to(OmWallClock::add_days(impl->m_currentTime, -1));
 }
 
 int OmCalendarMgrQt::go_next_week()
 {
-    return go_to(impl->m_currentTime + OmDuration(7, 0, 0));
+    return go_to(OmWallClock::add_days(impl->m_currentTime, 7));
 }
 
 int OmCalendarMgrQt::go_prev_week()
 {
-    return go_to(impl->m_currentTime - OmDuration(7, 0, 0));
+    return go_to(OmWallClock::add_days(impl->m_currentTime, -7));
 }
 
 int OmCalendarMgrQt::go_next_month()

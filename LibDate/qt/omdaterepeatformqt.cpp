@@ -147,6 +147,7 @@ OmDate OmDateRepeatFormQt::base_date() const
 int OmDateRepeatFormQt::generate(std::vector<OmDateSlot>& out)
 {
     const OmDate base = base_date();
+    // A bound on the occurrences shown; an hour of a change is moot.
     const OmDateSlot window(base, base + OmDuration(C_GenerateDays, 0, 0), false);
     out.clear();
     OM_PROPAGATE(m_repeat.generate_slots(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false),

@@ -2,6 +2,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omsrlrepeatrule.h"
 
@@ -146,9 +147,10 @@ bool OmDEvent::is_acknowleged_at(const OmDate& now) const
         if (!m_ackTime.is_ok() || m_ackTime < start) {
             return false;
         }
+        // Three days of time reach past every point below.
     } else if (now >= start - OmDuration(3 * std::int64_t(OmDate::C_DaySecs))) {
         const OmDate day = OmDateUtils::start_day(start);
-        const OmDate points[4] = {day - OmDuration(OmDate::C_DaySecs), day,
+        const OmDate points[4] = {OmWallClock::add_days(day, -1), day,
                                   start - OmDuration(OmDate::C_HourSecs), start};
         for (const OmDate& point : points) {
             if (now >= point && (!m_ackTime.is_ok() || m_ackTime < point)) {

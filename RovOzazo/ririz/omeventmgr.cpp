@@ -2,6 +2,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "omeventdata.h"
 #include "zazorad.h"
 
@@ -48,6 +49,7 @@ int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, b
         return OmErrC_ok;
     }
     const OmDate start = event.get_time().m_start;
+    // Ten years of time bound the occurrences; an hour of a change is moot.
     const OmDateSlot range(start, OmDateUtils::now() + OmDuration(C_SequenceDays, 0, 0), true);
     std::vector<OmDateSlot> occurrences;
     OM_PROPAGATE(rule.generate_slots(OmDateSlot(start), range, count + 1, &event, occurrences));
@@ -98,9 +100,10 @@ OmPtrArray<OmNotifyItem> OmEventMgr::generate_notify() const
 {
     OmPtrArray<OmNotifyItem> items(true);
     const OmDate now = OmDateUtils::now();
-    const OmDateSlot window(
-        OmDateUtils::start_day(now - OmDuration(C_NotifyDays * std::int64_t(OmDate::C_DaySecs))),
-        OmDateUtils::end_day(now));
+    // Fourteen calendar days back: in 24-hour days the window starts a day
+    // early just after midnight past a change of the clocks.
+    const OmDateSlot window(OmDateUtils::start_day(OmWallClock::add_days(now, -C_NotifyDays)),
+                            OmDateUtils::end_day(now));
     const OmPtrArray<OmDEvent> events = get_events(window);
     for (int i = 0; i < events.size(); ++i) {
         const OmDEvent* event = events[i];

@@ -8,6 +8,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -309,8 +310,10 @@ void OmDPostponeQt::adjust(const std::string& step)
             continue;
         }
         if (s.date.is_ok()) {
-            s.date =
-                OmDateUtils::read_date(s.date.to_string("%E %T") + " " + step, nullptr, nullptr);
+            // Stepped from the date itself: a text of it would lose which
+            // showing of a time the clocks show twice. Days keep the time of
+            // day, an hour is an hour.
+            s.date = OmWallClock::step(s.date, step);
             s.text = written(s.date);
         } else if (s.text != " ") {
             s.text += " " + step;
@@ -379,34 +382,38 @@ void OmDPostponeQt::browse_start()
 {
     const OmDate date = OmDateUtils::read_date(startField->text().toStdString(), nullptr, nullptr);
     omhandle_error(
-        OmDateTimeSelectQt::find_datestr(this, &OmDPostponeQt::start_browsed, true, date, this), 2);
+        OmDateTimeSelectQt::find_date(this, &OmDPostponeQt::start_browsed, true, date, this), 2);
 }
 
-void OmDPostponeQt::start_browsed(std::string text)
+// The picker's date itself, shown in its "%E %T" text: read back from the
+// text it would lose a doubled hour's showing and a two-digit year's century.
+void OmDPostponeQt::start_browsed(OmDate date)
 {
+    const std::string text = date.is_ok() ? date.to_string("%E %T") : std::string();
     {
         const QSignalBlocker block(startField);
         startField->setText(QString::fromStdString(text));
     }
     m_startText = text;
-    m_start = OmDateUtils::read_date(text, nullptr, nullptr);
+    m_start = date;
 }
 
 void OmDPostponeQt::browse_end()
 {
     const OmDate date = OmDateUtils::read_date(endField->text().toStdString(), nullptr, nullptr);
     omhandle_error(
-        OmDateTimeSelectQt::find_datestr(this, &OmDPostponeQt::end_browsed, true, date, this), 2);
+        OmDateTimeSelectQt::find_date(this, &OmDPostponeQt::end_browsed, true, date, this), 2);
 }
 
-void OmDPostponeQt::end_browsed(std::string text)
+void OmDPostponeQt::end_browsed(OmDate date)
 {
+    const std::string text = date.is_ok() ? date.to_string("%E %T") : std::string();
     {
         const QSignalBlocker block(endField);
         endField->setText(QString::fromStdString(text));
     }
     m_endText = text;
-    m_end = OmDateUtils::read_date(text, nullptr, nullptr);
+    m_end = date;
 }
 
 void OmDPostponeQt::start_changed(const QString&)
@@ -436,7 +443,9 @@ void OmDPostponeQt::ok_pressed()
         if (seq >= 0 && RirizEntry::get_type_seq(seq) == 'r') {
             seq = -1;
         }
-        omhandle_error(entry->postpone(m_startText, m_endText, seq), 2);
+        // A definite date goes over as the instant itself, so nothing moves
+        // when nothing was changed; the text is what the fields hold.
+        omhandle_error(entry->postpone(m_start, m_startText, m_end, m_endText, seq), 2);
     }
     m_ririz.complete_operation("Postpone");
     dialog_done(OmErrC_ok, false);

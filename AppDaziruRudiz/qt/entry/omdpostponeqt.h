@@ -68,9 +68,9 @@ public Q_SLOTS:
     void end_today();
     void clear();
     void browse_start();
-    void start_browsed(std::string text);
+    void start_browsed(OmDate date);
     void browse_end();
-    void end_browsed(std::string text);
+    void end_browsed(OmDate date);
     void start_changed(const QString& text);
     void end_changed(const QString& text);
 

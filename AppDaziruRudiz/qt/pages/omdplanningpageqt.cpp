@@ -10,9 +10,9 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
-#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -31,22 +31,6 @@ namespace
 // A step taken whole periods at a time when the plan date is far from the
 // date asked for; the last few steps are taken one by one.
 constexpr std::int64_t C_FarPeriods = 4;
-// Beyond this many days (some 27,000 years) a move is counted in seconds:
-// the day fields of a date break-down are ints.
-constexpr std::int64_t C_CalendarDays = 10000000;
-
-// The date the given number of calendar days on, at the same time of day in
-// its zone: across a change of the clocks a day is 23 or 25 hours long, and
-// a step of whole 24-hour days would land on the day before or after.
-OmDate planning_days_on(const OmDate& date, std::int64_t days)
-{
-    if (days > C_CalendarDays || days < -C_CalendarDays) {
-        return date + OmDuration(days, 0, 0);
-    }
-    OmDateDetails fields(date, OmDate::C_OriginalTime);
-    fields.m_dayMonth += static_cast<int>(days);
-    return fields.get_date(OmDate::C_OriginalTime);
-}
 } // namespace
 
 OmDPlanningPageQt::OmDPlanningPageQt(QWidget* parent) : TaskListPageQt(parent)
@@ -215,22 +199,23 @@ void OmDPlanningPageQt::adjust_days(OmDate date)
         store_plandate(date);
         return;
     }
-    OmDateSlot slot(first, planning_days_on(first, days));
+    OmDateSlot slot(first, OmWallClock::add_days(first, days));
     // Far away, whole periods at once: a plan date years back takes as
     // long as one a week back.
+    // An estimate in 24-hour days is near enough: the steps below end it.
     const std::int64_t apart =
         (date - slot.m_start).get_as_seconds() / (static_cast<std::int64_t>(days) * 86400);
     if (apart > C_FarPeriods || apart < -C_FarPeriods) {
         const std::int64_t jump = apart > 0 ? apart - 2 : apart + 2;
-        store_plandate(planning_days_on(slot.m_start, jump * days));
+        store_plandate(OmWallClock::add_days(slot.m_start, jump * days));
         slot = plan_period();
     }
     while (date < slot.m_start) {
-        store_plandate(planning_days_on(slot.m_start, -days));
+        store_plandate(OmWallClock::add_days(slot.m_start, -days));
         slot = plan_period();
     }
     while (slot.m_end < date) {
-        store_plandate(planning_days_on(slot.m_start, days));
+        store_plandate(OmWallClock::add_days(slot.m_start, days));
         slot = plan_period();
     }
 }

@@ -10,6 +10,7 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 
@@ -242,9 +243,10 @@ int TimesheetQt::show_sheet(bool recompute)
 {
     Timesheet& sheet = impl->m_timesheet;
     const int ndays = sheet.get_ndays();
-    const OmDate start =
-        OmDateUtils::read_date(sheet.get_date().to_string("") + " 2:00AM", nullptr, nullptr);
-    const OmDate end = start + OmDuration(ndays, 0, 0);
+    // 02:00 on the sheet's first day and on the day after its last, by the
+    // calendar: a text of the day loses a two-digit year's century.
+    const OmDate start = OmWallClock::at_time_of_day(sheet.get_date(), OmDuration(7200));
+    const OmDate end = OmWallClock::add_days(start, ndays);
     {
         const QSignalBlocker block(userCombo);
         userCombo->clear();

@@ -11,6 +11,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -220,29 +221,6 @@ void ResourceCalEntryQt::browse_end()
     browse(endField, false);
 }
 
-namespace
-{
-
-// The date the given length after start, by the calendar: whole days stay
-// whole days where a clock change makes one 23 or 25 hours long.
-OmDate calendar_span_end(const OmDate& start, const OmDuration& length)
-{
-    const std::int64_t seconds = length.get_as_seconds();
-    const std::int64_t days = (seconds + 43200) / 86400;
-    std::int64_t rest = seconds - days * 86400;
-    if (rest >= -3600 && rest <= 3600) {
-        rest = 0;
-    }
-    OmDate end = start;
-    if (days > 0) {
-        end = OmDateUtils::read_date(
-            start.to_string("%E %T") + " +" + std::to_string(days) + " Day", nullptr, nullptr);
-    }
-    return rest != 0 ? end + OmDuration(0, rest, 0) : end;
-}
-
-} // namespace
-
 void ResourceCalEntryQt::start_browsed(OmDate date)
 {
     startField->set_text(date.to_string("%D %T"), false);
@@ -251,7 +229,7 @@ void ResourceCalEntryQt::start_browsed(OmDate date)
     if (end.is_ok()) {
         const OmDuration difference = end - previous;
         if (previous.is_ok() && difference > OmDuration(0)) {
-            end = calendar_span_end(date, difference);
+            end = OmWallClock::add_length(date, difference);
         } else if (end < date) {
             end = date;
         }

@@ -237,6 +237,7 @@ int ResourceCalQt::update_display()
         const OmDate now = OmDateUtils::now();
         for (int i = 0; i < m_ririz.get_nresources(); ++i) {
             const Resource* r = m_ririz.get_resource_by_index(i);
+            // Four weeks of time: a margin, where an hour of a clock change is moot.
             if (r != nullptr && r->still_working(now, OmDuration(28, 0, 0))) {
                 resourceCombo->add(OmId(r->get_id(), -1, -1), r->get_username());
             }

@@ -21,6 +21,7 @@
 #include "LibDate/calendar/omcalendarentry.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdateset.h"
 #include "entryset.h"
 #include "ririzdisplay.h"
@@ -138,12 +139,14 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     // second, and work planned up to midnight would be a second short.
     const OmDate midnight = end_today + OmDuration(1);
     const OmDateSlot today(OmDateUtils::start_day(now), midnight);
-    const OmDate end_tomorrow = OmDateUtils::end_day(now + OmDuration(OmDate::C_DaySecs));
+    // Tomorrow and the day after are calendar days: 24 hours on is still
+    // today, or already the day after, around a change of the clocks.
+    const OmDate end_tomorrow = OmDateUtils::end_day(OmWallClock::add_days(now, 1));
     const OmDate earliest = OmDateUtils::read_date("1-Jan-1970", nullptr, nullptr);
     OmDate end_week = OmDateUtils::end_week(now);
     std::string week_suffix = " for this week";
     if (!(end_week > end_tomorrow + OmDuration(100))) {
-        end_week = OmDateUtils::end_week(now + OmDuration(2 * OmDate::C_DaySecs));
+        end_week = OmDateUtils::end_week(OmWallClock::add_days(now, 2));
         week_suffix = " for next week";
     }
 

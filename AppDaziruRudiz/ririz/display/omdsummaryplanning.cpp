@@ -127,6 +127,7 @@ int OmDSummaryPage::get_planning(const Zizev& ririz, const RirizDisplay& display
         EntrySet set;
         set.set_title("Appointments");
         for (int i = 0; i < appointments.size(); ++i) {
+            // A day's worth of time as the budget: a duration.
             set.add(appointments[i], slot, OmDuration(OmDate::C_DaySecs), true);
         }
         out.add_set(set, OmDuration(-1), true);

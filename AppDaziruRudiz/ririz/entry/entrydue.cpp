@@ -6,6 +6,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "entrydepend.h"
 #include "ririzentry.h"
@@ -246,9 +247,13 @@ int EntryDue::set_start_end(const OmDateSlot& slot, int type)
         break;
     case E_MoveForward:
     case E_MoveBackward: {
+        // By the slot's length in calendar days: the planning page's days
+        // are the user's, and a week of seconds across a change of the
+        // clocks ends an hour into the next day or short of the last.
         const OmDuration length = e - s;
-        OmDate start = type == E_MoveForward ? s + length : s - length;
-        OmDate end = start + length;
+        OmDate start =
+            OmWallClock::add_length(s, type == E_MoveForward ? length : OmDuration() - length);
+        OmDate end = OmWallClock::add_length(start, length);
         if (start > end) {
             std::swap(start, end);
         }

@@ -556,6 +556,7 @@ OmDuration EntryPlan::get_unplanned_time(const OmDate& date) const
     RirizEntry& entry = *m_owner;
     const EntryDue& due = entry.get_due();
     const bool repeats = entry.get_repeat().is_repeating();
+    // The 24 hours from the date: a span of time from an instant.
     const OmDuration day(OmDate::C_DaySecs);
     if (repeats && !(date < due.get_due_calc())) {
         OmDuration need = due.get_duration_calc();

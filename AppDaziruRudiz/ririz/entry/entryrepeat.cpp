@@ -6,6 +6,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "ririzentry.h"
 
@@ -153,11 +154,14 @@ OmDate EntryRepeat::previous_slot(bool skip_records) const
         }
     }
     OmDateRepeat copy = entry.get_repeat();
-    OmDate probe = today + OmDuration(7200);
-    for (int i = 0; i < 800; ++i) {
-        probe -= OmDuration(OmDate::C_DaySecs);
+    // Back a calendar day at a time at 02:00 on the user's clock: a day of
+    // seconds is an hour off across a change of the clocks.
+    const OmDuration two_hours(7200);
+    for (int i = 1; i <= 800; ++i) {
+        const OmDate probe =
+            OmWallClock::at_time_of_day(OmWallClock::add_days(today, -i), two_hours);
         if (copy.next_date(probe, &entry) < today) {
-            return probe + OmDuration(OmDate::C_DaySecs);
+            return OmWallClock::at_time_of_day(OmWallClock::add_days(today, 1 - i), two_hours);
         }
     }
     return today;
@@ -171,6 +175,7 @@ int occurrences(RirizEntry& entry, int count, std::vector<OmDateSlot>& out)
 {
     OmDateRepeat& rule = entry.edit_repeat();
     const OmDate start = entry.get_etime().get_orig_date().m_start;
+    // A bound of some ten years, where an hour of a clock change is moot.
     const OmDateSlot window(
         start, OmDateUtils::now() + OmDuration(EntryRepeat::C_SequenceDays, 0, 0), true);
     rule.invalidate();

@@ -185,6 +185,11 @@ public:
     // is relative to it. A text that does not read keeps the old dates and
     // gives a user warning.
     int postpone(const std::string& start, const std::string& end, int seq);
+    // The same, where a side given as a real date moves to that very
+    // instant and its text is not read: a text of the wall-clock time names
+    // another moment where the clocks go back.
+    int postpone(const OmDate& start, const std::string& start_text, const OmDate& end,
+                 const std::string& end_text, int seq);
     // Removes one planned or spent slot.
     int delete_sequence(int seq);
     void clear_spent();

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "ririzentry.h"
 
 #include <string>
@@ -95,10 +96,15 @@ int RirizEntry::mark_command(const std::string& command)
 
 namespace
 {
-// Applies one postpone text to a date. False when the text could not be
-// read: the date is then left as it was.
-bool apply_postpone_text(const std::string& text, OmDate& date)
+// Applies one postpone text, or the real date given instead, to a date.
+// False when the text could not be read: the date is then left as it was.
+bool apply_postpone_text(const OmDate& given, const std::string& text, OmDate& date)
 {
+    if (given.is_ok()) {
+        date = given;
+        date.set_timezone(OmDate::C_DefaultTime);
+        return true;
+    }
     if (text == " ") {
         date = OmDateUtils::blank_date();
         return true;
@@ -111,7 +117,10 @@ bool apply_postpone_text(const std::string& text, OmDate& date)
         if (!date.is_ok()) {
             return true;
         }
-        read = OmDateUtils::read_date(date.to_string("%E %T ") + text, nullptr, nullptr);
+        // From the date itself, not a text of it, which loses which showing
+        // of a time the clocks show twice; days keep the time of day and
+        // hours are hours.
+        read = OmWallClock::step(date, text);
     } else {
         read = OmDateUtils::read_date(text, nullptr, nullptr);
     }
@@ -144,6 +153,12 @@ bool is_type(const RirizEntry& entry, char type)
 
 int RirizEntry::postpone(const std::string& start, const std::string& end, int seq)
 {
+    return postpone(OmDate::C_Invalid, start, OmDate::C_Invalid, end, seq);
+}
+
+int RirizEntry::postpone(const OmDate& start, const std::string& start_text, const OmDate& end,
+                         const std::string& end_text, int seq)
+{
     OmDate newStart(OmDate::E_InitZero);
     OmDate newEnd(OmDate::E_InitZero);
     const int kind = get_type_seq(seq);
@@ -163,8 +178,8 @@ int RirizEntry::postpone(const std::string& start, const std::string& end, int s
     }
     const OmDate oldStart = newStart;
     const OmDate oldEnd = newEnd;
-    const bool startRead = apply_postpone_text(start, newStart);
-    const bool endRead = apply_postpone_text(end, newEnd);
+    const bool startRead = apply_postpone_text(start, start_text, newStart);
+    const bool endRead = apply_postpone_text(end, end_text, newEnd);
     if (!startRead || !endRead) {
         // Nothing is stored: an unreadable text must not replace the dates.
         newStart = oldStart;
@@ -184,11 +199,11 @@ int RirizEntry::postpone(const std::string& start, const std::string& end, int s
     clear_predicted(true);
     if (!startRead) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "The date '%s' could not be read.",
-                          start.c_str());
+                          start_text.c_str());
     }
     if (!endRead) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "The date '%s' could not be read.",
-                          end.c_str());
+                          end_text.c_str());
     }
     return OmErrC_ok;
 }

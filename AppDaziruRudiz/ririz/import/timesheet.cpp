@@ -22,6 +22,8 @@
 namespace
 {
 
+// The reach around the sheet in which entries are looked at: a margin, where
+// an hour of a clock change makes no difference.
 constexpr std::int64_t C_Day = 24 * 3600;
 
 bool real(const OmDate& date)

@@ -14,6 +14,7 @@ bool lookahead_is_valid(const std::string& text)
     }
     const OmDate now = OmDateUtils::now();
     const OmDate end = OmDateUtils::read_date("now +" + text, nullptr, nullptr);
+    // A bound on the look-ahead's length, not a calendar step.
     return end.is_ok() && end > now &&
            end <= now + OmDuration(static_cast<std::int64_t>(C_LongestLookaheadDays) * 86400);
 }

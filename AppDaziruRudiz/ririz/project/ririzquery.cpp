@@ -149,6 +149,7 @@ std::string RirizQuery::get_time_units(const OmDuration& duration) const
     const double blank = std::numeric_limits<double>::max();
     switch (m_timeUnits) {
     case E_UnitDays:
+        // A duration in working days: a unit, not a calendar step.
         return om_double_to_string(seconds / 86400.0 * 24.0 / m_workHours, format, blank);
     case E_UnitHours:
         return om_double_to_string(seconds / 3600.0, format, blank);
@@ -278,6 +279,7 @@ int RirizQuery::get_resource_value(const Zizev& ririz, const std::vector<OmDBObj
     const int r = resource->get_id();
     if (field == C_ResourceLeave) {
         out = get_time_units(
+            // Whole days of leave as an amount of time, as the other totals are.
             OmDuration(static_cast<std::int64_t>(ririz.get_leave_days(range, r)) * 86400));
     } else if (field == C_ResourceFreeTime) {
         out = get_time_units(ririz.get_free_time(range, r));

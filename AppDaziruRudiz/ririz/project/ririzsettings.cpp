@@ -206,6 +206,7 @@ OmDateSlot RirizSettings::get_lookahead_date(bool from_now) const
         // one would give a window with no end. Judged on the dates already
         // read, so the clock is read no more often than before.
         window(m_lookahead, start, end);
+        // A bound on the window's length, not a calendar step.
         const OmDuration longest(static_cast<std::int64_t>(C_LongestLookaheadDays) * 86400 *
                                  (from_now ? 1 : 2));
         if (start.is_ok() && end.is_ok() && start < end && end - start <= longest) {
@@ -222,6 +223,8 @@ OmDateSlot RirizSettings::get_planperiod() const
     // unsigned arithmetic keeps an out-of-range count from being undefined.
     const auto span = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_planDays) *
                                                 static_cast<std::uint32_t>(OmDate::C_DaySecs));
+    // Two hours short of the whole days keeps the last day whatever clock change
+    // lies between.
     const OmDate last = m_planDate + OmDuration(static_cast<std::int64_t>(span) - 7200);
     return OmDateSlot(m_planDate, OmDateUtils::end_day(last), true);
 }

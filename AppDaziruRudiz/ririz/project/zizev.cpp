@@ -391,6 +391,7 @@ OmIdString Zizev::get_people(const OmDEntry& entry) const
     const OmDate now = OmDateUtils::now();
     for (int i = 0; i < get_nresources(); ++i) {
         const Resource* resource = get_resource_by_index(i);
+        // Four weeks of time: a margin, where an hour of a clock change is moot.
         if (resource->still_working(now, OmDuration(28, 0, 0))) {
             people.add(OmId(resource->get_id()), resource->get_username());
         }

@@ -248,6 +248,7 @@ int Zizev::reset_repeating()
 {
     const OmDate now = OmDateUtils::now();
     const OmDate endToday = OmDateUtils::end_day(now);
+    // A year of time either way bounds the search; an hour of a change is moot.
     const OmDateSlot window(now - OmDuration(365, 0, 0), now + OmDuration(365, 0, 0));
     for (int i = 0; i < get_nobjects(); ++i) {
         auto* entry = dynamic_cast<RirizEntry*>(get_object_by_index(i));

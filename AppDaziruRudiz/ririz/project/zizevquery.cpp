@@ -294,6 +294,7 @@ double Zizev::tag_correlation(int id, const OmPtrArray<OmCountSet>& sets, const 
                 continue;
             }
             dated = true;
+            // How far apart, in days of time: a measure, not a calendar step.
             const double days = std::fabs((start - date).get_as_dseconds()) / 86400.0;
             nearest = std::min(nearest, days);
         }

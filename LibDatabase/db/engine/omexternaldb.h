@@ -72,6 +72,7 @@ public:
     std::string debug_info() const;
 
     static const std::string C_NoNewData;
+    // A week of time: an age, not a calendar step.
     static const int C_PullKeepSecs = OmDate::C_DaySecs * 7;
 
 private:

@@ -241,6 +241,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
 
     if (!d.modifyLoc.empty() && d.modifyTime.is_ok()) {
         const std::int64_t age = OmDateUtils::now().get_time_t() - d.modifyTime.get_time_t();
+        // An age of a day of time.
         if (age > OmDate::C_DaySecs) {
             d.modifyLoc.clear();
         }

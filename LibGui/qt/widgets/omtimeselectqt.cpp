@@ -9,6 +9,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omwallclock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,10 +71,12 @@ void OmTimeSelectQt::set_date(OmDate date)
 
 void OmTimeSelectQt::set_duration(OmDuration duration)
 {
+    // A time of day is a span of at most a day.
     if (duration < 0 || duration > OmDate::C_DaySecs) {
         m_time.set_blank();
     } else {
-        m_time = OmDateUtils::start_day(OmDateUtils::now()) + duration;
+        // A time of day on the user's clock, also on a day the clocks change.
+        m_time = OmWallClock::at_time_of_day(OmDateUtils::now(), duration);
     }
     update_display();
 }
@@ -81,7 +84,7 @@ void OmTimeSelectQt::set_duration(OmDuration duration)
 OmDuration OmTimeSelectQt::get_duration() const
 {
     if (m_time.is_ok()) {
-        return m_time - OmDateUtils::start_day(m_time);
+        return OmWallClock::time_of_day(m_time);
     }
     return OmDuration(90000);
 }

@@ -5,6 +5,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
@@ -81,7 +82,8 @@ int OmDMealListQt::update_display()
         }
         QTreeWidgetItem* row =
             mealList->add(OmId(meal->get_id(), -1, -1),
-                          {meal->get_name(), (today + meal->get_time()).to_string("%H:%M"),
+                          {meal->get_name(),
+                           OmWallClock::at_time_of_day(today, meal->get_time()).to_string("%H:%M"),
                            OmDMeal::get_record_name(m_ririz, meal->get_measurement())});
         if (meal->get_check()) {
             // The 16-pixel tick was never shipped; the 32-pixel one is

@@ -8,6 +8,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
@@ -269,7 +270,7 @@ int OmDWeightGoalQt::update_table()
     const int steps = m_goal.get_steps();
     OmDate current = steps > 0 ? m_goal.get_date(0) : now;
     OmDate previous = current;
-    const OmDateSlot firstWeek(current - OmDuration(7L * OmDate::C_DaySecs), current, true);
+    const OmDateSlot firstWeek(OmWallClock::add_days(current, -7), current, true);
     double lastAverage = cal.average_measurement(firstWeek, C_GoalWeight);
     const int energyTarget = cal.get_target_id_from_value(C_GoalEnergy);
     const int energyUnit = cal.get_unit_for_target(energyTarget);

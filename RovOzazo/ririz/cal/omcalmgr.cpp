@@ -562,6 +562,7 @@ int OmCalMgr::get_pregnancy() const
         return 0;
     }
     const OmDate now = OmDateUtils::now();
+    // The weeks of a pregnancy are spans of time, counted back from the due date.
     const auto days = [](std::int64_t n) { return OmDuration(n, 0, 0); };
     if (due - days(280) <= now && now <= due - days(189)) {
         return 1;
@@ -617,6 +618,7 @@ double OmCalMgr::get_age(const OmDate& date) const
     if (!birth.is_ok()) {
         return 0.0;
     }
+    // An age in years: an hour of a clock change makes no difference.
     const OmDate x = date - OmDuration(birth.get_day_of_year(), 0, 0);
     const double age = (x.get_year() - birth.get_year()) + (x.get_day_of_year() - 1) / 366.0;
     return age < 0.0 ? 0.0 : age;

@@ -4,6 +4,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
 #include "omcalmgr.h"
@@ -160,6 +161,19 @@ OmDate today()
     return OmDateUtils::start_day(OmDateUtils::now());
 }
 
+// A meal's time (or reminder) on the day: a time of day on the user's clock,
+// which midnight plus the span misses by an hour when the clocks change.
+OmDate meal_time_on(const OmDate& day, const OmDuration& time_of_day)
+{
+    return OmWallClock::at_time_of_day(day, time_of_day);
+}
+
+// The midnight that starts the day after the date's.
+OmDate day_after(const OmDate& date)
+{
+    return OmWallClock::add_days(OmDateUtils::start_day(date), 1);
+}
+
 // Missing days are counted on the wall clock each entry was made by
 // (OmDateUtils::ignore_zone): a date of the user's zone in that count.
 OmDate wall_count(const OmDate& date)
@@ -225,7 +239,7 @@ bool OmCalMgr::meal_missing_records(const OmDateSlot& slot, const OmDMeal& meal,
     if (meal.get_id() == m_data.m_dayMeal) {
         return use_day() && day_stale(meal);
     }
-    if (slot.m_start + meal.get_time() >= now - C_Margin && !before_due) {
+    if (meal_time_on(slot.m_start, meal.get_time()) >= now - C_Margin && !before_due) {
         return false;
     }
     if (!meal_needs_check(meal.get_id()) && !(unchecked && meal.get_lastupdate() < slot.m_start)) {
@@ -297,17 +311,15 @@ OmDate OmCalMgr::meal_missing(const OmDMeal& meal) const
         return use_day() ? today() : OmDateUtils::blank_date();
     }
     const OmDate now = OmDateUtils::now();
-    const bool due = today() + meal.get_time() - C_Margin < now;
-    // Half a day back is within yesterday whatever the day's length.
-    const OmDate last_day =
-        due ? today() : OmDateUtils::start_day(today() - OmDuration(OmDate::C_DaySecs / 2));
+    const bool due = meal_time_on(today(), meal.get_time()) - C_Margin < now;
+    const OmDate last_day = due ? today() : OmWallClock::add_days(today(), -1);
     if (!meal_needs_check(meal.get_id())) {
         const OmDate& last = meal.get_lastupdate();
         if (!last.is_ok()) {
             return today();
         }
         if (last < last_day) {
-            return OmDateUtils::start_day(last) + OmDuration(OmDate::C_DaySecs);
+            return day_after(last);
         }
         return OmDateUtils::blank_date();
     }
@@ -347,8 +359,9 @@ OmDate OmCalMgr::meal_incomplete(const OmDMeal& meal) const
         return use_day() && day_stale(meal) ? today() : OmDateUtils::blank_date();
     }
     const OmDate now = OmDateUtils::now();
-    OmDate limit = today() - OmDuration(OmDate::C_DaySecs);
-    if (today() + meal.get_time() - C_Margin < now || today() + meal.get_reminder() < now) {
+    OmDate limit = OmWallClock::add_days(today(), -1);
+    if (meal_time_on(today(), meal.get_time()) - C_Margin < now ||
+        meal_time_on(today(), meal.get_reminder()) < now) {
         limit = today();
     }
     const OmDate& last = meal.get_lastupdate();
@@ -356,7 +369,7 @@ OmDate OmCalMgr::meal_incomplete(const OmDMeal& meal) const
         return today();
     }
     if (last < limit) {
-        return OmDateUtils::start_day(last) + OmDuration(OmDate::C_DaySecs);
+        return day_after(last);
     }
     return meal_missing(meal);
 }
@@ -367,7 +380,7 @@ int OmCalMgr::mark_meals_complete()
     for (OmDMeal* meal : m_data.m_meals.get_objects()) {
         const OmDate missing = meal->get_check() ? meal_missing(*meal) : OmDate();
         if (missing.is_ok()) {
-            meal->advance_lastupdate(missing - OmDuration(OmDate::C_DaySecs));
+            meal->advance_lastupdate(OmWallClock::add_days(missing, -1));
         } else {
             meal->advance_lastupdate(yesterday_end);
         }

@@ -3,6 +3,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdatetable.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
@@ -13,15 +14,6 @@
 
 namespace
 {
-
-std::vector<OmDateSlot> zone_free_days(const OmDate& start, const OmDate& end)
-{
-    std::vector<OmDateSlot> days = OmDateSlot::slot_series(start, end, 0);
-    for (OmDateSlot& day : days) {
-        day.ignore_zone();
-    }
-    return days;
-}
 
 int find_day(const std::vector<OmDateSlot>& days, const OmDate& date)
 {
@@ -51,7 +43,7 @@ int OmCalMgr::add_measurement(const OmDate& date, OmDMeasurement*& out, int targ
     OmDate when = earlier ? date : now;
     if (session != nullptr) {
         if (earlier) {
-            when = OmDateUtils::start_day(date) + session->get_time();
+            when = OmWallClock::at_time_of_day(date, session->get_time());
         }
         session->advance_lastupdate(when);
     }
@@ -82,7 +74,15 @@ OmPtrArray<OmDMeasurement> OmCalMgr::measurement_series(const OmDateSlot& slot, 
                                                         int valueId) const
 {
     OmPtrArray<OmDMeasurement> series(true);
-    const std::vector<OmDateSlot> days = zone_free_days(slot.m_start, slot.m_end);
+    // The user's days, and the same days on the wall clock the entries were
+    // made by (find_day); the columns and the value before the first day are
+    // asked of the user's days themselves, since a day counted zone-free lies
+    // hours off its real start away from Greenwich.
+    const std::vector<OmDateSlot> local_days = OmDateSlot::slot_series(slot.m_start, slot.m_end, 0);
+    std::vector<OmDateSlot> days = local_days;
+    for (OmDateSlot& day : days) {
+        day.ignore_zone();
+    }
     std::vector<const OmDCalTarget*> rows;
     const int selected = valueId >= 0 ? get_target_id_from_value(valueId) : -1;
     for (const OmDCalTarget* target : m_data.m_targets.get_objects()) {
@@ -96,7 +96,7 @@ OmPtrArray<OmDMeasurement> OmCalMgr::measurement_series(const OmDateSlot& slot, 
     }
     std::vector<std::vector<double>> cells(rows.size(), std::vector<double>(days.size(), 0.0));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        cells[r][0] = measurement_value(days[0].m_start, rows[r]->get_id());
+        cells[r][0] = measurement_value(local_days[0].m_start, rows[r]->get_id());
     }
     for (const OmDMeasurement* m : m_data.m_measurements.get_objects()) {
         const int d = find_day(days, m->get_time().m_start);
@@ -144,7 +144,7 @@ OmPtrArray<OmDMeasurement> OmCalMgr::measurement_series(const OmDateSlot& slot, 
             double sum = 0.0;
             int count = 0;
             for (std::size_t d = 0; d < days.size(); ++d) {
-                if (column.within(days[d].m_start + OmDuration(1))) {
+                if (column.within(local_days[d].m_start + OmDuration(1))) {
                     sum += cells[r][d];
                     ++count;
                 }

@@ -4,6 +4,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/base/omnotifyitem.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
@@ -87,7 +88,9 @@ OmPtrArray<OmNotifyItem> OmCalMgr::generate_notify() const
             continue;
         }
         const OmId id(record_scheme, meal->get_id(), -1);
-        const OmDate due = today + meal->get_time() + OmDuration(7200);
+        // A meal's time and reminder are times of day on the user's clock:
+        // midnight plus the span is an hour off on a day the clocks change.
+        const OmDate due = OmWallClock::at_time_of_day(today, meal->get_time()) + OmDuration(7200);
         if (due < now || meal->get_id() == m_data.m_dayMeal) {
             if (meal_needs_check(meal->get_id())) {
                 list += new OmNotifyItem("Missing " + meal->get_name() + " record today.", id,
@@ -96,10 +99,14 @@ OmPtrArray<OmNotifyItem> OmCalMgr::generate_notify() const
             continue;
         }
         const OmDuration& reminder = meal->get_reminder();
-        if (!(reminder < 0L) && reminder < static_cast<long>(OmDate::C_DaySecs) &&
-            today + reminder > now) {
+        // A time of day is a span of less than a day.
+        if (reminder < 0L || !(reminder < static_cast<long>(OmDate::C_DaySecs))) {
+            continue;
+        }
+        const OmDate remind = OmWallClock::at_time_of_day(today, reminder);
+        if (remind > now) {
             list += new OmNotifyItem("Reminder: Record " + meal->get_name() + ".", id,
-                                     record_scheme, 55, today + reminder);
+                                     record_scheme, 55, remind);
         }
     }
 

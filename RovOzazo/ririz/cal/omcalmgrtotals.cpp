@@ -3,6 +3,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
 #include "omcalmgr.h"
@@ -259,8 +260,8 @@ std::string OmCalMgr::get_record_input(const OmDRecord& record, bool serving) co
     const OmDMeal* meal = get_meal_id(record.get_meal());
     // A record whose meal is gone shows its time, as it cannot be told apart
     // from the meal's usual time.
-    if (slot.is_ok() && (meal == nullptr ||
-                         slot.m_start - OmDateUtils::start_day(slot.m_start) != meal->get_time())) {
+    if (slot.is_ok() &&
+        (meal == nullptr || OmWallClock::time_of_day(slot.m_start) != meal->get_time())) {
         text += slot.to_string(" %i");
     }
     return text;
@@ -362,8 +363,10 @@ int OmCalMgr::new_record(const OmDate& date, int meal_id, int input, bool planne
     }
     const OmDate now = OmDateUtils::now();
     const OmDate day = OmDateUtils::start_day(date);
-    const OmDate when =
-        meal->get_timenow() && !(date < OmDateUtils::start_day(now)) ? now : day + meal->get_time();
+    // The meal's time of day on the user's clock, also on a day the clocks change.
+    const OmDate when = meal->get_timenow() && !(date < OmDateUtils::start_day(now))
+                            ? now
+                            : OmWallClock::at_time_of_day(day, meal->get_time());
     for (OmDRecord* record : m_data.m_records.get_objects()) {
         if (record->get_time() == OmDateSlot(when) && record->get_meal() == meal_id &&
             record->get_input() == input) {

@@ -4,6 +4,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdatetable.h"
 #include "LibGui/base/omdatahandlerrange.h"
 #include "LibGui/base/omtable.h"
@@ -48,7 +49,8 @@ int OmCalSummaryPage::create_summary(const ZaZorad& ririz, OmTable& table, int r
         first = now;
     }
     if (days > 0) {
-        const OmDate limit = now - OmDuration(days, 0, 0);
+        // Calendar days back, so the first column is the day it names.
+        const OmDate limit = OmWallClock::add_days(now, -days);
         if (limit > first) {
             first = limit;
         }

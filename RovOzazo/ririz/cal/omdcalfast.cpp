@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omcalmgr.h"
 #include "omdcaltarget.h"
@@ -137,6 +138,8 @@ bool OmDCalFast::needs_review() const
     if (!m_doReview) {
         return false;
     }
+    // Twelve hours of time: the clocks change in the small hours, never in
+    // the half day before a week's first midnight.
     const OmDuration half(OmDate::C_DaySecs / 2);
     const OmDate week = OmDateUtils::start_week(OmDateUtils::now() + half) - half;
     return !m_review.is_ok() || m_review < week;
@@ -170,7 +173,9 @@ int OmDCalFast::setup(const OmCalMgr& manager, const OmDate& date)
         if (slot.m_start <= now && now <= slot.m_end) {
             day = OmDateUtils::start_day(now);
         }
-        for (day += OmDuration(3600); day < slot.m_end; day += OmDuration(OmDate::C_DaySecs)) {
+        // A calendar day at a time, at 01:00 of each.
+        for (day = OmWallClock::at_time_of_day(day, OmDuration(3600)); day < slot.m_end;
+             day = OmWallClock::add_days(day, 1)) {
             if (is_fast_day(day)) {
                 ++fast;
             } else {

@@ -112,6 +112,7 @@ int OmDCalPage::update(const ZaZorad& ririz)
 {
     const OmCalMgr& cal = ririz.calC();
     m_exerciseEnergy = m_measuredEnergy = m_activeEnergy = 0.0;
+    // A day's energy is that of 24 hours, whatever the clocks do.
     m_bmrEnergy = cal.calculate_bmr(m_date, OmDate::C_DaySecs);
     m_restingEnergy = m_bmrEnergy;
     m_totalEnergy = 0.0;

@@ -125,6 +125,7 @@ double OmDCalValue::get_bmr(bool male, double height, double weight, double age,
             daily += 2000.0;
         }
     }
+    // A daily rate over a span of seconds.
     return daily * seconds / OmDate::C_DaySecs;
 }
 

@@ -161,6 +161,7 @@ double energy_limit(const Args& a, bool maximum)
     if (a.height <= 0.0 || a.weight <= 0.0) {
         return -1.0;
     }
+    // A day's energy is that of 24 hours.
     const double b = OmDCalValue::get_bmr(a.male, a.height, a.weight, a.age, a.bodyFat, a.activity,
                                           a.pregnancy, OmDate::C_DaySecs, a.method);
     const double range = OmDCalValue::C_CalRange;

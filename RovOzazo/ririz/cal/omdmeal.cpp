@@ -2,6 +2,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcalmgr.h"
@@ -194,7 +195,7 @@ void OmDMeal::advance_lastupdate(const OmDate& date)
 
 bool OmDMeal::is_future(const OmDate& date) const
 {
-    return OmDateUtils::start_day(date) + m_time >= OmDateUtils::now() + OmDuration(14400);
+    return OmWallClock::at_time_of_day(date, m_time) >= OmDateUtils::now() + OmDuration(14400);
 }
 
 int OmDMeal::compare_time(const OmDMeal& a, const OmDMeal& b)

@@ -4,6 +4,7 @@
 #include "LibCore/omunits.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcalmgr.h"
@@ -19,12 +20,20 @@ const double OmDWeightGoal::C_DefaultMaxRate = OmUnits::from_unit(1000.0, 100) /
 namespace
 {
 
+// A week of time, the margin of the measurement range around the plan.
 const OmDuration C_Week(7, 0, 0);
 constexpr double C_Tolerance = 0.0001;
 
 // Spans of a plan are whole days up to a century: rates and reaction times
 // read from a file can be anything, and a plan must stay a finite list.
 constexpr double C_MaxDays = 36525.0;
+
+// The calendar days between two steps, which lie on midnights: a week with a
+// change of the clocks is seven days, not seven and an hour.
+double step_days(const OmDate& from, const OmDate& to)
+{
+    return std::round((to - from).get_as_days());
+}
 
 OmDuration days(double n)
 {
@@ -227,6 +236,7 @@ double OmDWeightGoal::weight_rate(double current) const
         return 0.0;
     }
     const OmDate now = OmDateUtils::now();
+    // Weeks of reaction as a span of time.
     const double reaction = OmDate::C_DaySecs * m_reaction * 7.0;
     const double limit = C_MaxDays * OmDate::C_DaySecs;
     const OmDate ahead =
@@ -346,8 +356,8 @@ void OmDWeightGoal::refresh_date(const ZaZorad& ririz, int i)
     if (i == 0) {
         m_date[0] = OmDateUtils::start_day(OmDateUtils::now());
     } else if (i >= 1 && i < get_steps()) {
-        m_date[static_cast<std::size_t>(i)] =
-            OmDateUtils::start_day(m_date[static_cast<std::size_t>(i - 1)] + OmDuration(7, 2, 0));
+        m_date[static_cast<std::size_t>(i)] = OmDateUtils::start_day(
+            OmWallClock::add_days(m_date[static_cast<std::size_t>(i - 1)], 7));
     }
 }
 
@@ -358,7 +368,7 @@ void OmDWeightGoal::refresh_weight(const ZaZorad& ririz, int i, bool gain)
         m_weight[0] = ririz.calC().get_user_value(OmDateUtils::now(), 100);
     } else if (i >= 1 && i < get_steps()) {
         const auto at = static_cast<std::size_t>(i);
-        const double change = (m_date[at] - m_date[at - 1]).get_as_days() * m_targetRate;
+        const double change = step_days(m_date[at - 1], m_date[at]) * m_targetRate;
         m_weight[at] = m_weight[at - 1] + (gain ? change : -change);
     }
 }
@@ -384,6 +394,7 @@ void OmDWeightGoal::add_step(const ZaZorad& ririz, int i, bool shift)
     const double b = m_weight[at + 1];
     const OmDuration gap = b_date - a_date;
     if (!shift) {
+        // Halfway in time between the two steps.
         const auto half = static_cast<std::int64_t>(gap.get_as_days() * OmDate::C_DaySecs / 2.0);
         m_date.insert(m_date.begin() + i + 1, a_date + OmDuration(half));
         m_weight.insert(m_weight.begin() + i + 1, (a + b) * 0.5);
@@ -456,16 +467,21 @@ int OmDWeightGoal::reset(const ZaZorad& ririz, bool reset_rates, int from)
         final = 0.5 * target->get_maximum() + 0.5 * target->get_minimum();
         m_finalWeight = final;
     }
-    OmDate end = OmDateUtils::start_day(start + days(365));
+    // The steps fall on the user's midnights, a calendar week apart: in
+    // 24-hour days a step lands on the day before or at 01:00 once a change
+    // of the clocks lies between.
+    const OmDate first = OmDateUtils::start_day(start);
+    OmDate end = OmWallClock::add_days(first, days(365).get_days());
     if (m_targetRate > 0.0) {
-        end = OmDateUtils::start_day(start + days(std::ceil(std::fabs(w0 - final) / m_targetRate)));
+        end = OmWallClock::add_days(
+            first, days(std::ceil(std::fabs(w0 - final) / m_targetRate)).get_days());
     }
     const bool gain = final > w0;
-    for (OmDate d = OmDateUtils::start_day(start + C_Week); d < end; d += C_Week) {
+    for (OmDate d = OmWallClock::add_days(first, 7); d < end; d = OmWallClock::add_days(d, 7)) {
         m_date.push_back(d);
         m_weight.push_back(w0);
         const std::size_t at = m_date.size() - 1;
-        const double change = (m_date[at] - m_date[at - 1]).get_as_days() * m_targetRate;
+        const double change = step_days(m_date[at - 1], m_date[at]) * m_targetRate;
         m_weight[at] = m_weight[at - 1] + (gain ? change : -change);
     }
     m_date.push_back(end);

@@ -410,6 +410,7 @@ void OmDTransactionSet::history_to_range(const std::string& history, const std::
     range.set_blank();
     carried.set_blank();
     state = OmDTransaction::E_Cleared;
+    // Ten years of time bound the future; an hour of a change is moot.
     OmDate futureEnd = OmDateUtils::end_year(now) + OmDuration(3650, 0, 0);
     if (future == C_NoFuture) {
         range = OmDateSlot(zero, todayEnd, true);

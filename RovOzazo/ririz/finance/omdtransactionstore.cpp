@@ -77,6 +77,7 @@ int OmDTransaction::serialise(std::istream* in, std::ostream* out, const std::st
 int OmDTransaction::rollover(std::vector<OmDateSlot>& passed)
 {
     const OmDate now = OmDateUtils::now();
+    // Ten years of time bound the rollover; an hour of a change is moot.
     const OmDate limit = now + OmDuration(3650, 0, 0);
     if (!m_repeat.is_repeating()) {
         return OmErrC_ok;

@@ -157,6 +157,7 @@ int OmFinanceMgr::generate_sequence(OmDTransaction& transaction, int count, bool
     if (rule.is_repeating() && from_repeat) {
         const OmDate start = transaction.get_date();
         std::vector<OmDateSlot> occurrences;
+        // Ten years of time bound the occurrences; an hour of a change is moot.
         OM_PROPAGATE(rule.generate_slots(
             OmDateSlot(start), OmDateSlot(start, OmDateUtils::now() + OmDuration(3650, 0, 0)),
             10000, &transaction, occurrences));

@@ -4,6 +4,7 @@
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/omsrlrepeatrule.h"
 
@@ -199,8 +200,9 @@ int OmDPrayerSchedule::recalculate(const OmDate& base)
         m_nextRepeat = OmDate::C_Blank;
         return OmErrC_ok;
     }
-    const OmDate start =
-        base.is_ok() ? base : OmDateUtils::now() - OmDuration(std::int64_t(OmDate::C_DaySecs));
+    // From this time yesterday by the calendar, so today's occurrence counts
+    // also on the day after a change of the clocks.
+    const OmDate start = base.is_ok() ? base : OmWallClock::add_days(OmDateUtils::now(), -1);
     m_nextRepeat = m_repeat.next_date(start, this);
     return OmErrC_ok;
 }

@@ -4,6 +4,7 @@
 #include "LibCore/omprefetch.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "omdprayer.h"
 #include "omdprayertype.h"
 
@@ -49,7 +50,9 @@ OmPrayerDay OmPrayerDay::current()
     OmPrayerDay day;
     day.now = OmDateUtils::now();
     day.today = OmDateUtils::start_day(day.now);
-    day.tomorrowEnd = OmDateUtils::end_day(day.now) + OmDuration(std::int64_t(OmDate::C_DaySecs));
+    // Tomorrow is a calendar day: the end of today plus 24 hours is an hour
+    // into the day after, or an hour short, across a change of the clocks.
+    day.tomorrowEnd = OmDateUtils::end_day(OmWallClock::add_days(day.now, 1));
     return day;
 }
 

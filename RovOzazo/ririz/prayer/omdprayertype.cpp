@@ -231,6 +231,7 @@ void OmDPrayerType::set_reminder(const OmDuration& reminder)
 std::string OmDPrayerType::get_sreminder() const
 {
     const std::int64_t seconds = m_reminder.get_as_seconds();
+    // A time of day is a span of less than a day.
     if (m_reminder < OmDuration(std::int64_t(0)) || seconds >= OmDate::C_DaySecs) {
         return std::string();
     }
@@ -255,6 +256,7 @@ void OmDPrayerType::set_sreminder(const std::string& text)
 
 bool OmDPrayerType::compare_time(const OmDPrayerType& a, const OmDPrayerType& b)
 {
+    // Times of day are spans of at most a day.
     const OmDuration day{std::int64_t(OmDate::C_DaySecs)};
     const bool a_timed = a.m_reminder <= day && a.m_prayerCount > 0;
     const bool b_timed = b.m_reminder <= day && b.m_prayerCount > 0;

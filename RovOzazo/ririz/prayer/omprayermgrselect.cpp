@@ -9,6 +9,7 @@
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -342,11 +343,12 @@ bool OmPrayerMgr::type_needs_prayer(int type_id, bool keep_chosen, bool keep_cou
 bool OmPrayerMgr::type_reminder_triggered(int type_id) const
 {
     const OmDPrayerType* type = get_type_id(type_id);
+    // A time of day is a span of less than a day.
     if (type == nullptr || !(type->get_reminder() < OmDuration(std::int64_t(OmDate::C_DaySecs)))) {
         return false;
     }
     const OmDate now = OmDateUtils::now();
-    if (OmDateUtils::start_day(now) + type->get_reminder() > now) {
+    if (OmWallClock::at_time_of_day(now, type->get_reminder()) > now) {
         return false;
     }
     return type_needs_review(type_id) || type_needs_prayer(type_id, false, false, true);
@@ -354,6 +356,7 @@ bool OmPrayerMgr::type_reminder_triggered(int type_id) const
 
 bool OmPrayerMgr::review_setup() const
 {
+    // Within the last 24 hours: a span of time, not a calendar day.
     const OmDate day_ago = OmDateUtils::now() - OmDuration(std::int64_t(OmDate::C_DaySecs));
     for (const OmDPrayer* prayer : m_data.m_prayers.get_objects()) {
         const OmDate& review = prayer->get_lastreview();

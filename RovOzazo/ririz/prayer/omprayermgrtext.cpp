@@ -6,6 +6,7 @@
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
@@ -191,6 +192,7 @@ OmPtrArray<OmNotifyItem> OmPrayerMgr::generate_notify() const
 {
     const OmDate now = OmDateUtils::now();
     const OmDate today = OmDateUtils::start_day(now);
+    // A time of day is a span of less than a day.
     const OmDuration day{std::int64_t(OmDate::C_DaySecs)};
     OmPtrArray<OmNotifyItem> items(true);
     for (const OmDPrayerType* type : m_data.m_types.get_objects()) {
@@ -202,12 +204,14 @@ OmPtrArray<OmNotifyItem> OmPrayerMgr::generate_notify() const
         const OmId id(type->get_id(), -1, -1);
         if (type_needs_review(type->get_id()) ||
             type_needs_prayer(type->get_id(), false, false, true)) {
-            const OmDate moment = today + reminder;
+            // A time of day on the user's clock, also when the clocks change.
+            const OmDate moment = OmWallClock::at_time_of_day(today, reminder);
             items.push_back(new OmNotifyItem(text, id, ZaZorad::C_NotifyPray, 250.0,
                                              moment < now ? OmDateUtils::blank_date() : moment));
         }
-        items.push_back(
-            new OmNotifyItem(text, id, ZaZorad::C_NotifyPray, 250.0, today + day + reminder));
+        items.push_back(new OmNotifyItem(
+            text, id, ZaZorad::C_NotifyPray, 250.0,
+            OmWallClock::at_time_of_day(OmWallClock::add_days(today, 1), reminder)));
     }
     for (const OmDPerson* person : m_persondata.m_people.get_objects()) {
         const OmDate& when = person->get_reminder();

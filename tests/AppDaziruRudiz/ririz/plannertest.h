@@ -21,17 +21,20 @@
 #include <ostream>
 #include <string>
 
-// A date in UTC from calendar numbers as people write them.
+// A wall-clock time of the user's zone from calendar numbers as people write
+// them, as the editors make dates: the planner's days and working hours are
+// the user's, whatever zone the suite runs in (UTC unless
+// OM_TEST_UTC_HOLD=off).
 inline OmDate pdate(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, 0);
+    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_DefaultTime);
 }
 
-// The same as a wall-clock time in the user's zone: what a typed date or a
-// working day means, whatever zone the suite runs in.
+// The same, named for the tests that read it as what a typed date or a
+// working day means.
 inline OmDate plocal(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_DefaultTime);
+    return pdate(year, month, day, hour, minute);
 }
 
 inline OmDuration hours(double h)

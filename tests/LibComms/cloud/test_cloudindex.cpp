@@ -70,12 +70,17 @@ TEST_F(CloudIndex, RecordTextIsExact)
     service.override_host("alpha");
     service.set_index_file(m_index);
     ASSERT_EQ(service.mark_written("Plan.omp"), OmErrC_ok);
+    // Written now and expiring a week of time later, in the writer's zone.
+    OmDate written;
+    written.set_time_t(C_T0 / 1000000, OmDate::C_DefaultTime);
+    const std::string w = omdatetest::write(written);
+    const std::string e = omdatetest::write(written + OmDuration(OmCFile::C_ExpireSeconds));
+    EXPECT_EQ(w.substr(0, 15) + e.substr(0, 15), "000010000202026000010070202026");
     EXPECT_EQ(read_text(m_index), "{OmCFile\n"
                                   "!f!Plan.omp\n"
                                   "!h!alpha\n"
-                                  "!w!000010000202026000000\n"
-                                  "!e!000010070202026000000\n"
-                                  "}\n");
+                                  "!w!" +
+                                      w + "\n!e!" + e + "\n}\n");
 }
 
 TEST_F(CloudIndex, RoundTripRecomputesNamesAndKeepsLocalState)

@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/omfile.h"
 #include "LibCore/param/omparam.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "common/omtestsettings.h"
@@ -155,6 +156,11 @@ TEST_F(GoogleService, SignInUsesAProofKeyAndChecksTheState)
     EXPECT_EQ(m_settings.text().find("tok-1"), std::string::npos);
     EXPECT_EQ(m_settings.text().find("ref-1"), std::string::npos);
     EXPECT_TRUE(m_service.is_started());
+    // The expiry is kept as the moment itself, its seconds since 1970.
+    const std::string expires = omparam()->get_system_value(OmGoogleService::C_AuthExpiresTag);
+    ASSERT_FALSE(expires.empty());
+    EXPECT_EQ(expires.find_first_not_of("0123456789"), std::string::npos) << expires;
+    EXPECT_GT(std::stoll(expires), OmDateUtils::now().get_time_t());
 }
 
 TEST_F(GoogleService, StoredRefreshTokenIsUsedOnce)
@@ -334,6 +340,18 @@ TEST_F(GoogleService, LastSyncTimeIsReadBack)
     ASSERT_EQ(s.initialise(mirror(), "id", "secret"), OmErrC_ok);
     EXPECT_EQ(s.get_last_sync().get_time_t(), now.get_time_t());
     EXPECT_TRUE(s.is_available());
+
+    // The service keeps the moment as its seconds since 1970, which name it
+    // exactly: 02:30 summer time on the morning Berlin's clocks go back.
+    {
+        omdatetest::TzScope berlin("Europe/Berlin");
+        const std::int64_t summer = omdatetest::calendar_utc(2027, 10, 31, 0, 30);
+        omparam()->set_system_value(OmGoogleService::C_LastSyncTag, std::to_string(summer));
+        OmGoogleService b;
+        b.set_token_store(std::make_unique<OmMemoryTokenStore>());
+        ASSERT_EQ(b.initialise(mirror(), "id", "secret"), OmErrC_ok);
+        EXPECT_EQ(b.get_last_sync().get_time_t(), summer);
+    }
 
     // Without a stored time every file counts as changed since the zero date.
     omparam()->set_system_value(OmGoogleService::C_LastSyncTag, "");

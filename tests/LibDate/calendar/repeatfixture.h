@@ -29,6 +29,13 @@ inline OmDate utc(int year, int month, int day, int hour = 0, int minute = 0, in
     return OmDate(year, month - 1, day - 1, hour, minute, second, 0, zone);
 }
 
+// The same wall-clock time in the zone the suite runs in, as day texts and
+// calendar days mean it.
+inline OmDate wall(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return OmDate(year, month - 1, day - 1, hour, minute, second, 0, OmDate::C_LocalTime);
+}
+
 inline std::string digits(const OmDate& date)
 {
     std::ostringstream s;

@@ -90,6 +90,7 @@ TEST_F(CalendarTest, CopiesWithoutReportersAndMarksEntries)
     EXPECT_FALSE(cal.get_entry_no(2)->get_highlighted());
 }
 
+// Day queries are days of the user's clock: the ranges are wall-clock times.
 TEST_F(CalendarTest, DaySubqueriesCoverTheRange)
 {
     OmCalendar cal;
@@ -99,12 +100,12 @@ TEST_F(CalendarTest, DaySubqueriesCoverTheRange)
         int subqueries;
         const char* note;
     } cases[] = {
-        {OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 12), false), 7, "Monday to Monday"},
-        {OmDateSlot(utc(2026, 1, 5, 10), utc(2026, 1, 5, 12), false), 1, "within one day"},
-        {OmDateSlot(utc(2026, 1, 1), utc(2026, 2, 1), false), 31, "a month"},
-        {OmDateSlot(utc(2026, 1, 30), utc(2026, 2, 3), false), 4, "across a month end"},
-        {OmDateSlot(utc(2026, 1, 5), OmDate::C_Blank, false), 0, "open end: no day loop"},
-        {OmDateSlot(utc(2026, 1, 5), OmDate::C_Invalid, false), 0, "invalid end: no day loop"},
+        {OmDateSlot(wall(2026, 1, 5), wall(2026, 1, 12), false), 7, "Monday to Monday"},
+        {OmDateSlot(wall(2026, 1, 5, 10), wall(2026, 1, 5, 12), false), 1, "within one day"},
+        {OmDateSlot(wall(2026, 1, 1), wall(2026, 2, 1), false), 31, "a month"},
+        {OmDateSlot(wall(2026, 1, 30), wall(2026, 2, 3), false), 4, "across a month end"},
+        {OmDateSlot(wall(2026, 1, 5), OmDate::C_Blank, false), 0, "open end: no day loop"},
+        {OmDateSlot(wall(2026, 1, 5), OmDate::C_Invalid, false), 0, "invalid end: no day loop"},
     };
     for (const auto& c : cases) {
         q.set_range(c.range, true);
@@ -112,22 +113,22 @@ TEST_F(CalendarTest, DaySubqueriesCoverTheRange)
     }
     q.set_range(cases[1].range, true);
     const OmDateSlot& day = q.get_subquery_no(0)->get_range();
-    EXPECT_EQ(day.m_start, utc(2026, 1, 5, 0, 0, 0));
-    EXPECT_EQ(day.m_end, utc(2026, 1, 5, 23, 59, 59));
+    EXPECT_EQ(day.m_start, wall(2026, 1, 5, 0, 0, 0));
+    EXPECT_EQ(day.m_end, wall(2026, 1, 5, 23, 59, 59));
     q.set_range(cases[3].range, true);
-    EXPECT_EQ(q.get_subquery_no(2)->get_range().m_start, utc(2026, 2, 1));
+    EXPECT_EQ(q.get_subquery_no(2)->get_range().m_start, wall(2026, 2, 1));
 }
 
 TEST_F(CalendarTest, QueriesRecomputeOnlyWhenTheCalendarChanged)
 {
     OmCalendar cal;
-    add(cal, "mon", utc(2026, 1, 5, 9), utc(2026, 1, 5, 10));
-    add(cal, "overnight", utc(2026, 1, 6, 22), utc(2026, 1, 7, 2));
-    add(cal, "next-week", utc(2026, 1, 13, 9), utc(2026, 1, 13, 10));
+    add(cal, "mon", wall(2026, 1, 5, 9), wall(2026, 1, 5, 10));
+    add(cal, "overnight", wall(2026, 1, 6, 22), wall(2026, 1, 7, 2));
+    add(cal, "next-week", wall(2026, 1, 13, 9), wall(2026, 1, 13, 10));
     cal.sort();
 
     OmCalendarQuery week(cal);
-    week.set_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 12), false), true);
+    week.set_range(OmDateSlot(wall(2026, 1, 5), wall(2026, 1, 12), false), true);
     ASSERT_EQ(week.do_query(), static_cast<int>(OmErrC_ok));
     EXPECT_EQ(results(week), "mon,overnight");
     EXPECT_EQ(results(*week.get_subquery_no(0)), "mon");
@@ -136,7 +137,7 @@ TEST_F(CalendarTest, QueriesRecomputeOnlyWhenTheCalendarChanged)
     EXPECT_EQ(results(*week.get_subquery_no(3)), "");
 
     // Added without a sort: the count did not rise, so nothing is recomputed.
-    add(cal, "late", utc(2026, 1, 8, 9), utc(2026, 1, 8, 10));
+    add(cal, "late", wall(2026, 1, 8, 9), wall(2026, 1, 8, 10));
     week.do_query();
     EXPECT_EQ(week.get_nresults(), 2);
     cal.sort();
@@ -144,13 +145,13 @@ TEST_F(CalendarTest, QueriesRecomputeOnlyWhenTheCalendarChanged)
     EXPECT_EQ(results(week), "mon,overnight,late");
 
     // The same range keeps the results; another one empties them.
-    week.set_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 12), false), true);
+    week.set_range(OmDateSlot(wall(2026, 1, 5), wall(2026, 1, 12), false), true);
     EXPECT_EQ(week.get_nresults(), 3);
     OmCalendarQuery day(cal);
-    day.set_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 5, 23, 59, 59), false), false);
+    day.set_range(OmDateSlot(wall(2026, 1, 5), wall(2026, 1, 5, 23, 59, 59), false), false);
     day.do_query();
     EXPECT_EQ(results(day), "mon");
-    day.set_range(OmDateSlot(utc(2026, 1, 13), utc(2026, 1, 13, 23, 59, 59), false), false);
+    day.set_range(OmDateSlot(wall(2026, 1, 13), wall(2026, 1, 13, 23, 59, 59), false), false);
     EXPECT_EQ(day.get_nresults(), 0);
     day.do_query();
     EXPECT_EQ(results(day), "next-week");

@@ -293,8 +293,14 @@ TEST_F(RepeatGenerate, CachedGenerationStopsAtTheSharedLimit)
     // A blank shared range runs from now with no end but the limit.
     R::set_global_range(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), 3);
     hourly.generate(true, OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), &point);
-    EXPECT_EQ(texts(hourly.get_slots()),
-              points({"2026-01-05 09:00", "2026-01-05 10:00", "2026-01-05 11:00"}));
+    // From now, in the user's zone: the hours after 08:00 UTC.
+    std::vector<std::int64_t> starts;
+    for (const OmDateSlot& slot : hourly.get_slots()) {
+        starts.push_back(slot.m_start.get_time_t());
+    }
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{utc(2026, 1, 5, 9).get_time_t(),
+                                                 utc(2026, 1, 5, 10).get_time_t(),
+                                                 utc(2026, 1, 5, 11).get_time_t()}));
 }
 
 TEST_F(RepeatGenerate, SharedRangeIsReadAsOnePair)

@@ -144,8 +144,9 @@ TEST_F(RepeatNatural, ExclusionsFromText)
     rule.set_exclude("20 Jan 2026,,25 Jan 2026&22 Jan 2026,1 Nov 2025", true);
     EXPECT_TRUE(rule.get_fixed(R::Fixed_Exclude));
     ASSERT_EQ(rule.get_exclude().size(), 2) << "an empty item and an old day are skipped";
-    EXPECT_EQ(rule.get_exclude()[1].m_date.m_start, utc(2026, 1, 22));
-    EXPECT_EQ(rule.get_exclude()[1].m_date.m_end, utc(2026, 1, 25, 23, 59, 59));
+    // Days as the user's clock has them.
+    EXPECT_EQ(rule.get_exclude()[1].m_date.m_start, wall(2026, 1, 22));
+    EXPECT_EQ(rule.get_exclude()[1].m_date.m_end, wall(2026, 1, 25, 23, 59, 59));
     rule.set_exclude("", false);
     EXPECT_EQ(rule.get_exclude().size(), 0);
     EXPECT_FALSE(rule.get_fixed(R::Fixed_Exclude));
@@ -156,9 +157,9 @@ TEST_F(RepeatNatural, ExclusionsFromText)
         OmDate start;
         OmDate end;
     } runs[] = {
-        {"&22 Jan 2026", utc(2026, 1, 5), utc(2026, 1, 22, 23, 59, 59)},
-        {"&1 Jan 2026", utc(2026, 1, 1), utc(2026, 1, 5, 23, 59, 59)},
-        {"12 Jan 2026&", utc(2026, 1, 12), utc(2026, 1, 12, 23, 59, 59)},
+        {"&22 Jan 2026", wall(2026, 1, 5), wall(2026, 1, 22, 23, 59, 59)},
+        {"&1 Jan 2026", wall(2026, 1, 1), wall(2026, 1, 5, 23, 59, 59)},
+        {"12 Jan 2026&", wall(2026, 1, 12), wall(2026, 1, 12, 23, 59, 59)},
     };
     for (const auto& r : runs) {
         rule.set_exclude(r.text, false);

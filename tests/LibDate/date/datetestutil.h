@@ -60,6 +60,30 @@ inline std::int64_t calendar_utc(int year, int month, int day, int hour = 0, int
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// The same instant in the user's default zone, the zone of dates read from
+// free text or taken from now.
+inline OmDate in_default_zone(OmDate date)
+{
+    date.set_timezone(OmDate::C_DefaultTime);
+    return date;
+}
+
+// A golden text made at a fixed clock in UTC, as a run in another zone
+// writes it: the stamps of that moment (seconds since 1970) carry the
+// user's zone.
+inline std::string stamped_in_user_zone(std::string text, std::int64_t seconds)
+{
+    OmDate gmt;
+    gmt.set_time_t(seconds, OmDate::C_GMT);
+    const std::string from = write(gmt);
+    const std::string to = write(in_default_zone(gmt));
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 // The clock (microseconds since 1970) at a wall-clock time of the zone in
 // force (month and day from 1).
 inline std::int64_t local_clock(int year, int month, int day, int hour, int minute)

@@ -24,6 +24,19 @@ OmDate utc_date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int us =
     return OmDate(y, mo - 1, d - 1, h, mi, s, us, zone);
 }
 
+// A wall-clock time of the zone the suite runs in, as the editors make them:
+// its texts name no zone whatever that zone is.
+OmDate wall_date(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return OmDate(y, mo - 1, d - 1, h, mi, 0, 0, OmDate::C_LocalTime);
+}
+
+// The clock at a wall-clock time of the zone in force, in seconds.
+std::int64_t wall_clock(int y, int mo, int d, int h)
+{
+    return local_clock(y, mo, d, h, 0) / 1000000;
+}
+
 TEST_F(DateTest, SpecialStatesAndOrdering)
 {
     const OmDate real = utc_date(2024, 3, 15, 14, 30);
@@ -282,17 +295,16 @@ TEST_F(DateTest, PatternBasics)
     EXPECT_EQ(OmDate::C_Blank.to_string("%d"), "");
     EXPECT_EQ(OmDate::C_Invalid.to_string("%Y"), "");
 
-    const OmDate t = utc_date(2024, 3, 1, 14, 30, 0, 0, 0);
+    const OmDate t = wall_date(2024, 3, 1, 14, 30);
     struct Case {
         const char* pattern;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"%D %T", "01/03/24 14:30:00"},
         {"%D %H:%M:%U", "01/03/24 14:30:00.000000"},
         {"%A %a %B %b", "Friday Fri March Mar"},
         {"%e|%j|%u|%w|%W|%y|%Y", " 1|061|5|5|008|24|2024"},
-        {"%s", "1709303400"},
-        {"%Z|%z", "GMT|"},
+        {"%s", std::to_string(local_clock(2024, 3, 1, 14, 30) / 1000000)},
         {"%q%%", "%q%%"},
         {"", "Fri 01/03/24 14:30:00"},
     };
@@ -309,16 +321,40 @@ TEST_F(DateTest, PatternBasics)
     }
 }
 
+// Zone names: "%Z" names the date's zone, "%z" only a zone other than the
+// computer's own.
+TEST_F(DateTest, ZoneNamesBesideTheLocalZone)
+{
+    struct Case {
+        const char* zone;
+        bool local; // a wall-clock date of the zone, else one in GMT
+        const char* expected;
+    } cases[] = {
+        {"UTC", false, "GMT|"},
+        {"UTC", true, "GMT|"},
+        {"Europe/Berlin", false, "GMT|GMT"},
+        {"Europe/Berlin", true, "GMT+01|"},
+        {"America/New_York", false, "GMT|GMT"},
+        {"America/New_York", true, "GMT-05|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + (c.local ? " local" : " GMT"));
+        TzScope zone(c.zone);
+        const OmDate t = c.local ? wall_date(2024, 3, 1, 14, 30) : utc_date(2024, 3, 1, 14, 30);
+        EXPECT_EQ(t.to_string("%Z|%z"), c.expected);
+    }
+}
+
 TEST_F(DateTest, RelativePatterns)
 {
-    const OmDate fri = utc_date(2024, 3, 1, 14, 30); // Friday, week 9 with Monday first
-    freeze(utc(2024, 3, 1, 18));                     // same day
+    const OmDate fri = wall_date(2024, 3, 1, 14, 30); // Friday, week 9 with Monday first
+    freeze(wall_clock(2024, 3, 1, 18));               // same day
     EXPECT_EQ(fri.to_string("%C"), "14:30");
-    freeze(utc(2024, 3, 3, 18)); // Sunday of the same week
+    freeze(wall_clock(2024, 3, 3, 18)); // Sunday of the same week
     EXPECT_EQ(fri.to_string("%C"), "Fri  14:30");
-    freeze(utc(2024, 6, 3, 18)); // another week of 2024
+    freeze(wall_clock(2024, 6, 3, 18)); // another week of 2024
     EXPECT_EQ(fri.to_string("%c"), "01/03");
-    freeze(utc(2025, 6, 3, 18)); // another year
+    freeze(wall_clock(2025, 6, 3, 18)); // another year
     EXPECT_EQ(fri.to_string("%c"), "01/03/24");
 
     struct Case {
@@ -327,11 +363,12 @@ TEST_F(DateTest, RelativePatterns)
         bool hours24;
         const char* expected;
     } cases[] = {
-        {utc(2024, 3, 1, 18), "%F|%c", true, "Fri|Fri"},
-        {utc(2024, 3, 3, 18), "%F|%c", true, "Fri |Fri"},
-        {utc(2024, 6, 3, 18), "%F|%C", true, "Fri 01/03|Fri 01/03 14:30"},
-        {utc(2025, 6, 3, 18), "%F|%C", false, "Fri 01/03/24|Fri 01/03/24 02:30 PM"},
-        {utc(2024, 3, 1, 18), "%C|%t|%i|%T", false, "02:30 PM|02:30 PM|02:30 PM|02:30:00 PM"},
+        {wall_clock(2024, 3, 1, 18), "%F|%c", true, "Fri|Fri"},
+        {wall_clock(2024, 3, 3, 18), "%F|%c", true, "Fri |Fri"},
+        {wall_clock(2024, 6, 3, 18), "%F|%C", true, "Fri 01/03|Fri 01/03 14:30"},
+        {wall_clock(2025, 6, 3, 18), "%F|%C", false, "Fri 01/03/24|Fri 01/03/24 02:30 PM"},
+        {wall_clock(2024, 3, 1, 18), "%C|%t|%i|%T", false,
+         "02:30 PM|02:30 PM|02:30 PM|02:30:00 PM"},
     };
     for (const Case& c : cases) {
         freeze(c.now);
@@ -340,14 +377,16 @@ TEST_F(DateTest, RelativePatterns)
     }
     omlocale()->set_24hour_clock(true);
     // Weeks 0 and 51 always show the year, even seen from the same year.
-    freeze(utc(2024, 6, 3, 18));
-    EXPECT_EQ(utc_date(2024, 1, 1, 9).to_string("%c"), "01/01/24");
-    EXPECT_EQ(utc_date(2024, 12, 24, 9).to_string("%c"), "24/12/24");
-    EXPECT_EQ(utc_date(2024, 12, 9, 9).to_string("%c"), "09/12");
+    freeze(wall_clock(2024, 6, 3, 18));
+    EXPECT_EQ(wall_date(2024, 1, 1, 9).to_string("%c"), "01/01/24");
+    EXPECT_EQ(wall_date(2024, 12, 24, 9).to_string("%c"), "24/12/24");
+    EXPECT_EQ(wall_date(2024, 12, 9, 9).to_string("%c"), "09/12");
 
-    OmDate other = fri;
+    // A date of another zone names it; seen from UTC here.
+    TzScope zone("UTC");
+    OmDate other = utc_date(2024, 3, 1, 14, 30);
     other.set_timezone(2 * 3600);
-    EXPECT_EQ(fri.to_string("%t"), "14:30");
+    EXPECT_EQ(utc_date(2024, 3, 1, 14, 30).to_string("%t"), "14:30");
     EXPECT_EQ(other.to_string("%t"), "15:30 GMT+01");
 }
 

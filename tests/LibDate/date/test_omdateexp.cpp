@@ -66,8 +66,12 @@ TEST_F(ExpTest, EvaluationTable)
         const char* note;
     } cases[] = {
         {day(2024, 3, 1), {}, day(2024, 3, 1), "empty keeps the base"},
-        {OmDate::C_Blank, {}, day(2024, 3, 6, 12), "empty on blank is now"},
-        {OmDate(), {{T::AddDay, 1}}, day(2024, 3, 7, 12), "invalid base counts from now"},
+        // From now, the date is in the user's zone.
+        {OmDate::C_Blank, {}, in_default_zone(day(2024, 3, 6, 12)), "empty on blank is now"},
+        {OmDate(),
+         {{T::AddDay, 1}},
+         in_default_zone(day(2024, 3, 7, 12)),
+         "invalid base counts from now"},
         {day(2024, 1, 31), {{T::AddMonth, 1}}, day(2024, 2, 29), "month end, leap year"},
         {day(2023, 1, 31), {{T::AddMonth, 1}}, day(2023, 2, 28), "month end"},
         {day(2023, 1, 29), {{T::AddMonth, 1}}, day(2023, 2, 28), "29 Jan, not leap"},

@@ -187,11 +187,12 @@ TEST_F(ParserTest, FreeTextToDates)
     }
     // Without a base: counted from now in the default zone.
     EXPECT_EQ(OmDateParser::read_date("+1 Day", nullptr, nullptr),
-              OmDate(2026, 2, 4, 10, 0, 0, 0, 0));
+              in_default_zone(OmDate(2026, 2, 4, 10, 0, 0, 0, 0)));
+    // Tomorrow at 9 on the user's clock.
     OmDate quoted;
     std::istringstream is("\"tomorrow 9am\"x");
     is >> quoted;
-    EXPECT_EQ(quoted, OmDate(2026, 2, 4, 9, 0, 0, 0, 0));
+    EXPECT_EQ(quoted, OmDate(2026, 2, 4, 9, 0, 0, 0, OmDate::C_DefaultTime));
 }
 
 TEST_F(ParserTest, WrittenTextReadsBack)

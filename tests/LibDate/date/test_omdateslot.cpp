@@ -24,10 +24,17 @@ protected:
     }
 };
 
+// A wall-clock time of March 2024 in the zone the suite runs in, as the
+// editors make dates: day texts and their slots hold in any zone.
 OmDate t(double hour, int day = 15)
 {
     const int m = static_cast<int>(hour * 60 + 0.5);
-    return OmDate(2024, 2, day - 1, m / 60, m % 60, 0, 0, 0);
+    return OmDate(2024, 2, day - 1, m / 60, m % 60, 0, 0, OmDate::C_LocalTime);
+}
+
+OmDate last_second(int day)
+{
+    return OmDate(2024, 2, day - 1, 23, 59, 59, 0, OmDate::C_LocalTime);
 }
 
 OmDateSlot s(double a, double b)
@@ -35,13 +42,20 @@ OmDateSlot s(double a, double b)
     return OmDateSlot(t(a), t(b));
 }
 
+// The stored text holds the UTC fields: these slots are of GMT dates.
 TEST_F(SlotTest, TextFormsAndReading)
 {
+    const auto g = [](double hour) {
+        const int m = static_cast<int>(hour * 60 + 0.5);
+        return OmDate(2024, 2, 14, m / 60, m % 60, 0, 0, 0);
+    };
+    const auto gs = [&g](double a, double b) { return OmDateSlot(g(a), g(b)); };
+    const OmDate last = OmDate(2024, 2, 14, 23, 59, 59, 0, 0);
     std::ostringstream whole;
-    whole << OmDateSlot(t(0), OmDate(2024, 2, 14, 23, 59, 59, 0, 0));
+    whole << OmDateSlot(g(0), last);
     EXPECT_EQ(whole.str(), "000000140202024000000=595923140202024000000");
     std::ostringstream zero;
-    zero << OmDateSlot(t(14.5));
+    zero << OmDateSlot(g(14.5));
     EXPECT_EQ(zero.str(), "003014140202024000000&");
 
     struct Case {
@@ -50,13 +64,12 @@ TEST_F(SlotTest, TextFormsAndReading)
         bool fail;
         const char* note;
     } cases[] = {
-        {"003014140202024000000&", OmDateSlot(t(14.5)), false, "zero length"},
-        {"000000140202024000000=595923140202024000000",
-         OmDateSlot(t(0), OmDate(2024, 2, 14, 23, 59, 59, 0, 0)), false, "two dates"},
-        {"003014140202024000000+3600", s(14.5, 15.5), false, "seconds after"},
-        {"003014140202024000000+-3600", s(13.5, 14.5), false, "seconds before, ordered"},
-        {"003014140202024000000", OmDateSlot(t(14.5), OmDate()), true, "end of input"},
-        {"003014140202024000000x", OmDateSlot(t(14.5), OmDate()), true, "other character"},
+        {"003014140202024000000&", OmDateSlot(g(14.5)), false, "zero length"},
+        {"000000140202024000000=595923140202024000000", OmDateSlot(g(0), last), false, "two dates"},
+        {"003014140202024000000+3600", gs(14.5, 15.5), false, "seconds after"},
+        {"003014140202024000000+-3600", gs(13.5, 14.5), false, "seconds before, ordered"},
+        {"003014140202024000000", OmDateSlot(g(14.5), OmDate()), true, "end of input"},
+        {"003014140202024000000x", OmDateSlot(g(14.5), OmDate()), true, "other character"},
     };
     for (const auto& c : cases) {
         OmDateSlot slot;
@@ -153,20 +166,20 @@ TEST_F(SlotTest, CompactTextAndSeries)
     OmDateSlot day;
     EXPECT_TRUE(day.from_compact_string("20240315"));
     EXPECT_EQ(day.m_start, t(0));
-    EXPECT_EQ(day.m_end, OmDate(2024, 2, 14, 23, 59, 59, 0, 0));
+    EXPECT_EQ(day.m_end, last_second(15));
     EXPECT_EQ(day.to_compact_string(), "20240315");
     EXPECT_TRUE(day.from_compact_string("2024031520240320"));
-    EXPECT_EQ(day.m_end, OmDate(2024, 2, 19, 23, 59, 59, 0, 0));
+    EXPECT_EQ(day.m_end, last_second(20));
     EXPECT_EQ(day.to_compact_string(), "2024031520240320");
     EXPECT_TRUE(day.from_compact_string("202403152024"));
-    EXPECT_EQ(day.m_end, OmDate(2024, 2, 14, 23, 59, 59, 0, 0));
+    EXPECT_EQ(day.m_end, last_second(15));
     EXPECT_FALSE(day.from_compact_string("2024031"));
     EXPECT_EQ(OmDateSlot().to_compact_string(), "");
 
     const auto days = OmDateSlot::slot_series(t(10, 1), t(12, 3), 0);
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[2].m_start, t(0, 3));
-    EXPECT_EQ(days[2].m_end, OmDate(2024, 2, 2, 23, 59, 59, 0, 0));
+    EXPECT_EQ(days[2].m_end, last_second(3));
     EXPECT_TRUE(OmDateSlot::slot_series(t(10, 1), t(12, 3), 3).empty());
     EXPECT_EQ(OmDateSlot::slot_series(t(10, 1), t(12, 30), 2).size(), 1u);
 }

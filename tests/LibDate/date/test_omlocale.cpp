@@ -258,15 +258,18 @@ TEST_F(LocaleTest, Ordinals)
 TEST_F(LocaleTest, TimezoneSetting)
 {
     OmLocale* l = omlocale();
-    l->set_timezone(7200);
+    // A zone other than the computer's own, in whichever zone the suite runs.
+    const bool india = OmDateUtils::zones_equivalent(l->get_local_timezone(), 39600);
+    const int zone = india ? 43200 : 39600;
+    l->set_timezone(zone);
     l->set_timezone(OmDate::C_DefaultTime);
     EXPECT_EQ(l->get_timezone(), OmDate::C_LocalTime);
-    l->set_timezone(7200);
+    l->set_timezone(zone);
     l->set_timezone(OmDate::C_OriginalTime);
-    EXPECT_EQ(l->get_timezone(), 7200);
+    EXPECT_EQ(l->get_timezone(), zone);
     l->set_timezone(100000);
-    EXPECT_EQ(l->get_timezone(), 7200);
-    EXPECT_EQ(l->get_timezone_str(), "GMT+01");
+    EXPECT_EQ(l->get_timezone(), zone);
+    EXPECT_EQ(l->get_timezone_str(), india ? "GMT+06" : "GMT+05:30");
     l->set_timezone(OmDate::C_LocalTime);
     EXPECT_EQ(l->get_timezone_str(), "Local Time");
 }

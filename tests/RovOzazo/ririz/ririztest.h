@@ -16,19 +16,24 @@
 #include <memory>
 #include <string>
 
-// 2027-01-04 09:00:00 UTC, a Monday.
-constexpr std::int64_t C_RirizClock = 1799053200LL * 1000000LL;
-
-// A date in UTC from calendar numbers as people write them (months and days
-// from 1).
+// A wall-clock time of the user's zone from calendar numbers as people
+// write them (months and days from 1), as the editors make dates: the days
+// the modules count are the user's, whatever zone the suite runs in (UTC
+// unless OM_TEST_UTC_HOLD=off).
 inline OmDate ririz_date(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, 0);
+    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_DefaultTime);
 }
 
 inline std::int64_t ririz_clock_at(int year, int month, int day, int hour, int minute)
 {
     return ririz_date(year, month, day, hour, minute).get_time_t() * 1000000LL;
+}
+
+// The fixed clock: Monday 4 January 2027, 09:00 on the user's clock.
+inline std::int64_t ririz_clock()
+{
+    return ririz_clock_at(2027, 1, 4, 9, 0);
 }
 
 // The severity part of an error value.
@@ -47,7 +52,7 @@ protected:
     {
         OmErrorFixture::SetUp();
         om_ririz_register_classes();
-        set_now(C_RirizClock);
+        set_now(ririz_clock());
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 // repeating events, sequences and notifications, across month ends and leap
 // years.
 #include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDate/date/omdatedetails.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omeventmgr.h"
 #include "ririztest.h"
@@ -22,9 +23,8 @@ protected:
     // at 10:00.
     static void weekly(OmDEvent& event)
     {
-        const OmDate start = event.get_time().m_start;
-        const std::int64_t days = start.get_time_t() / OmDate::C_DaySecs;
-        const int day = static_cast<int>((days + 4) % 7); // 1 January 1970 was a Thursday
+        // On the start's weekday in the user's zone.
+        const int day = OmDateDetails(event.get_time().m_start, OmDate::C_OriginalTime).m_dayWeek;
         OmDateRepeat& rule = event.edit_repeat();
         ASSERT_EQ(rule.from_string("T=3@N=1@D=" + std::to_string(day) + "@A=36000;"), OmErrC_ok);
         ASSERT_EQ(rule.initialise(&event), OmErrC_ok);
@@ -93,6 +93,19 @@ TEST_F(EventTest, AcknowledgementLongBeforeAndAfterTheStart)
         EXPECT_EQ(event.is_acknowleged_at(at(2027, 1, s.day, s.hour, s.minute)), s.expected)
             << s.note;
     }
+}
+
+// The first reminder point is the start of the day before the event's day
+// on the user's clock: for an event on Monday 29 March in Berlin, midnight
+// between Saturday and Sunday, not 24 hours before Monday's (23:00 on
+// Saturday, as the Sunday has 23 hours).
+TEST_F(EventTest, TheDayBeforeIsACalendarDay)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    OmDEvent event;
+    event.set_time(OmDateSlot(at(2027, 3, 29, 10), at(2027, 3, 29, 11)));
+    EXPECT_TRUE(event.is_acknowleged_at(at(2027, 3, 27, 23, 30))) << "nothing due yet";
+    EXPECT_FALSE(event.is_acknowleged_at(at(2027, 3, 28, 0, 30))) << "the day before has begun";
 }
 
 TEST_F(EventTest, ReminderPointsAcrossMonthEndsAndLeapDays)
@@ -252,6 +265,23 @@ TEST_F(EventMgrTest, CompletingOrAcknowledgingStampsTheEvent)
     before = OmUpdateCounter::get_counter(false);
     ASSERT_EQ(single->mark_complete(OmDateUtils::now()), OmErrC_ok);
     EXPECT_FALSE(single->has_changed_since(before)) << "complete already: nothing changed";
+}
+
+// The window of open events starts fourteen calendar days back: just after
+// midnight past the spring change in Berlin, 14 x 24 hours back was the
+// evening of the day before, whose events came in too.
+TEST_F(EventMgrTest, TheNotificationWindowCountsCalendarDays)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    set_now(ririz_clock_at(2027, 3, 29, 0, 30));
+    m_ririz = open_ririz();
+    add(OmDateSlot(at(2027, 3, 14, 10), at(2027, 3, 14, 11)), "Fifteen days ago");
+    add(OmDateSlot(at(2027, 3, 15, 10), at(2027, 3, 15, 11)), "Fourteen days ago");
+    std::vector<std::string> messages;
+    for (const OmNotifyItem* item : m_ririz->generate_notify()) {
+        messages.push_back(item->get_message());
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"Event Now: Fourteen days ago"});
 }
 
 TEST_F(EventMgrTest, NotificationsOfOpenEvents)

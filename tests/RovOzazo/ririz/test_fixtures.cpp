@@ -52,6 +52,7 @@ std::string read_text(const std::string& file)
 class RirizFixtures : public RirizFixture
 {
 protected:
+    int m_userZone = OmDate::C_LocalTime;
     void SetUp() override
     {
         RirizFixture::SetUp();
@@ -59,9 +60,16 @@ protected:
         // A saved file carries its writer's host name; the machine's own
         // would make the file differ from machine to machine.
         omapplication().override_hostname("fixture-host");
+        // Made by a user whose zone setting is GMT, so the file is the same
+        // whatever zone makes or reads it; the clock stands on that user's
+        // 09:00.
+        m_userZone = omlocale()->get_timezone();
+        omlocale()->set_timezone(OmDate::C_GMT);
+        set_now(ririz_clock());
     }
     void TearDown() override
     {
+        omlocale()->set_timezone(m_userZone);
         omapplication().override_hostname("");
         RirizFixture::TearDown();
     }

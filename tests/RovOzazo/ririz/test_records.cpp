@@ -279,7 +279,9 @@ TEST_F(RecordTest, OlderClassNamesReadAndWriteBackAsTheNewOnes)
     auto journal = read(cases[2].old_text, 9);
     auto* j = dynamic_cast<OmDJournal*>(journal.get());
     EXPECT_EQ(j->get_summary(), "Answered");
-    EXPECT_EQ(j->get_time(), OmDateSlot(at(2027, 2, 6, 10), at(2027, 2, 6, 10)));
+    // The stored date is 10:00 in GMT.
+    const OmDate stored(2027, 1, 5, 10, 0, 0, 0, OmDate::C_GMT);
+    EXPECT_EQ(j->get_time(), OmDateSlot(stored, stored));
     const std::string current = text_of(*j, 15);
     EXPECT_EQ(current.find("!details!"), std::string::npos);
     EXPECT_NE(current.find("!D+s!Answered\n"), std::string::npos) << current;

@@ -7,6 +7,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QPushButton>
+#include <QTest>
 
 namespace
 {
@@ -172,6 +174,57 @@ TEST_F(PostponeTest, StepsFollowTheCalendarAcrossAClockChange)
             EXPECT_EQ(t->get_due().get_due_orig().get_time_t() - c.due.get_time_t(), 3600)
                 << t->get_due().get_due_orig().to_string("%E %T");
         }
+        EXPECT_FALSE(t->get_due().get_startafter_orig().is_ok());
+    }
+}
+
+// The task's own date goes back to it as that instant: OK with nothing
+// changed moves nothing, also where the clocks show a time twice (02:30 on
+// 31 October in Berlin) or the day format has a two-digit year. The step
+// buttons step from that instant: an hour is an hour, a day keeps the time
+// of day (the nearest showing of a doubled time, 03:30 for a skipped one).
+TEST_F(PostponeTest, NothingMovesUnlessAskedAndStepsKeepTheClock)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    const std::int64_t cest = omdatetest::calendar_utc(2027, 10, 31, 0, 30); // 02:30 CEST
+    const std::int64_t cet = cest + 3600;                                    // 02:30 CET
+    struct Case {
+        const char* what;
+        std::int64_t due;
+        const char* button; // nullptr: OK at once
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"02:30 summer time, unchanged", cest, nullptr, cest},
+        {"02:30 winter time, unchanged", cet, nullptr, cet},
+        {"a two-digit year, unchanged", omdatetest::calendar_utc(2045, 5, 12, 7), nullptr,
+         omdatetest::calendar_utc(2045, 5, 12, 7)},
+        {"01:30 summer time, an hour on", cest - 3600, "hourButton", cest},
+        {"02:30 summer time, an hour on", cest, "hourButton", cet},
+        {"02:30 winter time, an hour back", cet, "hourRButton", cest},
+        {"a day on to the doubled hour", cest - 24 * 3600, "dayButton", cest},
+        {"a day back to the doubled hour", cet + 24 * 3600, "dayRButton", cet},
+        {"a day on to the skipped hour", omdatetest::calendar_utc(2027, 3, 27, 1, 30), "dayButton",
+         omdatetest::calendar_utc(2027, 3, 28, 1, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OmDate due;
+        due.set_time_t(c.due, OmDate::C_DefaultTime);
+        RirizEntry* t = add_entry(nullptr, 'T', "Due only");
+        t->edit_due().set_due_orig(due);
+        m_project->complete_operation("Add");
+        answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+            if (c.button != nullptr) {
+                auto* button = d.findChild<QPushButton*>(c.button);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QTest::mouseClick(d.buttonBox->get_ok(), Qt::LeftButton);
+        });
+        EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+        EXPECT_EQ(t->get_due().get_due_orig().get_time_t(), c.expected)
+            << omdatetest::write(t->get_due().get_due_orig());
         EXPECT_FALSE(t->get_due().get_startafter_orig().is_ok());
     }
 }

@@ -210,8 +210,10 @@ TEST_F(QueriesTest, TagScores)
     carriers[0]->edit_etime().set_calc_date(OmDateSlot(pdate(2027, 1, 7), pdate(2027, 1, 8)));
     OmPtrArray<OmCountSet> none(true);
     EXPECT_DOUBLE_EQ(project->tag_correlation(tag->get_id(), none, date, "", -1), 4.0);
-    carriers[0]->edit_etime().set_calc_date(OmDateSlot(pdate(2027, 4, 14), pdate(2027, 4, 15)));
-    EXPECT_NEAR(project->tag_correlation(tag->get_id(), none, date, "", -1), 0.4, 1e-9);
+    // 25 days of time apart, with no change of the clocks between in any
+    // zone the suite runs in: 4 / sqrt(25).
+    carriers[0]->edit_etime().set_calc_date(OmDateSlot(pdate(2027, 1, 29), pdate(2027, 1, 30)));
+    EXPECT_NEAR(project->tag_correlation(tag->get_id(), none, date, "", -1), 0.8, 1e-9);
 
     // Already chosen: no score.
     OmPtrArray<OmCountSet> chosen(true);

@@ -6,6 +6,7 @@
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
@@ -372,7 +373,8 @@ TEST_F(SummaryTest, WeekEventsAndTheWeekTitle)
         const std::string title = set_of(t.out, e);
         const OmDate now = OmDateUtils::now();
         const bool last_days =
-            !(OmDateUtils::end_week(now) > OmDateUtils::end_day(now + hours(24)) + OmDuration(100));
+            !(OmDateUtils::end_week(now) >
+              OmDateUtils::end_day(OmWallClock::add_days(now, 1)) + OmDuration(100));
         if (last_days) {
             ++next_week;
             EXPECT_EQ(title, "Tasks for next week") << day;
@@ -381,6 +383,41 @@ TEST_F(SummaryTest, WeekEventsAndTheWeekTitle)
         }
     }
     EXPECT_EQ(next_week, 2);
+}
+
+// Tomorrow and the day after are calendar days in the user's zone: 24 hours
+// on from late on the spring change eve is already Monday, and from early
+// on the autumn change day still Sunday.
+TEST_F(SummaryTest, TomorrowAndNextWeekAreCalendarDaysAcrossAClockChange)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    const OmLocale saved = *omlocale();
+    omlocale()->set_firstday(1);
+    struct Case {
+        const char* what;
+        OmDate now;
+        OmDate plannedStart;
+        const char* set;
+    };
+    const Case cases[] = {
+        {"Saturday night before the spring change", plocal(2027, 3, 27, 23, 30),
+         plocal(2027, 3, 29, 0, 30), "Tasks for next week"},
+        {"early on the autumn change day", plocal(2027, 10, 31, 0, 30), plocal(2027, 11, 1, 10),
+         C_Tomorrow},
+        {"Saturday before the autumn change", plocal(2027, 10, 30, 0, 30), plocal(2027, 11, 3, 10),
+         "Tasks for next week"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_now(c.now);
+        m_project = open_project();
+        m_me = add_resource(*m_project, "Me");
+        m_desk = add_timetype(*m_project, "Desk");
+        RirizEntry* e = task("Report");
+        predict(*e, c.plannedStart, OmDate::C_Blank, {}, m_me->get_id());
+        EXPECT_EQ(set_of(today().out, e), c.set);
+    }
+    *omlocale() = saved;
 }
 
 TEST_F(SummaryTest, PlanningWithoutWorkOrResource)

@@ -3,6 +3,7 @@
 // 25 hours, an hour is sixty minutes, and a typed day, a booked day, a
 // postponed day and a repeat keep the wall-clock times they have in UTC.
 // Expected values are worked out by hand from the calendar.
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omlocale.h"
@@ -137,6 +138,31 @@ TEST_F(ClockChangeTest, PostponingStepsTheCalendar)
     EXPECT_EQ(meeting->get_etime().get_orig_date().m_end, local(2027, 3, 28, 4));
 }
 
+// The planning page's move forward and back shift by the days it shows, as
+// calendar days: the week of 22 March holds the spring change, 167 hours.
+TEST_F(ClockChangeTest, PlanningWeekMovesAreCalendarWeeks)
+{
+    const OmDateSlot week(local(2027, 3, 22), local(2027, 3, 29));
+    struct Case {
+        int type;
+        OmDate after, due;
+    };
+    const Case cases[] = {
+        {EntryDue::E_MoveForward, local(2027, 3, 29), local(2027, 4, 4, 23, 59)},
+        {EntryDue::E_MoveBackward, local(2027, 3, 15), local(2027, 3, 21, 23, 59)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        RirizEntry e;
+        e.set_entrytype('T');
+        e.edit_due().set_startafter_orig(local(2027, 3, 22));
+        e.edit_due().set_due_orig(local(2027, 3, 28, 23, 59));
+        e.edit_due().set_start_end(week, c.type);
+        EXPECT_EQ(e.get_due().get_startafter_orig().get_time_t(), c.after.get_time_t());
+        EXPECT_EQ(e.get_due().get_due_orig().get_time_t(), c.due.get_time_t());
+    }
+}
+
 // A daily task completed on the day before the change moves to the next
 // day's occurrence at the same wall-clock times.
 TEST_F(ClockChangeTest, ADailyTaskMovesToTheSameTimesNextDay)
@@ -187,22 +213,41 @@ TEST_F(ClockChangeTest, BaselineMarginsAreRealHours)
     EXPECT_EQ(b.get_time_text(), "Good. " + hours(3).to_string(false) + " ahead of schedule.");
 }
 
-// The search back for the start of the current period steps whole days of
-// seconds from 02:00 today.
+// The start of the current period is the day after the last occurrence at
+// 02:00 on the user's clock, on the change days too: where 02:00 is skipped
+// it is 03:00, where it is shown twice its first showing. Whole days of
+// seconds back from 02:00 today gave 01:00 in spring.
 TEST_F(ClockChangeTest, ThePreviousPeriodStartsTheDayAfterTheLastOccurrence)
 {
-    // Weekly on Mondays at 09:00; today Thursday 1 April: Tuesday 30 March
-    // at 02:00.
-    set_now(local(2027, 4, 1, 15));
-    RirizEntry task;
-    task.set_entrytype('T');
-    OmDateRepeat& rule = task.edit_repeat();
-    rule.set_type(OmDateRepeat::Repeat_Weeks);
-    rule.set_interval(1);
-    rule.set_days({1});
-    rule.set_at_times({OmDuration(9 * 3600)});
-    EXPECT_EQ(task.get_erepeat().previous_slot(true).get_time_t(),
-              omdatetest::calendar_utc(2027, 3, 30, 0));
+    struct Case {
+        const char* zone;
+        int month, day; // today, a weekday after the rule's day
+        int weekday;    // of the weekly rule, 0 Sunday
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        // Thursday 1 April: Tuesday 30 March after Monday's occurrence.
+        {"Europe/Berlin", 4, 1, 1, omdatetest::calendar_utc(2027, 3, 30, 0)},
+        {"Europe/Berlin", 3, 29, 6, omdatetest::calendar_utc(2027, 3, 28, 1)},
+        {"Europe/Berlin", 11, 1, 6, omdatetest::calendar_utc(2027, 10, 31, 0)},
+        {"America/New_York", 3, 15, 6, omdatetest::calendar_utc(2027, 3, 14, 7)},
+        {"America/New_York", 11, 8, 6, omdatetest::calendar_utc(2027, 11, 7, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" +
+                     std::to_string(c.day));
+        omdatetest::TzScope zone(c.zone);
+        set_now(local(2027, c.month, c.day, 15));
+        RirizEntry task;
+        task.set_entrytype('T');
+        OmDateRepeat& rule = task.edit_repeat();
+        rule.set_type(OmDateRepeat::Repeat_Weeks);
+        rule.set_interval(1);
+        rule.set_days({c.weekday});
+        rule.set_at_times({OmDuration(9 * 3600)});
+        const OmDate start = task.get_erepeat().previous_slot(true);
+        EXPECT_EQ(start.get_time_t(), c.expected) << omdatetest::write(start);
+    }
 }
 
 } // namespace

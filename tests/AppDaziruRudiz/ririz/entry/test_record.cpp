@@ -165,6 +165,10 @@ TEST_F(RecordTest, LegacyVersionsReadIntoTheCurrentForm)
         EXPECT_EQ(text_of(*again, 15), current) << "the current form reads back exactly";
     }
 
+    // The fixture's dates are stored in GMT.
+    const auto gmt = [](int y, int mo, int d, int h = 0) {
+        return OmDate(y, mo - 1, d - 1, h, 0, 0, 0, OmDate::C_GMT);
+    };
     auto v9 = read_as<RirizEntry>(fixture("entry_v9.txt"), 9);
     ASSERT_NE(v9, nullptr);
     EXPECT_EQ(v9->get_text(), "First draft\nthen review");
@@ -172,17 +176,17 @@ TEST_F(RecordTest, LegacyVersionsReadIntoTheCurrentForm)
     EXPECT_TRUE(v9->get_preserve());
     EXPECT_EQ(v9->get_props().get_resource_orig(), 3);
     EXPECT_EQ(v9->get_props().get_timetype_orig(), 5);
-    EXPECT_EQ(v9->get_due().get_startafter_orig(), pdate(2027, 5, 5, 9));
-    EXPECT_EQ(v9->get_due().get_due_calc(), pdate(2027, 5, 10, 17)) << "calculated as read";
+    EXPECT_EQ(v9->get_due().get_startafter_orig(), gmt(2027, 5, 5, 9));
+    EXPECT_EQ(v9->get_due().get_due_calc(), gmt(2027, 5, 10, 17)) << "calculated as read";
     EXPECT_EQ(v9->get_due().get_duration_orig(), hours(8));
     EXPECT_DOUBLE_EQ(v9->get_due().get_completion_orig(), 25.0);
     EXPECT_DOUBLE_EQ(v9->get_priority().get_priority(), 7.5);
     EXPECT_EQ(v9->get_etime().get_orig_date(),
-              OmDateSlot(pdate(2027, 5, 3, 10), pdate(2027, 5, 3, 12)));
+              OmDateSlot(gmt(2027, 5, 3, 10), gmt(2027, 5, 3, 12)));
     // A task's "rd" is the rule's due side (its main expression).
     EXPECT_EQ(v9->get_repeat().get_exp(), "+1 Week 5PM");
     EXPECT_EQ(v9->get_repeat().get_offset_exp(), "-2 Days");
-    EXPECT_EQ(v9->get_repeat().get_range_start(), pdate(2027, 1, 1));
+    EXPECT_EQ(v9->get_repeat().get_range_start(), gmt(2027, 1, 1));
     EXPECT_EQ(v9->get_depend().get_depend_ids(), std::vector<int>{4});
     const std::string v9now = text_of(*v9, 15);
     for (const char* kept : {"!D+t!First draft\\nthen review\n", "!D+bm!1\n", "!D+ps!1\n",

@@ -13,21 +13,25 @@ class TypedDateTest : public PlannerFixture
 TEST_F(TypedDateTest, ADayWithoutATimeTakesTheStartOrEndOfThatDay)
 {
     auto project = open_project();
-    // Just after midnight: the clock time must not leak into typed days.
-    set_now(OmDate(2027, 0, 3, 0, 7, 44, 0, 0));
-    ASSERT_EQ(OmDateUtils::now().get_time_t(), omdatetest::calendar_utc(2027, 1, 4, 0, 7, 44));
+    // Just after midnight on the user's clock: the clock time must not leak
+    // into typed days, which are the user's days.
+    const auto wall = [](int y, int mo, int d, int h = 0, int mi = 0, int sec = 0) {
+        return omdatetest::local_clock(y, mo, d, h, mi) / 1000000 + sec;
+    };
+    set_now(pdate(2027, 1, 4, 0, 7) + OmDuration(44));
+    ASSERT_EQ(OmDateUtils::now().get_time_t(), wall(2027, 1, 4, 0, 7, 44));
     struct Case {
         const char* name;
         const char* text;
         std::int64_t expected; // 0: blank
     };
     const Case cases[] = {
-        {"Due_Date", "15 Jan", omdatetest::calendar_utc(2027, 1, 15, 23, 59, 59)},
-        {"Start_After", "15 Jan", omdatetest::calendar_utc(2027, 1, 15, 0, 0, 0)},
-        {"Due_Date", "3 March 2028", omdatetest::calendar_utc(2028, 3, 3, 23, 59, 59)},
-        {"Due_Date", "15 Jan 3PM", omdatetest::calendar_utc(2027, 1, 15, 15, 0, 0)},
-        {"Start_After", "15 Jan 9:30AM", omdatetest::calendar_utc(2027, 1, 15, 9, 30, 0)},
-        {"Due_Date", "+2 Days", omdatetest::calendar_utc(2027, 1, 6, 23, 59, 59)},
+        {"Due_Date", "15 Jan", wall(2027, 1, 15, 23, 59, 59)},
+        {"Start_After", "15 Jan", wall(2027, 1, 15, 0, 0, 0)},
+        {"Due_Date", "3 March 2028", wall(2028, 3, 3, 23, 59, 59)},
+        {"Due_Date", "15 Jan 3PM", wall(2027, 1, 15, 15, 0, 0)},
+        {"Start_After", "15 Jan 9:30AM", wall(2027, 1, 15, 9, 30, 0)},
+        {"Due_Date", "+2 Days", wall(2027, 1, 6, 23, 59, 59)},
         {"Due_Date", "", 0},
         {"Start_After", "", 0},
     };

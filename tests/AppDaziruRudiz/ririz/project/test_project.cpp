@@ -53,7 +53,10 @@ TEST_F(ProjectTest, NewProjectHoldsItsDefaultsAndItsRecordInOrder)
     EXPECT_TRUE(project->get_calendar().default_created());
     EXPECT_TRUE(project->get_resource_by_index(0)->get_calendar().default_created());
 
-    const std::string expected = "!LA!\n!WH!24\n!S!0\n!DS!2\n!SS!0\n!PD!000000030002027000000\n"
+    // The plan date is today's start on the user's clock.
+    const std::string expected = "!LA!\n!WH!24\n!S!0\n!DS!2\n!SS!0\n!PD!" +
+                                 omdatetest::write(pdate(2027, 1, 4)) +
+                                 "\n"
                                  "!PY!7\n!EP!1\n!CS!0\n!DP!0\n!FW!0\n!SU!0\n!FT!7\n"
                                  "@ririzImport\n{RirizImport\n}\n"
                                  "@calendar\n{ResourceCalendar\n"

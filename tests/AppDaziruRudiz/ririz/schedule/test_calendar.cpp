@@ -218,8 +218,8 @@ TEST_P(ClockChangeTest, SlicesKeepTheirWallClockTimes)
     const OmDate monday_night(2027, 2, c.day, 23, 0, 0, 0, OmDate::C_LocalTime);
     // Moments compared in seconds: the slots carry the local zone's code.
     const auto hours_utc = [](int day, int from) {
-        return std::make_pair(pdate(2027, 3, day, from).get_time_t(),
-                              pdate(2027, 3, day, from + 8).get_time_t());
+        return std::make_pair(omdatetest::calendar_utc(2027, 3, day, from),
+                              omdatetest::calendar_utc(2027, 3, day, from + 8));
     };
     std::vector<std::pair<std::int64_t, std::int64_t>> got;
     for (const OmDateSlot& s : allocate(own, saturday, monday_night)) {

@@ -96,7 +96,7 @@ TEST_F(DayTypeTest, PopulateFilesByNameAndMarksTheDay)
     OmDateSetGroup group;
     WorkDayList list;
     const OmDate monday = pdate(2027, 1, 4);
-    const OmDateDetails details(monday, 0);
+    const OmDateDetails details(monday, OmDate::C_OriginalTime);
     ASSERT_EQ(day.populate(*project, monday, details, 7, group, list), OmErrC_ok);
     ASSERT_EQ(group.finish_bulk_add(), OmErrC_ok);
     EXPECT_EQ(slots_of(group.get_dateset("Work")),
@@ -181,10 +181,10 @@ TEST_F(DayTypeTest, ExceptionWeekdayFlags)
 TEST_F(DayTypeTest, WorkDayList)
 {
     WorkDayList list;
-    const OmDateDetails monday(pdate(2027, 1, 4), 0);
-    const OmDateDetails tuesday(pdate(2027, 1, 5), 0);
-    const OmDateDetails saturday(pdate(2027, 1, 9), 0);
-    const OmDateDetails sunday(pdate(2027, 1, 10), 0);
+    const OmDateDetails monday(pdate(2027, 1, 4), OmDate::C_OriginalTime);
+    const OmDateDetails tuesday(pdate(2027, 1, 5), OmDate::C_OriginalTime);
+    const OmDateDetails saturday(pdate(2027, 1, 9), OmDate::C_OriginalTime);
+    const OmDateDetails sunday(pdate(2027, 1, 10), OmDate::C_OriginalTime);
     EXPECT_TRUE(list.is_workday(monday, 3)) << "days not held: Monday to Friday";
     EXPECT_FALSE(list.is_workday(saturday, -1));
     list.add_entry(sunday, -1);

@@ -42,9 +42,21 @@ struct Span {
     Seconds end = 0;
 };
 
+// A moment as the seconds of its wall-clock time on the user's clock, as if
+// that clock were UTC: the checker's days and hours are the user's, in any
+// zone the suite runs in.
+Seconds wall(const OmDate& d)
+{
+    // On the user's clock at that moment, whatever zone the date was last
+    // shown in: two dates of one moment read the same.
+    OmDate local(d);
+    local.set_timezone(OmDate::C_LocalTime);
+    return OmDateUtils::ignore_zone(local).get_time_t();
+}
+
 Span span_of(const OmDateSlot& s)
 {
-    return {s.m_start.get_time_t(), s.m_end.get_time_t()};
+    return {wall(s.m_start), wall(s.m_end)};
 }
 
 // One leaf task as the checker sees it.
@@ -112,7 +124,7 @@ std::string when(Seconds t)
 }
 
 // Checks a planned generated project against the working week (Monday to
-// Friday, 09:00-17:00 UTC; with two time types "Work" ends at 16:00 and
+// Friday, 09:00-17:00 on the user's clock; with two time types "Work" ends at 16:00 and
 // "Support" takes 16:00-17:00), the holidays and leave, the weekly meetings
 // and the dependencies the user entered (on a task or on a parent of it).
 Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Seconds from,
@@ -157,8 +169,8 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         }
         const OmDate& after = e->get_due().get_startafter_calc();
         const OmDate& due = e->get_due().get_due_calc();
-        l.start_after = after.is_ok() ? after.get_time_t() : -1;
-        l.due = due.is_ok() ? due.get_time_t() : -1;
+        l.start_after = after.is_ok() ? wall(after) : -1;
+        l.due = due.is_ok() ? wall(due) : -1;
         l.need = std::max<Seconds>(0, e->get_due().get_duration_orig().get_as_seconds() - fixed);
         const OmDateSet& predicted = e->get_plan().get_predicted();
         for (int i = 0; i < predicted.size(); ++i) {
@@ -264,7 +276,7 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     }
     std::set<Seconds> holidays;
     for (const OmDateSlot& h : g.holidays) {
-        holidays.insert(h.m_start.get_time_t() / 86400);
+        holidays.insert(wall(h.m_start) / 86400);
     }
     const bool two_types = shape.timetypes >= 2;
     for (const auto& entry : leaves) {
@@ -545,8 +557,7 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         ASSERT_EQ(g.project->calculate_dependencies(), OmErrC_ok) << last_raised().text;
         ASSERT_EQ(TimeAllocator::run(*g.project, &g.calendar), OmErrC_ok) << last_raised().text;
         const OmDateSlot window = g.project->get_settings().get_lookahead_date(true);
-        const Findings f =
-            check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
+        const Findings f = check_plan(g, shape, wall(OmDateUtils::now()), wall(window.m_end));
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
                       f.left_short + f.waits_idle + f.waits_begun + f.missed_due,

@@ -59,7 +59,8 @@ TEST_F(ResourceTest, AllocationWindowFollowsTheEmploymentDates)
               OmErrC_ok);
     EXPECT_EQ(r->get_avail_time().get_ndatesets(), 0);
     EXPECT_EQ(r->get_workday_list().get_ndays(), 0);
-    EXPECT_FALSE(r->get_workday_list().is_workday(OmDateDetails(pdate(2027, 1, 9), 0), -1));
+    EXPECT_FALSE(r->get_workday_list().is_workday(
+        OmDateDetails(pdate(2027, 1, 9), OmDate::C_OriginalTime), -1));
 }
 
 TEST_F(ResourceTest, RecordsOfOldAndCurrentFiles)

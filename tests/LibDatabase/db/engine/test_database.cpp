@@ -47,7 +47,7 @@ TEST_F(DatabaseTest, NewDatabaseWritesTheMinimalFile)
     OmDatabase db("Zizev");
     const std::string text = text_of(db);
     ASSERT_FALSE(new_record().empty());
-    EXPECT_EQ(text, new_record());
+    EXPECT_EQ(text, omdatetest::stamped_in_user_zone(new_record(), C_TestClock / 1000000));
     // The rules themselves, so a regenerated fixture cannot hide a change.
     for (const char* absent : {"!AFV!", "!FC!", "!BackupCount!", "@External"}) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;

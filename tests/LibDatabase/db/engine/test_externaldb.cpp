@@ -130,9 +130,13 @@ TEST_F(ExternalLinks, RecordWritesAndReadsBack)
     link.mark_push(days_ago(1));
     link.set_pulltime(days_ago(1), "ann");
     const std::string text = record(link);
+    // The day before the clock, in the user's zone.
+    const std::string day = omdatetest::write(days_ago(1));
+    EXPECT_EQ(day.substr(0, 15), "000009020002027");
     EXPECT_EQ(text, "{OmExternalDB\n!dbType!108\n!manual!1\n!fileName!plan.omp\n@merge\n"
-                    "{OmExternalDBMerge\n!host!ann\n!write!000009020002027000000\n}\n"
-                    "!lastSyncTime!000009020002027000000\n!repTime!000000000009998000000\n}\n");
+                    "{OmExternalDBMerge\n!host!ann\n!write!" +
+                        day + "\n}\n!lastSyncTime!" + day +
+                        "\n!repTime!000000000009998000000\n}\n");
     std::unique_ptr<OmExternalDB> back(read_back(text));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == link);

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/dbfixtures.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDate/date/omlocale.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,20 @@ namespace
 class DbFixtures : public DbCoreFixture
 {
 protected:
+    // The files are made by a user whose zone setting is GMT, so they are
+    // the same files whatever zone they are made or read in.
+    void SetUp() override
+    {
+        DbCoreFixture::SetUp();
+        m_userZone = omlocale()->get_timezone();
+        omlocale()->set_timezone(OmDate::C_GMT);
+    }
+    void TearDown() override
+    {
+        omlocale()->set_timezone(m_userZone);
+        DbCoreFixture::TearDown();
+    }
+    int m_userZone = OmDate::C_LocalTime;
     std::string copy(const std::string& name, const std::string& as = "")
     {
         return dbfixture_copy(name, m_dir.path(), as);
@@ -275,8 +290,7 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         EXPECT_EQ(last_raised().text, c.message);
         // The user is told which record it is.
         const std::string told = omuserinfo_get();
-        EXPECT_EQ(told.find("The damage is in ") != std::string::npos, c.in_record)
-            << told;
+        EXPECT_EQ(told.find("The damage is in ") != std::string::npos, c.in_record) << told;
         EXPECT_FALSE(db.is_loaded());
         EXPECT_EQ(read_file(file), c.text);
         db.set_filename("");

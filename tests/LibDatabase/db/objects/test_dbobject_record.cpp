@@ -84,8 +84,13 @@ TEST_F(DBObjectRecord, BuiltObjectWritesTheExpectedRecord)
     derived->set_isderived(true);
     item.add_var(derived);
     item.add_script(new OmDBScript("on_edit", "x = 1;", ""));
+    const OmDate created = OmDateUtils::now();
     advance(60);
     item.mark_changed("here.cpp:1", true);
+    // The stamps are dates of the user's zone.
+    const std::string ct = omdatetest::write(created);
+    const std::string mt = omdatetest::write(OmDateUtils::now());
+    EXPECT_EQ(ct.substr(0, 15) + mt.substr(0, 15), "000009030002027000109030002027");
 
     EXPECT_EQ(record_of(item), "{ObjTestItem\n"
                                "!title!Kitchen\\nfloor\n"
@@ -94,15 +99,16 @@ TEST_F(DBObjectRecord, BuiltObjectWritesTheExpectedRecord)
                                "!d+L!:-1:\n"
                                "!d+V!Colour#1 red\n"
                                "!d+V!Note#0 two\\\\nlines \\\\\\\\ x\n"
-                               "!d+CT!000009030002027000000\n"
-                               "!d+MT!000109030002027000000\n"
-                               "@d+SC\n"
-                               "{OmDBScript\n"
-                               "!name!on_edit\n"
-                               "!script!x = 1;\n"
-                               "!shortcut!\n"
-                               "}\n"
-                               "}\n");
+                               "!d+CT!" +
+                                   ct + "\n!d+MT!" + mt +
+                                   "\n"
+                                   "@d+SC\n"
+                                   "{OmDBScript\n"
+                                   "!name!on_edit\n"
+                                   "!script!x = 1;\n"
+                                   "!shortcut!\n"
+                                   "}\n"
+                                   "}\n");
 }
 
 TEST_F(DBObjectRecord, DefaultObjectWritesNoBaseField)

@@ -27,7 +27,6 @@ namespace
 {
 
 const std::int64_t C_Day = 86400LL * 1000000;
-const std::int64_t C_Start = 1798761600LL * 1000000; // 2027-01-01 00:00 UTC
 
 class FeedbackTest : public GuiFixture
 {
@@ -37,7 +36,9 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        m_now = C_Start;
+        // Noon on 1 January 2027 on the user's clock: the dates the prompt
+        // stores are the user's days.
+        m_now = omdatetest::local_clock(2027, 1, 1, 12, 0);
         OmDateUtils::set_clock([this] { return m_now; });
         omparam()->set_system_value(OmFeedbackQt::C_FeedbackParam, "");
     }

@@ -163,8 +163,9 @@ TEST_F(ConversionTest, DatesToTheToolkit)
 
 TEST_F(ConversionTest, DatesFromTheToolkit)
 {
-    // A day gives midnight of that day (the tests run in UTC).
-    EXPECT_EQ(text(OmQtUtils::from_qdate(QDate(2027, 3, 14))), "2027-03-14 00:00:00");
+    // A day gives midnight of that day on the user's clock.
+    EXPECT_EQ(OmQtUtils::from_qdate(QDate(2027, 3, 14)).get_time_t(),
+              QDateTime(QDate(2027, 3, 14), QTime(0, 0)).toSecsSinceEpoch());
     // With a base, its time of day and zone stay.
     const OmDate base(2020, 0, 0, 14, 30, 0, 0, OmDate::C_GMT);
     EXPECT_EQ(text(OmQtUtils::from_qdate(QDate(2027, 3, 14), base)), "2027-03-14 14:30:00");

@@ -97,6 +97,32 @@ TEST_F(TimeFieldTest, NoTimeAndDayEnd)
     EXPECT_EQ(field.get_duration(), OmDuration(8 * 3600 + 20 * 60));
 }
 
+// On the days Berlin changes its clocks a time of day shows and reads as
+// that time on the user's clock: midnight plus the span would show 18:30
+// for 17:30 in spring and 16:30 in autumn, and read the typed time back an
+// hour off.
+TEST_F(TimeFieldTest, ChangeDaysShowAndReadTheWallClock)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    omlocale()->set_24hour_clock(true);
+    for (const int month : {3, 10}) {
+        SCOPED_TRACE(month);
+        freeze(omdatetest::local_clock(2027, month, month == 3 ? 28 : 31, 10, 0) / 1000000);
+        OmTimeSelectQt field;
+        field.set_duration(OmDuration(17 * 3600 + 30 * 60));
+        EXPECT_EQ(field.hoursField->text(), "17");
+        EXPECT_EQ(field.minutesField->text(), "30");
+        EXPECT_EQ(field.get_duration(), OmDuration(17 * 3600 + 30 * 60));
+        field.show();
+        field.hoursField->selectAll();
+        QTest::keyClicks(field.hoursField, "18");
+        field.minutesField->selectAll();
+        QTest::keyClicks(field.minutesField, "45");
+        field.read_display();
+        EXPECT_EQ(field.get_duration(), OmDuration(18 * 3600 + 45 * 60));
+    }
+}
+
 TEST_F(TimeFieldTest, AutoAdvance)
 {
     struct Case {

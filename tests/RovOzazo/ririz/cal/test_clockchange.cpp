@@ -1,6 +1,6 @@
 // The calorie dates in Berlin across the clock changes of 2027 (28 March,
 // 31 October): days, weeks and months in local time, a meal's time of day
-// and reminder counted from the start of its day, fasting days, reviews,
+// and reminder on the user's clock, fasting days, reviews,
 // measurements and their series, and the moves of the day shown.
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/dateset/omdatetable.h"
@@ -57,32 +57,99 @@ TEST_F(CalClockChange, DayBounds)
     EXPECT_EQ(OmDateUtils::end_day(autumn).get_time_t(), utc(2027, 10, 31, 22, 59, 59));
 }
 
+// A meal's time and reminder are times of day on the user's clock, on the
+// change days too: Lunch at 12:00 is due (missing) from 14:00, and a 17:30
+// reminder is set for 17:30, not for midnight plus 17 h 30 min (18:30 in
+// spring, 16:30 in autumn).
 TEST_F(CalClockChange, MealDueAndReminderOnTheChangeDay)
 {
     QTemporaryDir files;
     auto ririz = create_ririz(files);
     ririz->cal().set_setup(true);
+    OmDMeal* lunch = make_meal(*ririz, "Lunch", -2, 12);
+    lunch->set_check(true);
     OmDMeal* dinner = make_meal(*ririz, "Dinner", -2, 18);
     dinner->set_check(true);
     dinner->set_reminder(OmDuration(17 * 3600 + 1800));
-    now_local(2027, 3, 28, 14);
-    // Today starts at 23:00 UTC the day before; the reminder lies 17:30 of
-    // span after it (18:30 summer time, as the span counts the lost hour).
-    int reminders = 0;
-    for (const OmNotifyItem* item : ririz->calC().generate_notify()) {
-        if (item->get_message() == "Reminder: Record Dinner.") {
-            ++reminders;
-            EXPECT_EQ(item->get_schedule().get_time_t(), utc(2027, 3, 27, 23) + 17 * 3600 + 1800);
+    struct Case {
+        int month, day, hour, minute;
+        bool lunchMissing;
+    };
+    const Case cases[] = {
+        {3, 28, 13, 59, false},  {3, 28, 14, 1, true},    {3, 28, 14, 30, true},
+        {10, 31, 13, 30, false}, {10, 31, 13, 59, false}, {10, 31, 14, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day) + " " +
+                     std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        now_local(2027, c.month, c.day, c.hour, c.minute);
+        bool lunchMissing = false;
+        std::vector<std::int64_t> reminders;
+        for (const OmNotifyItem* item : ririz->calC().generate_notify()) {
+            lunchMissing = lunchMissing || item->get_message() == "Missing Lunch record today.";
+            if (item->get_message() == "Reminder: Record Dinner.") {
+                reminders.push_back(item->get_schedule().get_time_t());
+            }
         }
+        EXPECT_EQ(lunchMissing, c.lunchMissing);
+        EXPECT_EQ(reminders,
+                  std::vector<std::int64_t>{local(2027, c.month, c.day, 17, 30).get_time_t()});
     }
-    EXPECT_EQ(reminders, 1);
-    // is_future on the change day: start of day + span vs now + 4 h.
+    // Planned ahead when the meal's time of day lies at least four hours on.
     now_local(2027, 3, 28, 10);
-    OmDMeal* m13 = make_meal(*ririz, "M13", -2, 13);
-    OmDMeal* m1259 = make_meal(*ririz, "M1259", -2, 12, 59);
-    EXPECT_TRUE(m13->is_future(local(2027, 3, 28, 12)));
-    EXPECT_FALSE(m1259->is_future(local(2027, 3, 28, 12)));
+    OmDMeal* m14 = make_meal(*ririz, "M14", -2, 14);
+    OmDMeal* m1359 = make_meal(*ririz, "M1359", -2, 13, 59);
+    EXPECT_TRUE(m14->is_future(local(2027, 3, 28, 12)));
+    EXPECT_FALSE(m1359->is_future(local(2027, 3, 28, 12)));
     ririz->unload();
+}
+
+// The days of a meal's records step the calendar: the day after a last
+// update on a change day starts at midnight, not 24 hours after the day's
+// start (01:00 in spring, 23:00 the evening before in autumn), and the day
+// before a missing day is its own midnight too.
+TEST_F(CalClockChange, MealDaysStepTheCalendar)
+{
+    auto ririz = open_ririz();
+    clear_calorie(*ririz);
+    OmCalMgr& cal = ririz->cal();
+    OmDMeal* lunch = make_meal(*ririz, "Lunch", -2, 12);
+    OmDInput* bread = add_input(*ririz, true, "Bread");
+    make_record(*ririz, local(2027, 3, 1, 12), *lunch, *bread);
+    struct Case {
+        const char* what;
+        int lastMonth, lastDay, lastHour, lastMinute;
+        int nowMonth, nowDay;
+        int month, day; // the day from which the meal is missing; 0 for none
+    };
+    const Case cases[] = {
+        {"updated on the spring change day", 3, 28, 20, 0, 3, 30, 3, 29},
+        {"updated on the autumn change day", 10, 31, 20, 0, 11, 2, 11, 1},
+        {"updated at 00:30 on the autumn change day", 10, 31, 0, 30, 11, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        now_local(2027, c.nowMonth, c.nowDay, 9);
+        lunch->set_lastupdate(local(2027, c.lastMonth, c.lastDay, c.lastHour, c.lastMinute));
+        const OmDate want = c.month == 0 ? OmDateUtils::blank_date() : local(2027, c.month, c.day);
+        EXPECT_EQ(cal.meal_missing(*lunch).get_time_t(), want.get_time_t())
+            << omdatetest::write(cal.meal_missing(*lunch));
+        EXPECT_EQ(cal.meal_incomplete(*lunch).get_time_t(), want.get_time_t())
+            << omdatetest::write(cal.meal_incomplete(*lunch));
+    }
+
+    // A checked meal with records up to the spring change day misses the
+    // 29th; its last update becomes the 28th's midnight.
+    lunch->set_check(true);
+    lunch->set_lastupdate(OmDateUtils::blank_date());
+    for (int day = 2; day <= 28; ++day) {
+        make_record(*ririz, local(2027, 3, day, 12), *lunch, *bread);
+    }
+    now_local(2027, 3, 31, 9);
+    EXPECT_EQ(cal.meal_missing(*lunch).get_time_t(), local(2027, 3, 29).get_time_t());
+    ASSERT_EQ(cal.mark_meals_complete(), OmErrC_ok);
+    EXPECT_EQ(lunch->get_lastupdate().get_time_t(), local(2027, 3, 28).get_time_t())
+        << omdatetest::write(lunch->get_lastupdate());
 }
 
 TEST_F(CalClockChange, FastingDaysCountedAcrossTheChange)
@@ -145,7 +212,8 @@ TEST_F(CalClockChange, MeasurementsAcrossTheChange)
     now_local(2027, 3, 29, 15, 30, 20);
     OmDMeasurement* m = nullptr;
     ASSERT_EQ(cal.add_measurement(local(2027, 3, 28, 12), m, weight->get_id(), 70000), OmErrC_ok);
-    EXPECT_EQ(m->get_time().m_start.get_time_t(), utc(2027, 3, 27, 23) + 7 * 3600);
+    // The session's time of day on the user's clock: 07:00 summer time.
+    EXPECT_EQ(m->get_time().m_start.get_time_t(), local(2027, 3, 28, 7).get_time_t());
     EXPECT_EQ(session->get_lastupdate(), m->get_time().m_start);
     OmDMeasurement* t = nullptr;
     ASSERT_EQ(cal.add_measurement(local(2027, 3, 29, 9), t, weight->get_id(), 69000), OmErrC_ok);

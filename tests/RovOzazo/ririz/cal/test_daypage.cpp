@@ -228,11 +228,11 @@ TEST_F(CalDayPage, RedisplayAfterADayChangeEqualsAFreshPass)
         {"an item's amount",
          [this] { m_toast->set_input_target(m_protein->get_id(), 7, m_ririz->cal(), false); },
          true},
-        {"the clock's next second", [] { set_now(C_RirizClock + 1000000); }, true},
+        {"the clock's next second", [] { set_now(ririz_clock() + 1000000); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        set_now(C_RirizClock);
+        set_now(ririz_clock());
         build();
         OmCalMgr& cal = m_ririz->cal();
         ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok) << last_raised().text;

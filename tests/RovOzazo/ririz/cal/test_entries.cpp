@@ -6,6 +6,8 @@
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 #include "caltest.h"
 
+#include "LibDate/date/omwallclock.h"
+
 #include <sstream>
 
 namespace
@@ -251,12 +253,23 @@ TEST_F(CalGoal, ResetPlansWeeklySteps)
     EXPECT_EQ(goal.get_date(0), start);
     // 80.5 kg rounded up to 81 kg.
     EXPECT_EQ(goal.get_weight(0), 81000);
-    EXPECT_EQ(goal.get_date(1), start + OmDuration(7, 0, 0));
+    EXPECT_EQ(goal.get_date(1), OmWallClock::add_days(start, 7));
     EXPECT_NEAR(goal.get_weight(1), 80500, 1e-6);
     EXPECT_NEAR(goal.get_weight(2), 80000, 1e-6);
-    // ceil(11000 / 71.43) = 154 days after the start: the last step.
+    // ceil(11000 / 71.43) = 154 calendar days after the start: the last step.
     const int last = goal.get_steps() - 1;
-    EXPECT_EQ(goal.get_date(last), start + OmDuration(154, 0, 0));
+    EXPECT_EQ(goal.get_date(last), OmWallClock::add_days(start, 154));
+    // Every step a calendar week on, at midnight, across the spring change.
+    // ... and each a week's worth of the rate lighter, the week of the
+    // change too.
+    for (int i = 1; i < last; ++i) {
+        EXPECT_EQ(goal.get_date(i), OmWallClock::add_days(start, 7 * i)) << i;
+        if (i > 1) {
+            EXPECT_NEAR(goal.get_weight(i - 1) - goal.get_weight(i), 7 * goal.get_targetrate(),
+                        1e-6)
+                << i;
+        }
+    }
     EXPECT_EQ(goal.get_weight(last), 70000);
     EXPECT_EQ(last, 22);
     EXPECT_FALSE(goal.is_gain());

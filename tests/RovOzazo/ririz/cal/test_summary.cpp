@@ -135,6 +135,15 @@ TEST_F(CalSummary, TableByDayAndByWeek)
     ASSERT_EQ(OmCalSummaryPage::create_summary(*m_ririz, recent, 0, 1), OmErrC_ok);
     EXPECT_EQ(recent.get_column_header(0).get_text(), "03-Jan-27");
     EXPECT_EQ(OmCalSummaryPage::get_range_types().get_row_name(2), "Monthly Average");
+
+    // Days back are calendar days: just after midnight past Berlin's spring
+    // change, seven days back is 22 March, not the evening of the 21st.
+    omdatetest::TzScope berlin("Europe/Berlin");
+    make_record(*m_ririz, at(2027, 3, 10, 12), *lunch, *toast);
+    set_now(ririz_clock_at(2027, 3, 29, 0, 30));
+    OmTable week;
+    ASSERT_EQ(OmCalSummaryPage::create_summary(*m_ririz, week, 0, 7), OmErrC_ok);
+    EXPECT_EQ(week.get_column_header(0).get_text(), "22-Mar-27");
 }
 
 } // namespace

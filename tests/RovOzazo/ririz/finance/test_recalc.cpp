@@ -215,6 +215,66 @@ TEST_F(RecalcTest, GenerateSequenceMakesCopies)
     }
 }
 
+// A sequence from the repeats: the transaction keeps its own date and the
+// copies take the occurrences after it, each once, at the rule's time of day
+// on the user's clock across the spring change; a transaction off the rule
+// still gets the first occurrence after it.
+TEST_F(RecalcTest, GenerateSequenceFromRepeatsStartsAfterTheTransaction)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    using D = std::vector<OmDate>;
+    struct Case {
+        const char* what;
+        const char* rule;
+        OmDate date;
+        OmDate end;
+        D copies;
+    };
+    const auto at = [](int m, int d, int h) { return local_at(2027, m, d, h); };
+    const char* const monthly = "T=4@N=1@D=0;";        // the 1st, at midnight
+    const char* const noon = "T=4@N=1@D=0@A=43200;";   // the 1st, at 12:00
+    const char* const weekly = "T=3@N=1@D=1@A=68400;"; // Mondays, at 19:00
+    const Case cases[] = {
+        {"at midnight, on the rule's day", monthly, at(2, 1, 12), at(6, 30, 0),
+         D{at(3, 1, 0), at(4, 1, 0), at(5, 1, 0), at(6, 1, 0)}},
+        {"at midnight, off the rule's day", monthly, at(2, 15, 12), at(6, 30, 0),
+         D{at(3, 1, 0), at(4, 1, 0), at(5, 1, 0), at(6, 1, 0)}},
+        {"at noon, on the rule's time", noon, at(2, 1, 12), at(6, 30, 0),
+         D{at(3, 1, 12), at(4, 1, 12), at(5, 1, 12), at(6, 1, 12)}},
+        {"at noon, before the rule's time", noon, at(2, 1, 9), at(4, 30, 0),
+         D{at(2, 1, 12), at(3, 1, 12), at(4, 1, 12)}},
+        {"weekly, on the rule's time", weekly, at(3, 22, 19), at(4, 19, 23),
+         D{at(3, 29, 19), at(4, 5, 19), at(4, 12, 19), at(4, 19, 19)}},
+        {"weekly, off the rule's day", weekly, at(3, 24, 19), at(4, 19, 23),
+         D{at(3, 29, 19), at(4, 5, 19), at(4, 12, 19), at(4, 19, 19)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ririz = open_ririz();
+        OmDAccount* bank = account("Bank");
+        OmDTransaction* t = transaction(OmDTransaction::C_Expense, 50000, c.date, bank->get_id());
+        ASSERT_EQ(t->edit_repeat().from_string(c.rule), OmErrC_ok);
+        t->edit_repeat().set_range_end(c.end, true);
+        ASSERT_EQ(t->edit_repeat().initialise(t), OmErrC_ok);
+        ASSERT_EQ(fin().generate_sequence(*t, 10, true, true), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(t->get_repeat().is_repeating());
+        EXPECT_EQ(t->get_date().get_time_t(), c.date.get_time_t());
+        std::vector<std::int64_t> seen;
+        for (int i = 0; i < fin().get_ntransactions(); ++i) {
+            const OmDTransaction* copy = fin().get_transaction_by_index(i);
+            if (copy != t && copy->get_obj_state() != OmDBObject::E_StateDeleted) {
+                seen.push_back(copy->get_date().get_time_t());
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::int64_t> want;
+        for (const OmDate& d : c.copies) {
+            want.push_back(d.get_time_t());
+        }
+        EXPECT_EQ(seen, want);
+    }
+}
+
 // The budget's interval walk and grading, with a monthly budget whose
 // income and spending are booked on its to- and from-side.
 TEST_F(RecalcTest, BudgetStates)

@@ -153,5 +153,5 @@ protected:
     }
 
     std::unique_ptr<ZaZorad> m_ririz;
-    std::int64_t m_clock = C_RirizClock;
+    std::int64_t m_clock = ririz_clock();
 };

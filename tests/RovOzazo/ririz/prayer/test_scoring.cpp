@@ -71,6 +71,21 @@ TEST_F(ScoringTest, NextRepeatDate)
     EXPECT_EQ(s.get_nextrepeat(), at(2027, 1, 5)) << s.get_nextrepeat().to_string("%C");
 }
 
+// Without a base the next occurrence is sought from this time yesterday by
+// the calendar: just after midnight past Berlin's spring change, 24 hours
+// back was the evening before yesterday, and today's day was missed.
+TEST_F(ScoringTest, NextRepeatFromYesterdayAcrossAClockChange)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    OmDPrayerSchedule s;
+    s.edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    s.edit_repeat().set_interval(1);
+    set_now(ririz_clock_at(2027, 3, 29, 0, 30));
+    ASSERT_EQ(s.recalculate(OmDate::C_Blank), OmErrC_ok);
+    EXPECT_EQ(s.get_nextrepeat().get_time_t(), at(2027, 3, 29).get_time_t())
+        << s.get_nextrepeat().to_string("%C");
+}
+
 TEST_F(ScoringTest, EventRamp)
 {
     struct Case {
@@ -307,7 +322,7 @@ TEST_F(ScoringTest, Praying)
     p->edit_schedule().set_decrement(-3.0);
     p->set_manualselected(1, 0, false);
     p->set_prayercount(1);
-    set_now(C_RirizClock + 60LL * 1000000LL);
+    set_now(ririz_clock() + 60LL * 1000000LL);
     p->mark_prayed(10.0);
     EXPECT_EQ(p->get_schedule().get_urgency(), 1.0);
     EXPECT_EQ(p->get_prayercount(), 0);
@@ -376,6 +391,29 @@ TEST_F(ScoringTest, TheDaysResetAndReview)
     EXPECT_FALSE(p->needs_review()) << "reviewed today";
     clock_at(at(2027, 1, 6, 6));
     EXPECT_TRUE(p->needs_review());
+}
+
+// Today and tomorrow are calendar days: on Berlin's spring change eve an
+// event early on the day after tomorrow is not "today", on the autumn one
+// an event late tomorrow is.
+TEST_F(ScoringTest, TodaysEventsAcrossAClockChange)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    const OmDPrayerType* t = type("Family");
+    struct Case {
+        int month, day;          // today, at noon
+        int eventDay, eventHour; // of the event, in the same month
+        bool today;
+    };
+    const Case cases[] = {{3, 27, 29, 0, false}, {3, 27, 28, 23, true}, {10, 30, 31, 23, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + " " + std::to_string(c.eventDay));
+        clock_at(at(2027, c.month, c.day, 12));
+        OmDPrayer* p = prayer(*t, "p");
+        event(*p, at(2027, c.month, c.eventDay, c.eventHour),
+              at(2027, c.month, c.eventDay, c.eventHour, 30), "Event");
+        EXPECT_EQ(p->event_today(), c.today);
+    }
 }
 
 TEST_F(ScoringTest, EventsAndUpdates)

@@ -168,6 +168,34 @@ TEST_F(TextTest, ApplyingShortcuts)
     EXPECT_EQ(q->get_focus(), at(2027, 1, 4, 23, 59));
 }
 
+// A type's reminder is a time of day on the user's clock: today's and
+// tomorrow's reminders fall at 07:00 across both changes of 2027 in Berlin
+// (midnight plus the span, or 24 hours on, is an hour off there).
+TEST_F(TextTest, RemindersKeepTheTimeOfDayAcrossAClockChange)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    OmDPrayerType* morning = type("Morning", 1, 30.0);
+    morning->set_sreminder("7:00");
+    prayer(*morning, "p", 1.0, 3.0);
+    ASSERT_EQ(mgr().recalculate(OmDatabase::E_RecalcAll), OmErrC_ok);
+    struct Case {
+        int month, day; // today, at 06:00
+    };
+    for (const Case c : {Case{3, 27}, Case{3, 28}, Case{10, 30}, Case{10, 31}}) {
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day));
+        clock_at(at(2027, c.month, c.day, 6));
+        std::vector<std::int64_t> times;
+        for (const OmNotifyItem* item : mgr().generate_notify()) {
+            times.push_back(item->get_schedule().get_time_t());
+        }
+        const std::vector<std::int64_t> want = {
+            at(2027, c.month, c.day, 7).get_time_t(),
+            at(2027, c.month, c.day + 1, 7).get_time_t(),
+        };
+        EXPECT_EQ(times, want);
+    }
+}
+
 TEST_F(TextTest, Notifications)
 {
     OmDPrayerType* morning = type("Morning", 1, 30.0);

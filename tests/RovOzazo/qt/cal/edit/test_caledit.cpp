@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         CalMainFixture::SetUp();
+        // 10:30 on the user's clock: the meals' times of day are the user's.
+        freeze(omdatetest::local_clock(2027, 3, 15, 10, 30) / 1000000);
         m_protein = ensure_target(8, "Protein", true, false);
         ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
         ASSERT_EQ(m_ririz->complete_operation("Protein"), OmErrC_ok) << last_error();

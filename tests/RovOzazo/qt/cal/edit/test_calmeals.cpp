@@ -132,6 +132,34 @@ TEST_F(CalMeals, DeletedSessionRecordsNeverBecomeDayRecords)
     EXPECT_NE(run->get_meal(), cal().get_day_meal());
 }
 
+// On the day Berlin's clocks go forward a meal's usual time is shown and
+// kept as that time: midnight plus the span showed 13:00 for a 12:00 lunch,
+// and the editor would have stored what it showed less the lost hour.
+TEST_F(CalMeals, TheChangeDayShowsTheMealsOwnTimes)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    freeze(omdatetest::local_clock(2027, 3, 28, 10, 0) / 1000000);
+    OmDMealListQt list(*m_ririz, nullptr);
+    list.show();
+    ASSERT_EQ(list.update_display(), OmErrC_ok);
+    std::string shown;
+    for (QTreeWidgetItem* row : list.mealList->get_all_items()) {
+        if (row->text(0).toStdString() == m_lunch->get_name()) {
+            shown = row->text(1).toStdString();
+        }
+    }
+    EXPECT_EQ(shown, "12:00");
+    grab(list, "meal_list_change_day");
+    std::string hours;
+    answer_dialog<OmDMealEditQt>(OmErrC_ok, [&](OmDMealEditQt& d) {
+        hours = d.timeField->hoursField->text().toStdString();
+        grab(d, "meal_edit_change_day");
+    });
+    ASSERT_EQ(OmDMealEditQt::start_edit(*m_ririz, m_lunch->get_id(), nullptr), OmErrC_ok);
+    EXPECT_EQ(hours, "12");
+    EXPECT_EQ(m_lunch->get_time().get_as_seconds(), 12 * 3600);
+}
+
 TEST_F(CalMeals, ScreensGrab)
 {
     OmDMealListQt list(*m_ririz, nullptr);

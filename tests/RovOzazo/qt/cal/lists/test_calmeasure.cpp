@@ -304,10 +304,9 @@ TEST_F(CalMeasure, EntriesWorkOnTheDayTabsOnlyNewOnesToo)
 
 // The real editor, accepted as it opens: a measurement of today takes the
 // clock's minute; one of an earlier day takes the day page's time, or, when
-// a weigh-in is set up, the start of that day plus the weigh-in's time,
-// which the calorie data keeps as a span from midnight: on the days Berlin
-// changes its clocks seven hours after midnight is 08:00 in spring and
-// 06:00 in autumn.
+// a weigh-in is set up, the weigh-in's time of day on that day: 07:00 on the
+// user's clock also on the days Berlin changes its clocks (seven hours after
+// midnight would be 08:00 in spring and 06:00 in autumn).
 TEST_F(CalMeasure, ARecordedMeasurementTakesTheClocksMinuteOrTheDaysTime)
 {
     OmDRecordMgr::set_measurement_editor(nullptr);
@@ -330,7 +329,7 @@ TEST_F(CalMeasure, ARecordedMeasurementTakesTheClocksMinuteOrTheDaysTime)
          {2026, 3, 29, 12, 0, 0},
          true,
          {2026, 3, 29, 7, 0},
-         {2026, 3, 29, 6, 0}},
+         {2026, 3, 29, 5, 0}},
         {"the day before it, weigh-in",
          {2026, 3, 30, 10, 30, 45},
          {2026, 3, 28, 12, 0, 0},
@@ -348,7 +347,7 @@ TEST_F(CalMeasure, ARecordedMeasurementTakesTheClocksMinuteOrTheDaysTime)
          {2026, 10, 25, 12, 0, 0},
          true,
          {2026, 10, 25, 7, 0},
-         {2026, 10, 25, 5, 0}},
+         {2026, 10, 25, 6, 0}},
         {"today after the autumn change",
          {2026, 10, 25, 23, 59, 59},
          {2026, 10, 25, 1, 0, 0},

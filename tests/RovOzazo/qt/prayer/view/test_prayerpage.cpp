@@ -120,6 +120,8 @@ TEST_F(PrayerPageTest, CommandsShortcutKeysAndCreationLine)
 // nothing while no window holds the ririz.
 TEST_F(PrayerPageTest, FocusChooserStartAndQuickNoteThroughTheWindow)
 {
+    // 10:30 on the user's clock, whatever zone the suite runs in.
+    freeze(omdatetest::local_clock(2027, 3, 15, 10, 30) / 1000000);
     OmDPrayerType* type = add_type("Friends");
     OmDPrayer* prayer = add_prayer(*type, "Health");
     OmDPrayerViewQt* page = show(*prayer);
