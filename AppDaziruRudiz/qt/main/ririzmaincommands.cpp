@@ -28,6 +28,7 @@
 #include "ririzdialogsqt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -74,6 +75,15 @@ OmIdList without_duplicates(const OmIdList& ids)
 
 void RirizMainQt::build_commands()
 {
+    // A click on a button of the details pane takes the focus with it: the
+    // place before is where the keys go back once its dialog is done.
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old != nullptr && now != nullptr && isAncestorOf(old) &&
+                !m_details->isAncestorOf(old) && m_details->isAncestorOf(now)) {
+                m_workFocus = old;
+            }
+        });
     build_sort_menus();
     build_notify_bar();
     build_context_menus();
@@ -426,8 +436,18 @@ int RirizMainQt::do_edits(bool cancelled)
     return OmErrC_ok;
 }
 
+void RirizMainQt::return_focus()
+{
+    QWidget* now = focusWidget();
+    if (now != nullptr && m_details->isAncestorOf(now) && m_workFocus != nullptr &&
+        m_workFocus->isVisible() && m_workFocus->isEnabled()) {
+        m_workFocus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void RirizMainQt::edit_completed(int result)
 {
+    return_focus();
     if (result == OmErrC_okNext) {
         // The create dialog's quick-note choice: a note instead of an entry.
         if (get_notes_toolbar() != nullptr) {

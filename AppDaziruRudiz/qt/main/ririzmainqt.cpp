@@ -166,6 +166,7 @@ void RirizMainQt::set_tree_columns()
 
 RirizMainQt::~RirizMainQt()
 {
+    disconnect(m_focusWatch);
     stop_background();
 }
 

@@ -406,7 +406,13 @@ private:
     void paste_first(bool as);
     void create_under_first(bool sibling);
     QAction* action_for(const string& name) const;
+    // Gives the keys back to where the user worked before a button of the
+    // details pane took them (the tree, for its Edit button).
+    void return_focus();
     OmIdList m_pendingEdit;
+    QPointer<QWidget> m_workFocus;
+    // Cut first when the window goes: its widgets change focus as they go.
+    QMetaObject::Connection m_focusWatch;
     int m_linkFrom = -1;
     // The link state the Link action's icon shows (-1: none set yet).
     int m_linkIconState = -1;

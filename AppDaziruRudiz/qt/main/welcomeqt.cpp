@@ -20,6 +20,12 @@
 
 #include <ostream>
 
+namespace
+{
+// The name a new project gives its owner; the name field shows it empty.
+const char* const C_UnnamedOwner = "Default";
+} // namespace
+
 const char* const WelcomeQt::C_Image = ":/images/128/DaziruRudiz.png";
 
 const char* const WelcomeQt::C_Text =
@@ -121,7 +127,7 @@ int WelcomeQt::update_display()
     const Resource* owner = m_ririz.get_resource_by_index(0);
     if (owner != nullptr) {
         const std::string& name = owner->get_username();
-        nameField->setText(name == "Default" ? QString() : QString::fromUtf8(name.c_str()));
+        nameField->setText(name == C_UnnamedOwner ? QString() : QString::fromUtf8(name.c_str()));
     }
     QPixmap image;
     if (Zizev::is_project()) {
@@ -148,7 +154,11 @@ void WelcomeQt::store_name()
     if (owner == nullptr) {
         return;
     }
-    owner->set_username(nameField->text().toUtf8().toStdString());
+    // A name left empty keeps the owner's default name, as the field shows
+    // it: a resource without one is an empty row in every list of them.
+    const QString typed = nameField->text();
+    owner->set_username(typed.trimmed().isEmpty() ? std::string(C_UnnamedOwner)
+                                                  : typed.toUtf8().toStdString());
     // Stamped, so that a session whose only change is the name still saves it.
     owner->mark_changed(OMLOC, true);
 }

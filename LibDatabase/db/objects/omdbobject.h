@@ -280,9 +280,9 @@ public:
     int get_nvars(bool inherited) const;
     OmVariable* get_var_by_index(int index, bool inherited) const;
     OmVariable* get_var_by_tag(const std::string& tag, bool inherited) const;
-    // The value of the own variable of that tag, as reading it gives, without
-    // making the variables a loaded object leaves to be made: a walk over
-    // every object would make every list. False when there is none.
+    // The value of the own variable of that tag, without making the variables
+    // a loaded object leaves to be made (a walk would make every list). False
+    // when none holds a value: no variable, spec text, an unknown system value.
     bool read_var_value(const std::string& tag, std::string& value) const;
     // For walks that read ahead of their look-ups; neither makes anything.
     // Defined with the private data (omdbobjectimpl.h). Where the list of

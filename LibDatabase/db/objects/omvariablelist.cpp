@@ -99,6 +99,15 @@ std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& 
     return made;
 }
 
+// Whether the value is what a system value the object does not know reads
+// as: the reference itself. Most values are none, so the text is built only
+// for one that could be.
+bool unknown_sysvalue(const OmDBObject& object, const std::string& tag, const std::string& value)
+{
+    return value.size() > 3 && value.compare(0, 2, "$<") == 0 && value.back() == '>' &&
+           value == object.OmDBObject::get_sysvalue(tag);
+}
+
 } // namespace
 
 int OmDBObject::get_nvars(bool inherited) const
@@ -190,14 +199,16 @@ bool OmDBObject::read_var_value(const std::string& tag, std::string& value) cons
         }
         if (pending) {
             value = get_sysvalue(tag);
-            return true;
+            return !unknown_sysvalue(*this, tag, value);
         }
     }
-    if (found == nullptr) {
+    // A variable not yet expanded holds its spec text, unless the object
+    // works its value out itself.
+    if (found == nullptr || (!found->isinitialised() && !sysval_is_calculated(tag))) {
         return false;
     }
     value = found->get_value();
-    return true;
+    return !found->issysvalue() || !unknown_sysvalue(*this, tag, value);
 }
 
 OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) const

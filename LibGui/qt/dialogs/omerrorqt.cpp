@@ -73,6 +73,15 @@ void OmErrorQt::set_defaults(bool base)
     }
     connect(m_ui->reportButton, &QPushButton::clicked, this, &OmErrorQt::report_pressed);
     m_ui->detailsField->hide();
+    m_ui->okButton->setDefault(true);
+}
+
+int OmErrorQt::open_complete()
+{
+    OM_PROPAGATE(OmDialogQt::open_complete());
+    // Report, first in the row, would take the first focus and with it Enter.
+    m_ui->okButton->setFocus(Qt::OtherFocusReason);
+    return OmErrC_ok;
 }
 
 int OmErrorQt::update_display()

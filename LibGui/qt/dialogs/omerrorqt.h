@@ -26,6 +26,8 @@ public:
 
     std::ostream& dump(std::ostream& os, int indent) const override;
     int update_display() override;
+    // Opens with the focus on OK, so that Enter answers the message.
+    int open_complete() override;
     void set_defaults(bool base);
 
     // The report's subject and body as mailed.

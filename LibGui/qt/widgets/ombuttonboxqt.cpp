@@ -40,6 +40,13 @@ int joined_row_width(const OmButtonBoxQt& box)
     return box.is_empty() ? 0 : box.sizeHint().width();
 }
 
+// The width the widget needs, not what a full row left it: measured by the
+// widths of buttons it squeezed, a row would never find that it is full.
+int needed_width(const QWidget& w)
+{
+    return std::min(std::max(w.width(), w.minimumSizeHint().width()), w.maximumWidth());
+}
+
 // Holds a joined row to its buttons' width whenever they change, not only
 // when the row it joins updates: buttons shown in between would be squeezed
 // into the width of those shown before.
@@ -360,7 +367,7 @@ int OmButtonBoxQt::visible_width() const
             }
         }
         if (!embedded && w->isVisibleTo(this)) {
-            width += spacing() + w->width();
+            width += spacing() + needed_width(*w);
         }
     }
     return width;

@@ -259,6 +259,10 @@ TEST_F(LoadedSysQuantTest, OfferedValuesLeaveTheVariablesToBeMade)
             const OmVariable* v = ririz.get_object_by_index(i)->get_var_by_tag(tag, false);
             std::string value = v != nullptr ? v->get_value() : std::string();
             om_elim_whitespace(value, false, false, true, true);
+            // The reference itself is no value: its text never expanded.
+            if (value == "$<" + tag + ">") {
+                continue;
+            }
             if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end()) {
                 values.push_back(value);
             }
@@ -271,11 +275,11 @@ TEST_F(LoadedSysQuantTest, OfferedValuesLeaveTheVariablesToBeMade)
         // Of the events alone, sorted.
         std::vector<std::string> references;
     };
-    // The project's own object holds its spec's text for a title.
-    const Case cases[] = {
-        {"Title", {"$<Title>", "Dentist", "Gym", "Zoo"}, {"Dentist", "Gym", "Zoo"}},
-        {"Room", {"Lab", "Hall"}, {"Hall", "Lab"}},
-        {"Nothing", {}, {}}};
+    // The project's own object holds its spec's text for a title, which is
+    // not offered.
+    const Case cases[] = {{"Title", {"Dentist", "Gym", "Zoo"}, {"Dentist", "Gym", "Zoo"}},
+                          {"Room", {"Lab", "Hall"}, {"Hall", "Lab"}},
+                          {"Nothing", {}, {}}};
     const std::string spec = "${" + ZaZorad::C_EventSpec + "}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

@@ -125,7 +125,9 @@ TEST_F(EntryEditorTest, TitleNamesTypeSummaryAndId)
 }
 
 // The title field completes from the project's titles, each once in the
-// order of the entries, the spaces around them left out.
+// order of the entries, the spaces around them left out. The project's own
+// object has a Title too, a system value only entries know: it reads as its
+// reference "$<Title>", which is no title and is not offered.
 TEST_F(EntryEditorTest, TitleCompletesFromTheProjectsTitles)
 {
     for (const char* title : {"Paint wall", "Paint door", " Gym ", "Sand door ", "Paint door"}) {
@@ -136,27 +138,42 @@ TEST_F(EntryEditorTest, TitleCompletesFromTheProjectsTitles)
     ASSERT_EQ(m_project->save(true, false, false), OmErrC_ok) << last_error();
     ASSERT_EQ(m_project->unload(), OmErrC_ok);
     ASSERT_EQ(m_project->load(file, false, "", false, false, true), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_project->get_var_value("Title", false), "$<Title>");
     const RirizEntry* task = m_project->get_entry_index(m_project->get_nentries() - 1);
-    std::vector<std::string> offered;
-    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
-        auto* form = ed.get_details()->findChild<OmFormQt*>("variableForm");
-        ASSERT_NE(form, nullptr);
-        OmFormItemQt* item = form->get_item_by_tag("Title");
-        auto* field = item != nullptr ? qobject_cast<OmLineEditQt*>(item->get_widget()) : nullptr;
-        ASSERT_NE(field, nullptr);
-        QApplication::setActiveWindow(&ed);
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, "door");
-        QCompleter* completer = field->get_completer();
-        ASSERT_TRUE(completer->popup()->isVisible());
-        for (int row = 0; completer->setCurrentRow(row); ++row) {
-            offered.push_back(completer->currentCompletion().toStdString());
-        }
-        QTest::keyClick(completer->popup(), Qt::Key_Escape);
-    });
-    edit(task);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Paint door", "Sand door"}));
+    struct Case {
+        const char* typed;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {{"door", {"Paint door", "Sand door"}}, {"$<", {}}, {"Title", {}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> offered;
+        answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            auto* form = ed.get_details()->findChild<OmFormQt*>("variableForm");
+            ASSERT_NE(form, nullptr);
+            OmFormItemQt* item = form->get_item_by_tag("Title");
+            auto* field =
+                item != nullptr ? qobject_cast<OmLineEditQt*>(item->get_widget()) : nullptr;
+            ASSERT_NE(field, nullptr);
+            QApplication::setActiveWindow(&ed);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, c.typed);
+            QCompleter* completer = field->get_completer();
+            if (!completer->popup()->isVisible()) {
+                return;
+            }
+            for (int row = 0; completer->setCurrentRow(row); ++row) {
+                offered.push_back(completer->currentCompletion().toStdString());
+            }
+            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        });
+        // The typed title is a change: Cancel asks, and goes.
+        answer_message(OmMessageBox::C_Yes);
+        edit(task);
+        ASSERT_TRUE(finished());
+        m_recorder.m_results.clear();
+        EXPECT_EQ(offered, c.offered) << c.typed;
+    }
 }
 
 // The properties page shows the entry's whole dump once the user opens it.

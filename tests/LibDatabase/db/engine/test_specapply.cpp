@@ -385,20 +385,32 @@ TEST_F(SpecApply, ChildBaseSpecUseAndReferences)
     EXPECT_FALSE(m_db.objectspec_referenced("Parent", referrers));
 }
 
+// Only values are offered: a variable whose spec text never expanded, and a
+// system value its object does not know (which reads as the reference
+// itself), offer nothing; an expanded one offers its value.
 TEST_F(SpecApply, ValueLists)
 {
     add_spec("Person", "$<Name> = init();\n");
     add_spec("Pupil", "inherits Person;\n");
     add_spec("Pet", "$<Name> = init();\n");
+    add_spec("Robot", "$<Name> = eval(\"$<Maker>\");\n");
+    add_spec("Droid", "$<Name> = eval(\"R2\");\n");
     ASSERT_EQ(resolve_and_apply(), OmErrC_ok);
     const std::vector<std::pair<const char*, const char*>> objects = {
         {"Person", "bob"}, {"Pupil", " Ann "}, {"Pet", "rex"}, {"Person", ""}, {"Pupil", "bob"}};
     for (const auto& o : objects) {
         add(o.first)->set_var_value("Name", o.second, false);
     }
+    add("Robot");
+    add("Droid");
+    OmDBObject* bare = add("");
+    bare->add_var(new OmVariable(
+        OmVarSpec("Name", "", false, false, true, false, false, OmVarSpec::E_None, ""), "", true));
+    ASSERT_EQ(m_db.update_vars(-1, true), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(bare->get_var_value("Name", false, false), "$<Name>");
     std::vector<std::string> values{"stale"};
     ASSERT_EQ(m_db.get_var_values("Name", values), OmErrC_ok);
-    EXPECT_EQ(values, (std::vector<std::string>{"bob", "Ann", "rex"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"bob", "Ann", "rex", "R2"}));
 
     struct Case {
         const char* param;
@@ -409,6 +421,8 @@ TEST_F(SpecApply, ValueLists)
         {"${Person}$<Name>", {"Ann", "bob"}},
         {" ${ Person } $< Name > trailing", {"Ann", "bob"}},
         {"${Pet} $<Name>", {"rex"}},
+        {"${Robot}$<Name>", {}},
+        {"${Droid}$<Name>", {"R2"}},
         {"${Person}", {explain}},
         {"Person Name", {explain}},
         {"${SYSTEM}$<Anything>", {}},

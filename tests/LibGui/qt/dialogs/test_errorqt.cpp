@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -204,7 +205,7 @@ TEST_F(ErrorDialogTest, DetailsToggleAndNoteKeptAcrossPages)
 
 TEST_F(ErrorDialogTest, OutcomesQuitOnlyAtTheThreshold)
 {
-    enum Act { Ok, Send, Escape, CloseControl };
+    enum Act { Ok, Enter, Send, Escape, CloseControl };
     struct Case {
         int severity;
         Act act;
@@ -216,6 +217,8 @@ TEST_F(ErrorDialogTest, OutcomesQuitOnlyAtTheThreshold)
         {1, Ok, 0, 0, "a user warning only closes"},
         {2, Ok, 1, 0, "a warning at the threshold quits after OK"},
         {3, Ok, 1, 0, "an error quits after OK"},
+        {1, Enter, 0, 0, "Enter is OK: a user warning only closes"},
+        {2, Enter, 1, 0, "Enter is OK: a warning at the threshold quits"},
         {1, Send, 0, 1, "a user warning's report is mailed, no quit"},
         {2, Send, 1, 1, "a warning's report is mailed, then quit"},
         {4, Escape, 0, 0, "Escape never quits"},
@@ -231,6 +234,13 @@ TEST_F(ErrorDialogTest, OutcomesQuitOnlyAtTheThreshold)
             switch (c.act) {
             case Ok:
                 QTest::mouseClick(ui.okButton, Qt::LeftButton);
+                break;
+            case Enter:
+                // As the dialog comes up, a key press lands on its focus.
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << c.note;
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << c.note;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(ui.stack->currentWidget(), ui.mainPage) << c.note;
                 break;
             case Send:
                 QTest::mouseClick(ui.reportButton, Qt::LeftButton);

@@ -98,6 +98,32 @@ protected:
             omtest::C_EventWaitMs))
             << "page " << page.width() << " of " << expected << ", row " << row.width();
     }
+    // A page whose row of Ok embeds a second row of the given buttons.
+    struct EmbeddingPage {
+        QWidget page;
+        QVBoxLayout* layout = new QVBoxLayout(&page);
+        OmButtonBoxQt* box = new OmButtonBoxQt(&page);
+        OmButtonBoxQt* second = new OmButtonBoxQt(&page);
+        std::vector<OmButtonQt*> buttons;
+        explicit EmbeddingPage(std::initializer_list<const char*> texts)
+        {
+            layout->addWidget(box);
+            layout->addWidget(second);
+            box->add_button("Ok", "", "", false, false, "", "", nullptr);
+            for (const char* t : texts) {
+                buttons.push_back(second->add_button(t, "", "", false, false, "", "", nullptr));
+            }
+            box->add_embedded(second, true, true);
+        }
+        // Shows the page at that width and lets the row decide.
+        void show_at(int width)
+        {
+            page.resize(width, 120);
+            page.show();
+            ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, width));
+            box->update();
+        }
+    };
 };
 
 // Every image the screens name is in the one image set, once.
@@ -315,43 +341,53 @@ TEST_F(ButtonBoxTest, AButtonWhoseActionIsGoneDoesNothing)
 
 TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
 {
-    QWidget page;
-    auto* layout = new QVBoxLayout(&page);
-    auto* box = new OmButtonBoxQt(&page);
-    auto* second = new OmButtonBoxQt(&page);
-    layout->addWidget(box);
-    layout->addWidget(second);
-    box->add_button("Ok", "", "", false, false, "", "", nullptr);
-    for (const char* t : {"One", "Two", "Three"}) {
-        second->add_button(t, "", "", false, false, "", "", nullptr);
-    }
-    box->add_embedded(second, true, true);
-    page.resize(200, 120);
-    page.show();
-    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 200));
-    box->update();
-    EXPECT_FALSE(second->is_merged()) << "too narrow: own row";
-    EXPECT_FALSE(second->isHidden());
-    page.resize(900, 120);
-    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 900));
-    box->update();
-    EXPECT_TRUE(second->is_merged()) << "wide: joined";
-    EXPECT_TRUE(second->isHidden());
-    guitest::save_screenshot(page, "buttonbox_merged");
-    page.resize(200, 120);
-    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 200));
-    box->update();
-    EXPECT_FALSE(second->is_merged()) << "narrow again: split";
-    page.resize(900, 120);
-    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 900));
-    box->update();
-    ASSERT_TRUE(second->is_merged());
+    EmbeddingPage p({"One", "Two", "Three"});
+    ASSERT_NO_FATAL_FAILURE(p.show_at(200));
+    EXPECT_FALSE(p.second->is_merged()) << "too narrow: own row";
+    EXPECT_FALSE(p.second->isHidden());
+    ASSERT_NO_FATAL_FAILURE(p.show_at(900));
+    EXPECT_TRUE(p.second->is_merged()) << "wide: joined";
+    EXPECT_TRUE(p.second->isHidden());
+    guitest::save_screenshot(p.page, "buttonbox_merged");
+    ASSERT_NO_FATAL_FAILURE(p.show_at(200));
+    EXPECT_FALSE(p.second->is_merged()) << "narrow again: split";
+    ASSERT_NO_FATAL_FAILURE(p.show_at(900));
+    ASSERT_TRUE(p.second->is_merged());
     // Clearing the row sends the joined row home first; it stays usable.
-    box->clear();
-    EXPECT_FALSE(second->is_merged());
-    second->add_button("Four", "", "", false, false, "", "", nullptr);
-    EXPECT_EQ(row(*second), "|,One,Two,Three,Four");
-    EXPECT_EQ(second->update(), OmErrC_ok);
+    p.box->clear();
+    EXPECT_FALSE(p.second->is_merged());
+    p.second->add_button("Four", "", "", false, false, "", "", nullptr);
+    EXPECT_EQ(row(*p.second), "|,One,Two,Three,Four");
+    EXPECT_EQ(p.second->update(), OmErrC_ok);
+}
+
+// A row whose buttons would fit only squeezed below their text stays a row
+// of its own: it joins once the row has room for them as they are.
+TEST_F(ButtonBoxTest, AJoinedRowThatWouldBeSqueezedStaysApart)
+{
+    EmbeddingPage p({"Create Child Entry", "Create Sibling Entry", "Copy This Entry"});
+    int needed = 0;
+    for (const OmButtonQt* b : p.buttons) {
+        needed += b->minimumSizeHint().width();
+        ASSERT_GT(b->minimumSizeHint().width(), b->minimumWidth()) << "a text wider than 80";
+    }
+    // Room for them in a row of their own, and for all at their least width
+    // of 80 beside Ok, but not for their texts beside it.
+    const int narrow = needed + 60;
+    ASSERT_LT(4 * 80 + 60, narrow);
+    ASSERT_NO_FATAL_FAILURE(p.show_at(narrow));
+    EXPECT_FALSE(p.second->is_merged()) << "joined, its buttons would be cut";
+    for (const OmButtonQt* b : p.buttons) {
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(p.show_at(needed + 300));
+    EXPECT_TRUE(p.second->is_merged()) << "room for them: joined";
+    for (const OmButtonQt* b : p.buttons) {
+        EXPECT_TRUE(omtest::wait_until([b] { return b->width() >= b->minimumSizeHint().width(); }))
+            << b->text().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(p.show_at(narrow));
+    EXPECT_FALSE(p.second->is_merged()) << "narrow again: split";
 }
 
 // A button shown in a joined row after the row it joins last updated (an

@@ -9,7 +9,10 @@
 #include "LibDatabase/qt/schema/omqueryresultqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "LibCore/application/omapplication.h"
@@ -17,10 +20,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <set>
 
@@ -178,6 +184,71 @@ TEST_F(FocusAndLinksTest, LinkMarksThenUnmarksAndCutCancelsAPendingCut)
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActStopSession), OmErrC_ok) << error_text();
     EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs) << asked();
     EXPECT_EQ(w->get_selected(), one(*beta));
+}
+
+// The keys go back to the tree when the entry editor closes, whether it
+// was opened from the tree or by the details pane's Edit button (whose
+// click took the focus): Down then moves on to the next entry.
+TEST_F(FocusAndLinksTest, AClosedEditorGivesTheKeysBackToTheTree)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int alpha = entry(*w, "Alpha")->get_id();
+    const int beta = entry(*w, "Beta")->get_id();
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* tree = w->findChild<OmTreeWidgetQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    enum Opener { DoubleClick, EditButton };
+    for (const Opener opener : {DoubleClick, EditButton}) {
+        SCOPED_TRACE(opener == DoubleClick ? "double click" : "Edit button");
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr && row == nullptr; ++it) {
+            row = tree->get_item_id(*it).m_id == alpha ? *it : nullptr;
+        }
+        ASSERT_NE(row, nullptr);
+        const QPoint at(tree->visualItemRect(row).left() + 20,
+                        tree->visualItemRect(row).center().y());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(omtest::wait_until([&] { return w->get_selected().first_id() == alpha; }));
+        ASSERT_TRUE(omtest::wait_until([&] { return w->details_shown(); }));
+        bool edited = false;
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+               [&](OmDialogQt& d) { edited = dynamic_cast<RirizEntryQt*>(&d) != nullptr; });
+        if (opener == DoubleClick) {
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QPushButton* edit = nullptr;
+            for (OmButtonQt* b : w->get_entry_display()->findChildren<OmButtonQt*>()) {
+                if (b->isVisible() && b->get_action() != nullptr &&
+                    b->get_action()->objectName() == "actionEdit") {
+                    edit = b;
+                }
+            }
+            ASSERT_NE(edit, nullptr);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        ASSERT_TRUE(omtest::wait_until([&] { return edited; })) << asked();
+        // The desktop gives the window back its activation once the
+        // editor has gone; the window's focus then goes where it points.
+        ASSERT_TRUE(omtest::wait_until([] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<RirizEntryQt*>(top) != nullptr && top->isVisible()) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(omtest::wait_until([&] { return QApplication::focusWidget() == tree; }))
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "no focus");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(omtest::wait_until([&] { return w->get_selected().first_id() == beta; }));
+    }
 }
 
 TEST_F(FocusAndLinksTest, QueryTabsExportAndShowTheirResult)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -91,9 +92,48 @@ TEST_F(WelcomeTest, TheFormNamesDefaultAsEmptyAndTutorialOpensTheManual)
     dialog->tutorial_pressed();
     om_screen_hooks().show_help = saved;
     EXPECT_EQ(page, "project_intro.html");
-    EXPECT_EQ(p.get_resource_by_index(0)->get_username(), "");
+    EXPECT_EQ(p.get_resource_by_index(0)->get_username(), "Default");
     delete dialog;
     p.unload();
+}
+
+// Start keeps the name as typed; a name left empty or blank keeps the
+// owner's "Default", so no list of resources shows a row without a name.
+TEST_F(WelcomeTest, StartKeepsTheTypedNameAndAnEmptyOneKeepsDefault)
+{
+    om_planner_register_classes();
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"", "Default"}, {"   ", "Default"}, {"Ann Smith", "Ann Smith"}};
+    for (const Case& c : cases) {
+        Zizev p;
+        ASSERT_EQ(p.load("", false, "", false, false, false), OmErrC_ok);
+        auto* r = new Resource;
+        r->set_username("Default");
+        ASSERT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1),
+                  OmErrC_ok);
+        auto* dialog = new WelcomeQt(p, nullptr);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_EQ(dialog->update_display(), OmErrC_ok);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::mouseClick(dialog->nameField, Qt::LeftButton);
+        QTest::keyClicks(dialog->nameField, c.typed);
+        QPushButton* start = nullptr;
+        for (QPushButton* b : dialog->buttonBox->findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Start") {
+                start = b;
+            }
+        }
+        ASSERT_NE(start, nullptr);
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_EQ(p.get_resource_by_index(0)->get_username(), c.stored) << '"' << c.typed << '"';
+        delete dialog;
+        p.unload();
+    }
 }
 
 } // namespace
