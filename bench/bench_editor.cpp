@@ -169,13 +169,6 @@ RirizTreeQt* tree_of(RirizMainQt& w)
     return w.findChild<RirizTreeQt*>("treeView");
 }
 
-// The first open task without children, in the tree's order.
-RirizEntry* first_open_task(const Zizev& p)
-{
-    const std::vector<RirizEntry*> tasks = open_leaf_tasks(p);
-    return tasks.empty() ? nullptr : tasks.front();
-}
-
 // The task's row, selected and scrolled to, as the window shows it.
 QTreeWidgetItem* show_row(RirizMainQt& w, const RirizEntry& task)
 {

@@ -12,6 +12,7 @@
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
+#include "benchdatedproject.h"
 #include "benchplanwindow.h"
 
 #include <QKeyEvent>
@@ -294,25 +295,26 @@ void bm_stall_during_pass(benchmark::State& state)
     close_window(w);
 }
 
-// An open task without children, the first in the tree's order: the
-// top-level entries are groups.
-RirizEntry* first_open_task(Zizev& p)
+// The window on the benchmark's file once its first plan is made, and the
+// first open task for the edits; null, with the benchmark told why, when
+// either is missing.
+RirizMainQt* open_for_edits(benchmark::State& state, RirizEntry*& task)
 {
-    std::vector<RirizEntry*> work;
-    for (int i = p.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(p.get_entry_index(i));
+    const int tasks = static_cast<int>(state.range(0));
+    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return nullptr;
     }
-    while (!work.empty()) {
-        RirizEntry* e = work.back();
-        work.pop_back();
-        if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
-            return e;
-        }
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
+    Zizev& p = w->get_ririz();
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    task = first_open_task(p);
+    if (task == nullptr) {
+        state.SkipWithError("no open task to edit");
+        close_window(w);
+        return nullptr;
     }
-    return nullptr;
+    return w;
 }
 
 double median_of(std::vector<double> v)
@@ -332,22 +334,14 @@ double median_of(std::vector<double> v)
 // argument of 0 leaves the edits out, for counting the idle update alone.
 void bm_window_update(benchmark::State& state)
 {
-    const int tasks = static_cast<int>(state.range(0));
     const bool edits = state.range(2) != 0;
     const bool atKeyboard = state.range(2) == 1;
-    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    RirizEntry* task = nullptr;
+    RirizMainQt* w = open_for_edits(state, task);
     if (w == nullptr) {
-        state.SkipWithError("the window did not open");
         return;
     }
     Zizev& p = w->get_ririz();
-    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
-    RirizEntry* task = first_open_task(p);
-    if (task == nullptr) {
-        state.SkipWithError("no open task to edit");
-        close_window(w);
-        return;
-    }
     p.pause_background(true);
     // The window hears the user's keys as the program's windows do.
     qApp->installEventFilter(w);
@@ -409,20 +403,12 @@ struct EditMoments {
 // is drawn ("plan").
 void bm_real_edit(benchmark::State& state)
 {
-    const int tasks = static_cast<int>(state.range(0));
-    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    RirizEntry* task = nullptr;
+    RirizMainQt* w = open_for_edits(state, task);
     if (w == nullptr) {
-        state.SkipWithError("the window did not open");
         return;
     }
     Zizev& p = w->get_ririz();
-    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
-    RirizEntry* task = first_open_task(p);
-    if (task == nullptr) {
-        state.SkipWithError("no open task to edit");
-        close_window(w);
-        return;
-    }
     // What the file kept: open tasks and those with a due date entered.
     int open_tasks = 0;
     int due_kept = 0;

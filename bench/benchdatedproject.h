@@ -47,3 +47,10 @@ inline std::vector<RirizEntry*> open_leaf_tasks(const Zizev& p)
     }
     return tasks;
 }
+
+// The first of them: the top-level entries are groups.
+inline RirizEntry* first_open_task(const Zizev& p)
+{
+    const std::vector<RirizEntry*> tasks = open_leaf_tasks(p);
+    return tasks.empty() ? nullptr : tasks.front();
+}
