@@ -331,7 +331,10 @@ bool OmNotifyListQt::follow_rows(const std::vector<const OmNotifyItem*>& items,
 void OmNotifyListQt::set_selected(const OmIdList& ids)
 {
     m_selected = ids;
-    update_tree();
+    // Every move in a view's selection comes here: rows that still show the
+    // list stay (a refill of thousands of rows at each Down arrow), and the
+    // tree keeps its own selection as a refill would put it back.
+    update_rows();
 }
 
 void OmNotifyListQt::report_system_tray(const OmNotifyItem& item)

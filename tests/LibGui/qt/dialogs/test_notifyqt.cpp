@@ -386,6 +386,42 @@ TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
     EXPECT_FALSE(list.get_tray().isVisible());
 }
 
+// The window hands every move of its selection on: the rows on show stay,
+// and with them the row the user picked in the list.
+TEST_F(NotifyQtTest, ASelectionElsewhereKeepsTheRowsAndTheListsPick)
+{
+    TestList list;
+    QMainWindow main;
+    auto* tree = new OmTreeWidgetQt(&main);
+    main.setCentralWidget(tree);
+    ASSERT_EQ(list.initialise(tree, &main, ""), OmErrC_ok);
+    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    list.reset();
+    for (int i = 0; i < 30; ++i) {
+        list.add(item(("Item " + std::to_string(i)).c_str(), i + 1, 3, 100.0 - i));
+    }
+    list.update();
+    ASSERT_EQ(tree->topLevelItemCount(), 30);
+    std::vector<const QTreeWidgetItem*> before;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        before.push_back(tree->topLevelItem(i));
+    }
+    tree->setCurrentItem(tree->topLevelItem(4));
+    for (int id : {7, 8, 9}) {
+        OmIdList ids;
+        ids.add(OmId(id, -1, -1));
+        list.set_selected(ids);
+    }
+    ASSERT_EQ(tree->topLevelItemCount(), 30);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        EXPECT_EQ(tree->topLevelItem(i), before[static_cast<std::size_t>(i)]) << "row " << i;
+        EXPECT_EQ(tree->topLevelItem(i)->text(0).toStdString(), "Item " + std::to_string(i));
+    }
+    const QList<QTreeWidgetItem*> picked = tree->selectedItems();
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.first()->text(0).toStdString(), "Item 4");
+}
+
 TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)
 {
     TestList list;
