@@ -59,6 +59,21 @@ public:
     std::vector<std::string> m_tray;
 };
 
+// A list whose rows stand in a window's tree, with one listing scheme (3).
+struct ListInWindow {
+    ListInWindow() : tree(new OmTreeWidgetQt(&main))
+    {
+        main.setCentralWidget(tree);
+        ok = list.initialise(tree, &main, "") == OmErrC_ok;
+        list.add_scheme(
+            new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    }
+    TestList list;
+    QMainWindow main;
+    OmTreeWidgetQt* tree;
+    bool ok = false;
+};
+
 } // namespace
 
 TEST_F(NotifyQtTest, DialogPriorityAndButtons)
@@ -390,12 +405,10 @@ TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
 // and with them the row the user picked in the list.
 TEST_F(NotifyQtTest, ASelectionElsewhereKeepsTheRowsAndTheListsPick)
 {
-    TestList list;
-    QMainWindow main;
-    auto* tree = new OmTreeWidgetQt(&main);
-    main.setCentralWidget(tree);
-    ASSERT_EQ(list.initialise(tree, &main, ""), OmErrC_ok);
-    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    ListInWindow w;
+    ASSERT_TRUE(w.ok);
+    TestList& list = w.list;
+    OmTreeWidgetQt* tree = w.tree;
     list.reset();
     for (int i = 0; i < 30; ++i) {
         list.add(item(("Item " + std::to_string(i)).c_str(), i + 1, 3, 100.0 - i));
@@ -424,12 +437,10 @@ TEST_F(NotifyQtTest, ASelectionElsewhereKeepsTheRowsAndTheListsPick)
 
 TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)
 {
-    TestList list;
-    QMainWindow main;
-    auto* tree = new OmTreeWidgetQt(&main);
-    main.setCentralWidget(tree);
-    ASSERT_EQ(list.initialise(tree, &main, ""), OmErrC_ok);
-    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    ListInWindow w;
+    ASSERT_TRUE(w.ok);
+    TestList& list = w.list;
+    OmTreeWidgetQt* tree = w.tree;
     auto rebuild = [&list] {
         list.reset();
         list.add(item("Due today", 5, 3, 1));
@@ -490,12 +501,9 @@ TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)
 
 TEST_F(NotifyQtTest, RowSelectionAsksAndPopupOptions)
 {
-    TestList list;
-    QMainWindow main;
-    auto* tree = new OmTreeWidgetQt(&main);
-    main.setCentralWidget(tree);
-    list.initialise(tree, &main, "");
-    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    ListInWindow w;
+    TestList& list = w.list;
+    OmTreeWidgetQt* tree = w.tree;
     list.add(item("Due today", 5, 3, 1));
     list.update();
     // The question box answers Go through its scripted answer, queued.
@@ -504,7 +512,7 @@ TEST_F(NotifyQtTest, RowSelectionAsksAndPopupOptions)
     go.text = "Go";
     OmWidgetMgrQt::script(go);
     QSignalSpy select(&list, &OmNotifyListQt::select_list);
-    main.show();
+    w.main.show();
     guitest::press_row(tree, tree->topLevelItem(0));
     EXPECT_EQ(tree->m_selected.first(), OmId(5, 1, 0));
     EXPECT_EQ(select.count(), 0);
