@@ -100,13 +100,22 @@ bool OmDateRepeat::same_state(const OmDateRepeat& other) const
     return OmObject::operator==(other) && m_type == other.m_type && same_members(other);
 }
 
+bool OmDateRepeat::same_rule(const OmDateRepeat& other) const
+{
+    return OmObject::operator==(other) && m_type == other.m_type && same_fields(other);
+}
+
 bool OmDateRepeat::same_members(const OmDateRepeat& other) const
+{
+    return same_fields(other) && m_slots == other.m_slots && m_backSlots == other.m_backSlots;
+}
+
+bool OmDateRepeat::same_fields(const OmDateRepeat& other) const
 {
     return m_interval == other.m_interval && m_days == other.m_days && m_at == other.m_at &&
            m_set == other.m_set && m_work == other.m_work && m_offset == other.m_offset &&
            m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
-           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp && m_slots == other.m_slots &&
-           m_backSlots == other.m_backSlots &&
+           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp &&
            OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
            m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
            m_state == other.m_state;

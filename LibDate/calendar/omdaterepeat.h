@@ -103,6 +103,10 @@ public:
     // are the same (operator== leaves most out for a rule that does not
     // repeat).
     bool same_state(const OmDateRepeat& other) const;
+    // True when both rules generate the same occurrences from the same seed
+    // and range: every field, compiled expressions and state alike, whatever
+    // slots each generated last.
+    bool same_rule(const OmDateRepeat& other) const;
 
     // Type and pattern.
     E_RepeatType get_type() const { return m_type; }
@@ -265,6 +269,8 @@ public:
 private:
     // Every field but the type and the object part, slots and state included.
     bool same_members(const OmDateRepeat& other) const;
+    // The same less the generated slots.
+    bool same_fields(const OmDateRepeat& other) const;
     friend class OmDateRepeatReader;
 
     // Only through set_global_range and get_global_range.

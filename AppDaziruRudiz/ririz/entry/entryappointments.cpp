@@ -10,7 +10,7 @@
 #include "ririzentry.h"
 
 int appointment_slots(const RirizEntry& entry, const OmDateSlot& window,
-                      std::vector<OmDateSlot>& out)
+                      std::vector<OmDateSlot>& out, const OmRepeatConfig* config)
 {
     const OmDateSlot& date = entry.get_etime().get_calc_date();
     const std::size_t before = out.size();
@@ -19,7 +19,8 @@ int appointment_slots(const RirizEntry& entry, const OmDateSlot& window,
         window.m_start < window.m_end) {
         // Generated on a copy: the rule's own slots follow the global range.
         OmDateRepeat copy(rule);
-        OM_PROPAGATE(copy.generate_slots(date, window, EntryRepeat::C_InstanceLimit, &entry, out));
+        OM_PROPAGATE(copy.generate_slots(date, window, EntryRepeat::C_InstanceLimit,
+                                         config != nullptr ? config : &entry, out));
     }
     if (out.size() == before && date.is_ok()) {
         out.push_back(date);

@@ -8,12 +8,14 @@
 #include <vector>
 
 class OmDateSet;
+class OmRepeatConfig;
 class RirizEntry;
 
 // The appointment's occurrences within the window, or its date when its
-// rule makes none there; appended to out.
+// rule makes none there; appended to out. The rule asks the config about
+// working days, the entry itself when none is given.
 int appointment_slots(const RirizEntry& entry, const OmDateSlot& window,
-                      std::vector<OmDateSlot>& out);
+                      std::vector<OmDateSlot>& out, const OmRepeatConfig* config = nullptr);
 // Takes a Blocking appointment's time out of the set: every occurrence
 // within the set's extent, when the appointment is the resource's (a
 // negative resource matches any). Other entries change nothing.

@@ -1,12 +1,19 @@
 #include "availtimecache.h"
 
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/omidstring.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omrepeatconfig.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "calendardays.h"
@@ -60,6 +67,41 @@ struct Held {
 };
 } // namespace
 
+// An appointment's occurrences in a window, with what they were made from;
+// the person's work days only when the rule asked about them.
+struct Occurrences {
+    OmDateRepeat rule;
+    OmDateSlot date;
+    OmDateSlot window;
+    int resource = 0;
+    int timetype = 0;
+    bool askedDays = false;
+    const Resource* owner = nullptr;
+    std::uint64_t stamp = 0;
+    std::vector<OmDateSlot> found;
+};
+
+// The entry's answers, noting whether the rule asked which days are
+// working days: most rules step by the calendar alone.
+class DaysWatch : public OmRepeatConfig
+{
+public:
+    explicit DaysWatch(const OmRepeatConfig& entry) : m_entry(entry) {}
+    bool is_workday(const OmDateDetails& day, const std::string& timetype) const override
+    {
+        asked = true;
+        return m_entry.is_workday(day, timetype);
+    }
+    bool timetypes_used() const override { return m_entry.timetypes_used(); }
+    OmIdString get_timetypes() const override { return m_entry.get_timetypes(); }
+    int get_capability() const override { return m_entry.get_capability(); }
+
+    mutable bool asked = false;
+
+private:
+    const OmRepeatConfig& m_entry;
+};
+
 // The last allocation completed, as it left each resource.
 struct Settled {
     bool valid = false;
@@ -98,6 +140,25 @@ struct AvailTimeCache::Impl {
     std::vector<int> nameOf;            // the days' name index to names
     int made = 0;
     Settled settled;
+
+    // The appointments' occurrences, by entry id, and those asked for in the
+    // walk open; the zone and time types they were made under.
+    std::unordered_map<int, Occurrences> occurrences;
+    std::unordered_map<int, Occurrences> asked;
+    int occurrenceZone = 0;
+    std::string occurrenceZoneName;
+    std::vector<std::pair<int, std::string>> occurrenceTypes;
+    int occurrencesMade = 0;
+
+    void forget_days()
+    {
+        settled.valid = false;
+        primed = false;
+        held.clear();
+        names.clear();
+        types.clear();
+        defaults.set_defaults(false);
+    }
 
     // The time types as the project has them now.
     static std::vector<std::pair<int, std::string>> types_of(const Zizev& ririz)
@@ -208,7 +269,8 @@ void AvailTimeCache::begin(const ResourceCalendar& defaults, const Zizev& ririz,
     std::vector<std::pair<int, std::string>> types = Impl::types_of(ririz);
     if (!d.primed || zone != d.zone || zoneName != d.zoneName || types != d.types ||
         !(defaults == d.defaults)) {
-        clear();
+        // The appointments' occurrences keep their own guard.
+        d.forget_days();
         d.primed = true;
         d.zone = zone;
         d.zoneName = zoneName;
@@ -453,15 +515,89 @@ void AvailTimeCache::unsettle()
 void AvailTimeCache::clear()
 {
     Impl& d = *impl;
-    d.settled.valid = false;
-    d.primed = false;
-    d.held.clear();
-    d.names.clear();
-    d.types.clear();
-    d.defaults.set_defaults(false);
+    d.forget_days();
+    d.occurrences.clear();
+    d.asked.clear();
 }
 
 int AvailTimeCache::get_days_made() const
 {
     return impl->made;
+}
+
+void AvailTimeCache::begin_appointments(const Zizev& ririz)
+{
+    Impl& d = *impl;
+    const int zone = omlocale()->get_timezone();
+    std::string zoneName = Impl::zone_name();
+    std::vector<std::pair<int, std::string>> types = Impl::types_of(ririz);
+    if (zone != d.occurrenceZone || zoneName != d.occurrenceZoneName ||
+        types != d.occurrenceTypes) {
+        d.occurrences.clear();
+        d.occurrenceZone = zone;
+        d.occurrenceZoneName = std::move(zoneName);
+        d.occurrenceTypes = std::move(types);
+    }
+    d.asked.clear();
+    d.occurrencesMade = 0;
+}
+
+void AvailTimeCache::end_appointments()
+{
+    Impl& d = *impl;
+    d.occurrences.swap(d.asked);
+    d.asked.clear();
+}
+
+int AvailTimeCache::get_appointments_made() const
+{
+    return impl->occurrencesMade;
+}
+
+int AvailTimeCache::appointment_slots(const RirizEntry& entry, const OmDateSlot& window,
+                                      std::vector<OmDateSlot>& out)
+{
+    Impl& d = *impl;
+    const OmDateRepeat& rule = entry.get_repeat();
+    const OmDateRepeat::E_RepeatType type = rule.get_type();
+    if (type == OmDateRepeat::Repeat_SetDates || type == OmDateRepeat::Repeat_Expression ||
+        type == OmDateRepeat::Repeat_Choice) {
+        ++d.occurrencesMade;
+        return ::appointment_slots(entry, window, out);
+    }
+    // What the walk reads besides the rule: the person's work days, through
+    // the entry's own calendar questions.
+    const int resource = entry.get_props().get_resource_calc();
+    const int timetype = entry.get_props().get_timetype_calc();
+    const Zizev* ririz = entry.get_ririz();
+    const Resource* owner = ririz != nullptr ? ririz->get_resource_by_id(resource) : nullptr;
+    const std::uint64_t stamp = owner != nullptr ? owner->get_avail_stamp() : 0;
+    const OmDateSlot& date = entry.get_etime().get_calc_date();
+    const auto kept = d.occurrences.find(entry.get_id());
+    if (kept != d.occurrences.end()) {
+        Occurrences& o = kept->second;
+        if (o.resource == resource && o.timetype == timetype &&
+            (!o.askedDays || (o.owner == owner && o.stamp == stamp)) && o.date == date &&
+            o.window == window && o.rule.same_rule(rule)) {
+            out.insert(out.end(), o.found.begin(), o.found.end());
+            d.asked[entry.get_id()] = std::move(o);
+            d.occurrences.erase(kept);
+            return OmErrC_ok;
+        }
+    }
+    ++d.occurrencesMade;
+    const std::size_t before = out.size();
+    const DaysWatch watch(entry);
+    OM_PROPAGATE(::appointment_slots(entry, window, out, &watch));
+    Occurrences& o = d.asked[entry.get_id()];
+    o.askedDays = watch.asked;
+    o.rule = rule;
+    o.date = date;
+    o.window = window;
+    o.resource = resource;
+    o.timetype = timetype;
+    o.owner = owner;
+    o.stamp = stamp;
+    o.found.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+    return OmErrC_ok;
 }

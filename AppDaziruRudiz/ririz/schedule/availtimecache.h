@@ -15,6 +15,7 @@ class OmDate;
 class OmDateSet;
 class OmDateSlot;
 class Resource;
+class RirizEntry;
 class ResourceCalendar;
 class Zizev;
 
@@ -55,6 +56,22 @@ public:
 
     // Days walked through the calendars since begin (kept days are not).
     int get_days_made() const;
+
+    // The appointment's occurrences in the window, as appointment_slots
+    // gives them, appended to out. Walking a year of a weekly rule is most
+    // of an allocation that finds nothing changed, so they are kept from one
+    // walk over the appointments to the next while the rule, its date, the
+    // window, its person and time type and that person's work days are the
+    // same. Rules whose walk reads the clock are worked out every time.
+    int appointment_slots(const RirizEntry& entry, const OmDateSlot& window,
+                          std::vector<OmDateSlot>& out);
+    // Open and close a walk over the project's appointments: what was kept
+    // under other time types or another zone is dropped at the opening,
+    // and what the walk did not ask for at the closing.
+    void begin_appointments(const Zizev& ririz);
+    void end_appointments();
+    // Occurrences worked out, not kept, since begin_appointments.
+    int get_appointments_made() const;
 
 private:
     struct Impl;

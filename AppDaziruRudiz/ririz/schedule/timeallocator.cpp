@@ -1647,6 +1647,8 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
     std::vector<const OmDateSet*> plannedSets;
     std::vector<OmDateSlot> occurrences;
     int failed = OmErrC_ok;
+    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
+    cache.begin_appointments(ririz);
     visit_entries(ririz, [&](const RirizEntry& e) {
         const char type = e.get_entrytype();
         if (!everyone && (type == 'A' || type == 'T')) {
@@ -1663,7 +1665,7 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             if (own) {
                 // Every occurrence in the window: a weekly meeting is busy
                 // every week, not only on its first date.
-                const int r = appointment_slots(e, OmDateSlot(start, end, true), occurrences);
+                const int r = cache.appointment_slots(e, OmDateSlot(start, end, true), occurrences);
                 if (isomwarn(r) && !isomwarn(failed)) {
                     failed = r;
                 }
@@ -1688,12 +1690,12 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             }
         }
     });
+    cache.end_appointments();
     OM_PROPAGATE(failed);
     std::vector<int> owners(named.begin(), named.end());
     std::sort(owners.begin(), owners.end());
     inputs.insert(inputs.end(), {C_Owners, everyone ? 1 : 0, 0, static_cast<int>(owners.size())});
     inputs.insert(inputs.end(), owners.begin(), owners.end());
-    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
     if (cache.settled(defaults, ririz, start, end, inputs, taken)) {
         return OmErrC_ok;
     }

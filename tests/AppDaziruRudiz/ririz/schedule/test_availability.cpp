@@ -13,6 +13,7 @@
 #include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
 #include "AppDaziruRudiz/ririz/schedule/calendardays.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omlocale.h"
@@ -507,12 +508,26 @@ protected:
                    : project->get_entry_index(static_cast<int>(
                          random() % static_cast<unsigned>(project->get_nentries())));
     }
+    // A daily or weekly rule; with workdayRules, some on working days only,
+    // which the person's calendar decides.
+    void give_rule(RirizEntry& e)
+    {
+        OmDateRepeat& rule = e.edit_repeat();
+        rule.set_type(random() % 2 == 0 ? OmDateRepeat::Repeat_Days : OmDateRepeat::Repeat_Weeks);
+        rule.set_interval(1 + static_cast<int>(random() % 3));
+        if (workdayRules && random() % 2 == 0) {
+            rule.set_workday(OmDateRepeat::Work_Only, -1);
+        }
+    }
     void add_appointment()
     {
         RirizEntry* e = add_entry(*project, nullptr, 'A', "meeting " + std::to_string(++made));
         e->edit_props().set_resource_orig(any_resource().get_id());
         e->edit_props().set_timetype_orig(any_type());
         e->edit_etime().set_orig_date(any_slot());
+        if (random() % 2 == 0) {
+            give_rule(*e);
+        }
         if (random() % 3 == 0) {
             e->edit_plan().edit_planned().add(any_slot(), e->get_props().get_resource_orig());
         }
@@ -539,7 +554,7 @@ protected:
     std::string change_entries()
     {
         RirizEntry* e = any_entry();
-        switch (random() % 10) {
+        switch (random() % 12) {
         case 0:
             add_appointment();
             return "appointment added";
@@ -586,6 +601,18 @@ protected:
             who = copy;
             return "a resource copied over";
         }
+        case 9:
+            if (e != nullptr && e->get_entrytype() == 'A') {
+                give_rule(*e);
+                e->mark_changed("test", true);
+            }
+            return "repeat rule";
+        case 10:
+            if (e != nullptr) {
+                e->edit_repeat().set_type(OmDateRepeat::Repeat_None);
+                e->mark_changed("test", true);
+            }
+            return "repeat rule taken off";
         default:
             return change();
         }
@@ -692,6 +719,8 @@ protected:
                 ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
                 EXPECT_EQ(stamps(), before);
                 EXPECT_EQ(project->get_recalcmgr().get_avail_cache().get_days_made(), 0);
+                // The appointments' walks are not made again either.
+                EXPECT_EQ(project->get_recalcmgr().get_avail_cache().get_appointments_made(), 0);
             }
             ASSERT_EQ(results, stepwise(window));
             // Worked out afresh, nothing kept.
@@ -710,6 +739,7 @@ protected:
         }
     }
     int made = 0;
+    bool workdayRules = false;
 };
 
 TEST_F(SettledAllocationTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
@@ -719,6 +749,49 @@ TEST_F(SettledAllocationTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
     for (int round = 0; round < 12; ++round) {
         set_clock(any_date(pdate(2027, 1, 1), 200));
         check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+// The occurrences kept from one allocation to the next are what each rule
+// gives now, after every kind of change, rules that ask about the person's
+// working days among them.
+TEST_F(SettledAllocationTest, KeptOccurrencesAreWhatEachRuleGivesNow)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    workdayRules = true;
+    set_clock(any_date(pdate(2027, 1, 1), 200));
+    fill(project->edit_calendar(), now);
+    for (int r = 0; r < 3; ++r) {
+        fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+    }
+    for (int i = 0; i < 8; ++i) {
+        add_appointment();
+    }
+    AvailTimeCache& cache = project->get_recalcmgr().get_avail_cache();
+    std::string what = "first";
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " after " + what);
+        ASSERT_EQ(project->recalculate_entries(), OmErrC_ok) << last_raised().text;
+        const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+        ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+            << last_raised().text;
+        const OmDateSlot walked(window.m_start, window.m_end, true);
+        cache.begin_appointments(*project);
+        for (int i = 0; i < project->get_nentries(); ++i) {
+            const RirizEntry& e = *project->get_entry_index(i);
+            if (e.get_entrytype() != 'A') {
+                continue;
+            }
+            std::vector<OmDateSlot> kept;
+            std::vector<OmDateSlot> fresh;
+            ASSERT_EQ(cache.appointment_slots(e, walked, kept), OmErrC_ok);
+            ASSERT_EQ(appointment_slots(e, walked, fresh), OmErrC_ok);
+            EXPECT_EQ(kept, fresh) << "appointment " << e.get_id();
+        }
+        cache.end_appointments();
+        what = change_entries();
     }
     omlocale()->set_timezone(zone);
 }
