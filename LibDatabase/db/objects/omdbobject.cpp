@@ -649,9 +649,12 @@ void OmDBObject::replace_notify(std::vector<OmNotifyItem*>& items)
 
 void OmDBObject::take_notify(OmDBObject& other)
 {
-    std::vector<OmNotifyItem*> items;
-    items.swap(other.impl->notify);
-    replace_notify(items);
+    // The items left behind go with the other object, which a loaded copy
+    // frees on its own thread.
+    if (!same_notify(impl->notify, other.impl->notify)) {
+        impl->notify.swap(other.impl->notify);
+        impl->notifyStamp = ++notify_counter();
+    }
     impl->alertState = other.impl->alertState;
 }
 

@@ -226,8 +226,9 @@ public:
     // Takes the items in place of the current ones; the stamp moves only
     // when they differ (a pass that works out the same ones again).
     void replace_notify(std::vector<OmNotifyItem*>& items);
-    // Takes the other object's items and alert, as worked out for it (the
-    // other is left without items).
+    // Takes the other object's items and alert, as worked out for it; the
+    // stamp moves only when they differ. The other is left with the items
+    // this one no longer shows.
     void take_notify(OmDBObject& other);
     void get_notify(OmNotifyList& list) const;
     // The items, ordered from `first_order` on (OmNotifyItem::set_order).

@@ -274,24 +274,40 @@ bool OmNotifyListQt::follow_rows(const std::vector<const OmNotifyItem*>& items,
 {
     // The rows and the items are in one order: walked side by side, a row
     // no item wants goes, and an item no row shows in its place gets a new
-    // row, or the row that shows it further down.
-    const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
-    std::unordered_map<std::string, QTreeWidgetItem*> rows;
-    for (std::size_t i = 0; i < m_rowKeys.size(); ++i) {
-        rows.emplace(m_rowKeys[i], m_tree->topLevelItem(static_cast<int>(i)));
+    // row, or the row that shows it further down. The rows that already
+    // begin and end the list as the items do stay out of the walk: a pass
+    // changes a few items among thousands.
+    std::size_t head = 0;
+    while (head < keys.size() && head < m_rowKeys.size() && keys[head] == m_rowKeys[head]) {
+        ++head;
     }
-    std::vector<std::string> shown = m_rowKeys;
+    std::size_t tail = 0;
+    while (tail < keys.size() - head && tail < m_rowKeys.size() - head &&
+           keys[keys.size() - 1 - tail] == m_rowKeys[m_rowKeys.size() - 1 - tail]) {
+        ++tail;
+    }
+    const auto at = [](const std::vector<std::string>& v, std::size_t n) {
+        return v.begin() + static_cast<std::ptrdiff_t>(n);
+    };
+    const std::unordered_set<std::string> wanted(at(keys, head), at(keys, keys.size() - tail));
+    // The walk's rows; the tree's row of shown[k] is head + k.
+    std::vector<std::string> shown(at(m_rowKeys, head), at(m_rowKeys, m_rowKeys.size() - tail));
+    const auto row_at = [&](std::size_t k) { return static_cast<int>(head + k); };
+    std::unordered_map<std::string, QTreeWidgetItem*> rows;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        rows.emplace(shown[k], m_tree->topLevelItem(row_at(k)));
+    }
     int changes = 0;
     const bool blocked = m_tree->blockSignals(true);
-    const auto drop = [&](std::size_t at) {
-        rows.erase(shown[at]);
-        delete m_tree->takeTopLevelItem(static_cast<int>(at));
-        shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto drop = [&](std::size_t k) {
+        rows.erase(shown[k]);
+        delete m_tree->takeTopLevelItem(row_at(k));
+        shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(k));
         return ++changes <= C_MaxRowChanges;
     };
     std::size_t i = 0;
     bool few = true;
-    for (std::size_t j = 0; few && j < keys.size(); ++j) {
+    for (std::size_t j = head; few && j < keys.size() - tail; ++j) {
         while (few && i < shown.size() && wanted.count(shown[i]) == 0) {
             few = drop(i);
         }
@@ -303,9 +319,9 @@ bool OmNotifyListQt::follow_rows(const std::vector<const OmNotifyItem*>& items,
         QTreeWidgetItem* row = nullptr;
         const auto found = rows.find(keys[j]);
         if (found != rows.end()) {
-            const int at = m_tree->indexOfTopLevelItem(found->second);
-            row = m_tree->takeTopLevelItem(at);
-            shown.erase(shown.begin() + at);
+            const int index = m_tree->indexOfTopLevelItem(found->second);
+            row = m_tree->takeTopLevelItem(index);
+            shown.erase(shown.begin() + (index - static_cast<int>(head)));
         } else {
             const OmNotifyItem& item = *items[j];
             const OmNotifyScheme* scheme = get_scheme_id(item.get_scheme());
@@ -317,7 +333,7 @@ bool OmNotifyListQt::follow_rows(const std::vector<const OmNotifyItem*>& items,
             row->setForeground(0, QBrush(OmQtUtils::get_foreground(background)));
             rows.emplace(keys[j], row);
         }
-        m_tree->insertTopLevelItem(static_cast<int>(i), row);
+        m_tree->insertTopLevelItem(row_at(i), row);
         shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(i), keys[j]);
         ++i;
     }

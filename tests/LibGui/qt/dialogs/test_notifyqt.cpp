@@ -323,6 +323,15 @@ TEST_F(NotifyQtTest, AFewChangedItemsChangeOnlyTheirRows)
              v.push_back(item("Bottom", 92, 4, 0));
          },
          false},
+        {"two changed far apart",
+         [](Items& v) {
+             v[3] = item("Item 3 changed", 4, 3, 97);
+             v[35] = item("Item 35 changed", 36, 5, 65);
+         },
+         false},
+        {"an item twice, beside the rows that stay",
+         [](Items& v) { v.insert(v.begin() + 5, v[5]); }, false},
+        {"the last moved to the top", [](Items& v) { v[39] = item("Item 39", 40, 3, 150); }, false},
         {"all of them new",
          [](Items& v) {
              for (OmNotifyItem& i : v) {
