@@ -19,16 +19,24 @@ locale_t date_c_locale()
 
 } // namespace
 
-std::int64_t om_digits_to_int64(const std::string& text)
+std::int64_t om_digits_to_int64(std::string_view text)
 {
-    std::string kept;
-    kept.reserve(text.size());
+    // Stored fields are a few digits long: they are gathered on the stack,
+    // since every duration and date read goes through here.
+    char small[32];
+    std::string large;
+    char* kept = small;
+    if (text.size() > sizeof small) {
+        large.resize(text.size());
+        kept = &large[0];
+    }
+    std::size_t n = 0;
     for (const char c : text) {
         if (om_ascii_is_digit(c) || c == '-') {
-            kept += c;
+            kept[n++] = c;
         }
     }
-    return om_read_integer(kept, INT64_MIN, INT64_MAX);
+    return om_read_integer(std::string_view(kept, n), INT64_MIN, INT64_MAX);
 }
 
 std::string om_c_sprintf(const char* format, ...)

@@ -411,14 +411,13 @@ std::size_t OmDuration::read_stored(std::string_view text, bool* ran_out)
 void OmDuration::set_stored_digits(std::string_view number)
 {
     const std::int64_t days =
-        om_digits_to_int64(std::string(number.substr(0, std::min<std::size_t>(8, number.size()))));
-    const std::int64_t seconds =
-        number.size() > 8 ? om_digits_to_int64(std::string(number.substr(8, 8))) : 0;
+        om_digits_to_int64(number.substr(0, std::min<std::size_t>(8, number.size())));
+    const std::int64_t seconds = number.size() > 8 ? om_digits_to_int64(number.substr(8, 8)) : 0;
     // The whole rest is the microsecond part: a negative part of -100000 or
     // less is written with 7 characters and must read back whole.
     std::int64_t micro = 0;
     if (number.size() > 16 + 5) {
-        micro = om_digits_to_int64(std::string(number.substr(16)));
+        micro = om_digits_to_int64(number.substr(16));
         micro = std::max<std::int64_t>(INT_MIN, std::min<std::int64_t>(INT_MAX, micro));
     }
     // Normalisation leaves the seconds and microseconds of opposite signs

@@ -183,14 +183,14 @@ std::size_t OmProgress::read_stored(std::string_view text)
     OmDuration total;
     bool ran_out = false;
     std::size_t at = total.read_stored(text, &ran_out);
-    std::string number;
+    std::string_view number;
     if (!ran_out) {
         const std::size_t begin = at;
         while (at < text.size() &&
                (om_ascii_is_digit(text[at]) || text[at] == '-' || text[at] == '.')) {
             ++at;
         }
-        number.assign(text.substr(begin, at - begin));
+        number = text.substr(begin, at - begin);
         if (at < text.size() && text[at] == '@') {
             ++at;
         }
@@ -199,9 +199,10 @@ std::size_t OmProgress::read_stored(std::string_view text)
     return at;
 }
 
-void OmProgress::take_stored(const OmDuration& total, const std::string& number)
+void OmProgress::take_stored(const OmDuration& total, std::string_view number)
 {
-    set_duration(total);
+    // set_completion below sets every derived field from the total.
+    m_duration = total;
     double percent = number.empty() ? 0.0 : om_read_double(number);
     if (!std::isfinite(percent)) {
         percent = 0.0; // digits beyond any double: unreadable
@@ -210,7 +211,7 @@ void OmProgress::take_stored(const OmDuration& total, const std::string& number)
     // taken as that text reads, or the next save would write a percent
     // that reads back as another value (a tiny one as none at all).
     const std::size_t point = number.find('.');
-    if (point != std::string::npos && number.size() - point - 1 > 12) {
+    if (point != std::string_view::npos && number.size() - point - 1 > 12) {
         char text[C_StoredRoom];
         const char* const end =
             std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 12).ptr;

@@ -52,7 +52,7 @@ public:
 private:
     friend std::istream& operator>>(std::istream& is, OmProgress& progress);
     // The value of the total read and the percent's digits.
-    void take_stored(const OmDuration& total, const std::string& number);
+    void take_stored(const OmDuration& total, std::string_view number);
 
     OmDuration m_duration;
     OmDuration m_completed;

@@ -32,15 +32,16 @@ const std::string RirizEntry::C_CompleteTrigger = "complete";
 RirizEntry::RirizEntry() : impl(std::make_unique<Impl>())
 {
     // The rule starts as the blank one of an object entry (its capability
-    // is a constant), which costs a copy rather than a set-up.
-    impl->repeat = OmSrlRepeatRule::blank(*this);
+    // is a constant), which costs a copy rather than a set-up; reset copies
+    // it in place, without a temporary rule.
+    OmSrlRepeatRule::reset(impl->repeat, *this);
     impl->ruleAsMade = true;
     set_defaults(false);
 }
 
 RirizEntry::RirizEntry(const RirizEntry& other) : OmDEntry(other), impl(std::make_unique<Impl>())
 {
-    impl->repeat = OmSrlRepeatRule::blank(*this);
+    OmSrlRepeatRule::reset(impl->repeat, *this);
     set_defaults(false);
     *this = other;
 }

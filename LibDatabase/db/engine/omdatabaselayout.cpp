@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -155,6 +156,9 @@ private:
     // checked before needs no look-up in the class index.
     std::string m_checkedLine;
     bool m_haveChecked = false;
+    // The class of the last record that was cast to a stored object and is
+    // not the database.
+    const std::type_info* m_castType = nullptr;
 };
 
 int OmDatabase::RecordReader::take(const OmSerialisationEntry& entry, bool skip)
@@ -190,13 +194,24 @@ int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
-    OmDBObject* object = dynamic_cast<OmDBObject*>(made);
-    if (object == nullptr) {
-        delete made;
-        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+    // A file's records come in long runs of one class, and a cast that
+    // fails searches the whole class tree: a record of the class cast last
+    // takes that cast's answer.
+    OmDBObject* object = nullptr;
+    const OmDatabase* database = nullptr;
+    if (made != nullptr && m_castType != nullptr && typeid(*made) == *m_castType) {
+        object = static_cast<OmDBObject*>(made);
+    } else {
+        object = dynamic_cast<OmDBObject*>(made);
+        if (object == nullptr) {
+            delete made;
+            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+        }
+        database = dynamic_cast<const OmDatabase*>(object);
+        // The database record is rare and is cast every time.
+        m_castType = database == nullptr ? &typeid(*made) : nullptr;
     }
     std::unique_ptr<OmDBObject> owned(object);
-    const OmDatabase* database = dynamic_cast<const OmDatabase*>(object);
     const std::string name = record_class(line);
     // The database record is read in the end with the version it carries,
     // under whose tags its fields may read otherwise: it is checked as that

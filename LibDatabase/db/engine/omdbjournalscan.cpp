@@ -2,7 +2,7 @@
 
 #include "omdatabase.h"
 
-#include <QCryptographicHash>
+#include "LibCore/omsha1.h"
 
 #include <algorithm>
 
@@ -114,11 +114,5 @@ bool OmDBJournalScan::has_tie(const std::string& digest) const
 
 std::string OmDBJournalScan::digest(std::string_view text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    constexpr std::size_t C_Chunk = std::size_t(1) << 30;
-    for (std::size_t at = 0; at < text.size(); at += C_Chunk) {
-        const std::size_t n = std::min(C_Chunk, text.size() - at);
-        hash.addData(text.data() + at, static_cast<int>(n));
-    }
-    return hash.result().toHex().toStdString();
+    return OmSha1::hex(text);
 }
