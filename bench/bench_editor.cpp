@@ -15,8 +15,9 @@
 //                                 editor (open, type, Return), each followed
 //                                 by its background pass; the resident
 //                                 memory after the first plan, after the
-//                                 first edit and after the tenth (run it
-//                                 alone: a process keeps what it freed)
+//                                 first edit and after the tenth, and how
+//                                 much of it the heap holds (run it alone:
+//                                 a process keeps what it freed)
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
@@ -48,19 +49,39 @@ const std::string& dated_file(int tasks, int people)
         [tasks, people](GeneratedProject& g) { g = dated_project(tasks, people); }, people);
 }
 
-// The process's resident memory now and at its highest, and what of the
-// heap is held by live blocks (the rest of it the C library keeps for
-// reuse), in MiB.
+// The process's resident memory now and at its highest, what of the heap
+// is held by live blocks, and how much of the heap is resident: the heap
+// gives nothing back, so that is its high-water mark, live blocks and the
+// room the C library keeps for reuse together (in MiB).
 struct Resident {
     double now = 0.0;
     double peak = 0.0;
     double live = 0.0;
+    double heap = 0.0;
 };
+
+// Marking part of the heap for large pages splits it into mappings of its own.
+double heap_resident_mib()
+{
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    bool inHeap = false;
+    double kib = 0.0;
+    while (std::getline(in, line)) {
+        if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
+            inHeap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
+        } else if (inHeap && line.rfind("Rss:", 0) == 0) {
+            kib += std::atof(line.c_str() + 4);
+        }
+    }
+    return kib / 1024.0;
+}
 
 Resident resident()
 {
     Resident r;
     r.live = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    r.heap = heap_resident_mib();
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
@@ -386,6 +407,7 @@ void bm_edits_memory(benchmark::State& state)
     state.counters["peak_mib"] = edited.peak;
     state.counters["heap_planned_mib"] = planned.live;
     state.counters["heap_tenth_edit_mib"] = edited.live;
+    state.counters["heap_rss_tenth_edit_mib"] = edited.heap;
     state.counters["open_median_ms"] = median(open);
     close_window(w);
 }
