@@ -219,6 +219,11 @@ void OmDateSet::order_entry_changed(int index)
 {
     // The list's copies of the slot are void whatever the order.
     m_slot.entry_changed(index);
+    order_entry_placed(index);
+}
+
+void OmDateSet::order_entry_placed(int index)
+{
     if (m_order != E_OrderSorted) {
         return;
     }
@@ -308,8 +313,9 @@ int OmDateSet::first_end_after(const OmDate& date) const
 
 void OmDateSet::insert_entry(int index, OmDateSetEntry* entry)
 {
+    // The list keys the new entry as it takes it in.
     m_slot.insert(index, entry);
-    order_entry_changed(std::min(index, size() - 1));
+    order_entry_placed(std::min(index, size() - 1));
 }
 
 void OmDateSet::remove_entry(int index)
@@ -749,7 +755,20 @@ bool OmDateSet::has_range(const OmDateSlot& range, int id) const
         }
         return false;
     }
-    const int first = safe_find(range.m_start, 0, true);
+    // The answers of the position search from the first entry that need no
+    // search: most sets asked are a request's few pieces, wholly before or
+    // after the range.
+    const int n = size();
+    if (n == 0) {
+        return false;
+    }
+    int first = 0;
+    if (range.m_start > m_slot.at(0).m_date.m_end) {
+        if (range.m_start >= end()) {
+            return false;
+        }
+        first = safe_find(range.m_start, 0, true);
+    }
     const bool fast = order_sorted();
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);

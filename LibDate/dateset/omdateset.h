@@ -112,6 +112,8 @@ private:
     enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
+    // As order_entry_changed, for an entry the list has just keyed.
+    void order_entry_placed(int index);
     bool order_sorted() const;
     // Makes the list's copies of the ends on the way. With set_order, false
     // when the entries may not be in the set order of a sort.

@@ -71,6 +71,28 @@ bool more_free_than(const OmDateSet& free, const OmDateSlot& range, const OmDura
     return false;
 }
 
+// What a set's has_range answers without a search: false when the set is
+// empty, or when the range starts after the first entry's end and at or
+// after the set's end.
+struct HeldSpan {
+    bool empty = true;
+    OmDate first_end;
+    OmDate end;
+
+    void take(const OmDateSet& held)
+    {
+        empty = held.size() == 0;
+        if (!empty) {
+            first_end = held[0].m_date.m_end;
+            end = held.end();
+        }
+    }
+    bool misses(const OmDateSlot& range) const
+    {
+        return range.is_ok() && (empty || (range.m_start > first_end && range.m_start >= end));
+    }
+};
+
 } // namespace
 
 void TimeRequestSetStats::add(const TimeRequestSetStats& other)
@@ -303,15 +325,23 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
         most_urgent_first(overdue);
         most_urgent_first(others);
+        // Every overdue request asks every other one; the others' time
+        // changes only in an exchange, so what rules most of them out (no
+        // time, or all of it before the range) is kept until then.
+        std::vector<HeldSpan> spans(others.size());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            spans[i].take(others[i]->get_allocated());
+        }
         for (TimeRequest* o : overdue) {
             const OmDateSlot window(m_start, o->get_due(), true);
             const OmDateSlot range = o->get_due_range(future);
             if (free.query_range(window, -1) == 0) {
                 continue;
             }
-            for (TimeRequest* k : others) {
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                TimeRequest* k = others[i];
                 ++st.overdue_pairs;
-                if (!k->get_allocated().has_range(range, -1)) {
+                if (spans[i].misses(range) || !k->get_allocated().has_range(range, -1)) {
                     continue;
                 }
                 st.returns += 3;
@@ -323,6 +353,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 OM_PROPAGATE(o->allocate(free, o->get_start(), o->get_due()));
                 OM_PROPAGATE(k->return_time(free, past));
                 OM_PROPAGATE(k->allocate(free, blank, k->get_due()));
+                spans[i].take(k->get_allocated());
                 if (!o->is_overdue()) {
                     break;
                 }
