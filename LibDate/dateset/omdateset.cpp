@@ -85,16 +85,6 @@ OmDateSetEntry& OmDateSet::operator[](int index)
     return m_slot.at(index);
 }
 
-OmDate OmDateSet::start() const
-{
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(0).m_date.m_start;
-}
-
-OmDate OmDateSet::end() const
-{
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
-}
-
 OmDateSlot OmDateSet::extent() const
 {
     OmDateSlot span = m_slot.at(0).m_date;

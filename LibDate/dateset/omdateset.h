@@ -36,8 +36,14 @@ public:
     const OmDateSetEntry& operator[](int index) const { return m_slot.at(index); }
 
     // Start of the first entry and end of the last entry; zero when empty.
-    OmDate start() const;
-    OmDate end() const;
+    OmDate start() const
+    {
+        return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(0).m_date.m_start;
+    }
+    OmDate end() const
+    {
+        return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
+    }
     // Earliest start and latest end over every entry, sorted or not; only
     // for a set that is not empty.
     OmDateSlot extent() const;
