@@ -622,6 +622,11 @@ void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
 
 void OmDateSet::subtract(const OmDateSlot& slot, int id)
 {
+    // The test cut starts with, before a list of cutters is made: a
+    // request's time is mostly cut by a past it does not reach.
+    if (m_slot.empty() || misses(OmDateSlot(slot.m_start, slot.m_end), extent())) {
+        return;
+    }
     std::vector<OmDateSetEntry> cutters;
     cutters.emplace_back(slot, id);
     cut(cutters);
