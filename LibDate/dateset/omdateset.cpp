@@ -85,16 +85,6 @@ OmDateSetEntry& OmDateSet::operator[](int index)
     return m_slot.at(index);
 }
 
-OmDate OmDateSet::start() const
-{
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(0).m_date.m_start;
-}
-
-OmDate OmDateSet::end() const
-{
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
-}
-
 OmDateSlot OmDateSet::extent() const
 {
     OmDateSlot span = m_slot.at(0).m_date;
@@ -219,6 +209,11 @@ void OmDateSet::order_entry_changed(int index)
 {
     // The list's copies of the slot are void whatever the order.
     m_slot.entry_changed(index);
+    order_entry_placed(index);
+}
+
+void OmDateSet::order_entry_placed(int index)
+{
     if (m_order != E_OrderSorted) {
         return;
     }
@@ -308,8 +303,9 @@ int OmDateSet::first_end_after(const OmDate& date) const
 
 void OmDateSet::insert_entry(int index, OmDateSetEntry* entry)
 {
+    // The list keys the new entry as it takes it in.
     m_slot.insert(index, entry);
-    order_entry_changed(std::min(index, size() - 1));
+    order_entry_placed(std::min(index, size() - 1));
 }
 
 void OmDateSet::remove_entry(int index)
@@ -626,6 +622,11 @@ void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
 
 void OmDateSet::subtract(const OmDateSlot& slot, int id)
 {
+    // The test cut starts with, before a list of cutters is made: a
+    // request's time is mostly cut by a past it does not reach.
+    if (m_slot.empty() || misses(OmDateSlot(slot.m_start, slot.m_end), extent())) {
+        return;
+    }
     std::vector<OmDateSetEntry> cutters;
     cutters.emplace_back(slot, id);
     cut(cutters);
@@ -749,7 +750,20 @@ bool OmDateSet::has_range(const OmDateSlot& range, int id) const
         }
         return false;
     }
-    const int first = safe_find(range.m_start, 0, true);
+    // The answers of the position search from the first entry that need no
+    // search: most sets asked are a request's few pieces, wholly before or
+    // after the range.
+    const int n = size();
+    if (n == 0) {
+        return false;
+    }
+    int first = 0;
+    if (range.m_start > m_slot.at(0).m_date.m_end) {
+        if (range.m_start >= end()) {
+            return false;
+        }
+        first = safe_find(range.m_start, 0, true);
+    }
     const bool fast = order_sorted();
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);

@@ -36,8 +36,14 @@ public:
     const OmDateSetEntry& operator[](int index) const { return m_slot.at(index); }
 
     // Start of the first entry and end of the last entry; zero when empty.
-    OmDate start() const;
-    OmDate end() const;
+    OmDate start() const
+    {
+        return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(0).m_date.m_start;
+    }
+    OmDate end() const
+    {
+        return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
+    }
     // Earliest start and latest end over every entry, sorted or not; only
     // for a set that is not empty.
     OmDateSlot extent() const;
@@ -112,6 +118,8 @@ private:
     enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
+    // As order_entry_changed, for an entry the list has just keyed.
+    void order_entry_placed(int index);
     bool order_sorted() const;
     // Makes the list's copies of the ends on the way. With set_order, false
     // when the entries may not be in the set order of a sort.

@@ -27,8 +27,8 @@ public:
     bool empty() const { return m_size == 0; }
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step; an index in the block last looked at costs no
-    // call.
-    OmDateSetEntry& at(int index) const
+    // call; inline everywhere, as the searches of a pass ask for millions.
+    OM_HOT_INLINE OmDateSetEntry& at(int index) const
     {
         if (m_hint < m_blocks.size()) {
             const auto& block = m_blocks[m_hint];

@@ -101,29 +101,31 @@ public:
     static int compare_date_keys(const OmDate& a, const OmDate& b);
 
 private:
-    int m_id = -1;
-    int m_entryType = 'T';
-    int m_entryId = -1;
-    bool m_repeating = false;
-    int m_index = 0;
-    OmDate m_startAfter;
-    int m_startSource = -1;
-    OmDate m_due;
-    int m_dueSource = -1;
+    // Ordered by size, so that the padding between fields stays small: a
+    // pass at 10k tasks holds tens of thousands of requests.
+    OmDateSet m_allocated;
     OmDuration m_duration;
     OmDuration m_remaining;
+    OmDuration m_preTime;
     double m_priority = 0.0;
     std::vector<int> m_depend;
     std::vector<int> m_rdepend;
-    int m_resource = -1;
     std::string m_timeType;
-    bool m_mandatory = true;
-    OmDateSet m_allocated;
-    bool m_isAllocated = false;
+    TimeRequestSet* m_set = nullptr;
+    OmDate m_startAfter;
+    OmDate m_due;
     OmDate m_plannedStart;
     OmDate m_mustStart;
-    OmDuration m_preTime;
-    TimeRequestSet* m_set = nullptr;
+    int m_id = -1;
+    int m_entryType = 'T';
+    int m_entryId = -1;
+    int m_index = 0;
+    int m_startSource = -1;
+    int m_dueSource = -1;
+    int m_resource = -1;
+    bool m_repeating = false;
+    bool m_mandatory = true;
+    bool m_isAllocated = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequest& request);

@@ -10,6 +10,7 @@
 #include "timerequest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <ostream>
 
@@ -28,6 +29,51 @@ void most_urgent_first(List& list)
     least_urgent_first(list);
     std::reverse(list.begin(), list.end());
 }
+
+// The requests in the order least_urgent_first gives them, sorted once:
+// priorities stay as they are through the loop, and a list taken from the
+// requests in their order and sorted by priority alone is this order with
+// the others left out. A priority that is not a number orders with nothing,
+// so then each list is sorted on its own.
+class Ranking
+{
+public:
+    explicit Ranking(const List& requests) : m_requests(requests), m_ranked(requests)
+    {
+        m_valid = std::none_of(requests.begin(), requests.end(),
+                               [](const TimeRequest* r) { return std::isnan(r->get_priority()); });
+        if (m_valid) {
+            least_urgent_first(m_ranked);
+        }
+    }
+    template <class P> List least_urgent(P pred) const
+    {
+        List list;
+        if (m_valid) {
+            std::copy_if(m_ranked.begin(), m_ranked.end(), std::back_inserter(list), pred);
+        } else {
+            std::copy_if(m_requests.begin(), m_requests.end(), std::back_inserter(list), pred);
+            least_urgent_first(list);
+        }
+        return list;
+    }
+    template <class P> List most_urgent(P pred) const
+    {
+        List list;
+        if (m_valid) {
+            std::copy_if(m_ranked.rbegin(), m_ranked.rend(), std::back_inserter(list), pred);
+        } else {
+            std::copy_if(m_requests.begin(), m_requests.end(), std::back_inserter(list), pred);
+            most_urgent_first(list);
+        }
+        return list;
+    }
+
+private:
+    const List& m_requests;
+    List m_ranked;
+    bool m_valid = false;
+};
 
 bool qualifies(const TimeRequest& r)
 {
@@ -70,6 +116,28 @@ bool more_free_than(const OmDateSet& free, const OmDateSlot& range, const OmDura
     }
     return false;
 }
+
+// What a set's has_range answers without a search: false when the set is
+// empty, or when the range starts after the first entry's end and at or
+// after the set's end.
+struct HeldSpan {
+    bool empty = true;
+    OmDate first_end;
+    OmDate end;
+
+    void take(const OmDateSet& held)
+    {
+        empty = held.size() == 0;
+        if (!empty) {
+            first_end = held[0].m_date.m_end;
+            end = held.end();
+        }
+    }
+    bool misses(const OmDateSlot& range) const
+    {
+        return range.is_ok() && (empty || (range.m_start > first_end && range.m_start >= end));
+    }
+};
 
 } // namespace
 
@@ -161,18 +229,16 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     for (TimeRequest* r : m_requests) {
         r->cull_mandatory(m_currentTime);
     }
+    const Ranking ranking(m_requests);
 
     // 2. The ideal plan, backward from the due dates over the whole range.
     {
         CpuClock clock(st.step_seconds[2]);
-        List ideal;
         for (TimeRequest* r : m_requests) {
             OM_PROPAGATE(r->update());
-            if (r->get_duration() > 0 && r->get_due().is_ok()) {
-                ideal.push_back(r);
-            }
         }
-        least_urgent_first(ideal);
+        const List ideal = ranking.least_urgent(
+            [](const TimeRequest* r) { return r->get_duration() > 0 && r->get_due().is_ok(); });
         const auto place = [&](TimeRequest* r) -> int {
             ++st.allocations;
             OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
@@ -239,13 +305,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 5. Repeating requests pulled toward their due dates.
     {
         CpuClock clock(st.step_seconds[5]);
-        List list;
-        for (TimeRequest* r : m_requests) {
-            if (qualifies(*r) && r->get_isallocated()) {
-                list.push_back(r);
-            }
-        }
-        least_urgent_first(list);
+        const List list = ranking.least_urgent(
+            [](const TimeRequest* r) { return qualifies(*r) && r->get_isallocated(); });
         for (TimeRequest* r : list) {
             OmDateSlot d = r->get_due_range(future);
             if (r->get_allocated().size() > 0 && r->get_allocated().end() > d.m_start) {
@@ -268,13 +329,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 6. The requests not yet placed, most urgent first.
     {
         CpuClock clock(st.step_seconds[6]);
-        List list;
-        for (TimeRequest* r : m_requests) {
-            if (qualifies(*r) && !r->get_isallocated()) {
-                list.push_back(r);
-            }
-        }
-        most_urgent_first(list);
+        const List list = ranking.most_urgent(
+            [](const TimeRequest* r) { return qualifies(*r) && !r->get_isallocated(); });
         for (TimeRequest* r : list) {
             const OmDateSlot range = r->get_due_range(future);
             ++st.allocations;
@@ -294,24 +350,27 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 7. Overdue work takes time from the others.
     {
         CpuClock clock(st.step_seconds[7]);
-        List overdue;
-        List others;
-        for (TimeRequest* r : m_requests) {
-            if (qualifies(*r)) {
-                (r->is_overdue() ? overdue : others).push_back(r);
-            }
+        const List overdue = ranking.most_urgent(
+            [](const TimeRequest* r) { return qualifies(*r) && r->is_overdue(); });
+        const List others = ranking.most_urgent(
+            [](const TimeRequest* r) { return qualifies(*r) && !r->is_overdue(); });
+        // Every overdue request asks every other one; the others' time
+        // changes only in an exchange, so what rules most of them out (no
+        // time, or all of it before the range) is kept until then.
+        std::vector<HeldSpan> spans(others.size());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            spans[i].take(others[i]->get_allocated());
         }
-        most_urgent_first(overdue);
-        most_urgent_first(others);
         for (TimeRequest* o : overdue) {
             const OmDateSlot window(m_start, o->get_due(), true);
             const OmDateSlot range = o->get_due_range(future);
             if (free.query_range(window, -1) == 0) {
                 continue;
             }
-            for (TimeRequest* k : others) {
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                TimeRequest* k = others[i];
                 ++st.overdue_pairs;
-                if (!k->get_allocated().has_range(range, -1)) {
+                if (spans[i].misses(range) || !k->get_allocated().has_range(range, -1)) {
                     continue;
                 }
                 st.returns += 3;
@@ -323,6 +382,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 OM_PROPAGATE(o->allocate(free, o->get_start(), o->get_due()));
                 OM_PROPAGATE(k->return_time(free, past));
                 OM_PROPAGATE(k->allocate(free, blank, k->get_due()));
+                spans[i].take(k->get_allocated());
                 if (!o->is_overdue()) {
                     break;
                 }
@@ -349,8 +409,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 8. Tidy: work moves to the earliest free time where time has opened.
     {
         CpuClock clock(st.step_seconds[8]);
-        List list(m_requests);
-        most_urgent_first(list);
+        const List list = ranking.most_urgent([](const TimeRequest*) { return true; });
         for (TimeRequest* t : list) {
             if (!t->get_isallocated()) {
                 ++st.allocations;
@@ -379,17 +438,12 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 9 and 10. Exchanges near the present: overdue work within three
     // weeks, then by priority within one.
-    const auto near_list = [this](const OmDate& window_end) {
-        List list;
-        for (TimeRequest* r : m_requests) {
+    const auto near_list = [&ranking](const OmDate& window_end) {
+        return ranking.most_urgent([&window_end](const TimeRequest* r) {
             const OmDateSet& held = r->get_allocated();
-            if ((held.size() > 0 && held.start() < window_end) ||
-                (r->get_due().is_ok() && r->get_due() <= window_end)) {
-                list.push_back(r);
-            }
-        }
-        most_urgent_first(list);
-        return list;
+            return (held.size() > 0 && held.start() < window_end) ||
+                   (r->get_due().is_ok() && r->get_due() <= window_end);
+        });
     };
     {
         CpuClock clock(st.step_seconds[9]);
