@@ -35,6 +35,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/mman.h>
+
 namespace
 {
 
@@ -89,13 +91,37 @@ struct TimeAllocator::Blocks {
     struct alignas(TimeRequest) Place {
         unsigned char bytes[sizeof(TimeRequest)];
     };
-    std::vector<std::unique_ptr<Place[]>> blocks;
+    static constexpr std::size_t C_BlockBytes = C_PerBlock * sizeof(Place);
+    struct Release {
+        bool mapped = false;
+        void operator()(Place* block) const
+        {
+            if (mapped) {
+                munmap(block, C_BlockBytes);
+            } else {
+                delete[] block;
+            }
+        }
+    };
+    std::vector<std::unique_ptr<Place[], Release>> blocks;
     std::size_t used = C_PerBlock; // in the last block
+    // A background pass's requests are mapped apart from the heap: they go
+    // back to the system when the pass ends, where in the heap, made while
+    // the live project and its copy are both there, they would raise its
+    // high-water mark for good.
+    bool mapped = false;
 
     void* take()
     {
         if (used == C_PerBlock) {
-            blocks.push_back(std::make_unique<Place[]>(C_PerBlock));
+            void* room = mapped ? mmap(nullptr, C_BlockBytes, PROT_READ | PROT_WRITE,
+                                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                : MAP_FAILED;
+            if (room != MAP_FAILED) {
+                blocks.emplace_back(static_cast<Place*>(room), Release{true});
+            } else {
+                blocks.emplace_back(new Place[C_PerBlock], Release{false});
+            }
             used = 0;
         }
         return &blocks.back()[used++];
@@ -181,6 +207,7 @@ const OmDateSet& TimeAllocator::get_dateset(const TimeRequest& request) const
 
 int TimeAllocator::start(Zizev& ririz)
 {
+    m_blocks->mapped = ririz.is_background_copy();
     m_range = ririz.get_settings().get_lookahead_date(false);
     OmDateDetails soon(OmDateUtils::now(), OmDate::C_OriginalTime);
     soon.m_second += 90;
