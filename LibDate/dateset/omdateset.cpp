@@ -622,14 +622,18 @@ void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
 
 void OmDateSet::subtract(const OmDateSlot& slot, int id)
 {
+    if (m_slot.empty()) {
+        return;
+    }
     // The test cut starts with, before a list of cutters is made: a
     // request's time is mostly cut by a past it does not reach.
-    if (m_slot.empty() || misses(OmDateSlot(slot.m_start, slot.m_end), extent())) {
+    const OmDateSlot span = extent();
+    if (misses(OmDateSlot(slot.m_start, slot.m_end), span)) {
         return;
     }
     std::vector<OmDateSetEntry> cutters;
     cutters.emplace_back(slot, id);
-    cut(cutters);
+    cut(cutters, span);
 }
 
 void OmDateSet::subtract(const OmDateSet& other)
@@ -650,7 +654,11 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters)
     // Busy time must never stay free: every entry that meets a cutter is cut,
     // whatever its place, so the early exit looks at the earliest start and
     // the latest end of all entries, not at the first and the last entry.
-    const OmDateSlot span = extent();
+    cut(cutters, extent());
+}
+
+void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters, const OmDateSlot& span)
+{
     OmDate cut_start = cutters[0].m_date.m_start;
     OmDate cut_end = cutters[0].m_date.m_end;
     for (const OmDateSetEntry& c : cutters) {

@@ -102,6 +102,8 @@ private:
     // Cuts the given slots out of the entries; cutters with id < 0 cut every
     // entry, others only the entries of their id.
     void cut(const std::vector<OmDateSetEntry>& cutters);
+    // The same, given the set's extent (not empty) and cutters.
+    void cut(const std::vector<OmDateSetEntry>& cutters, const OmDateSlot& span);
     void merge_passes(std::vector<OmDateSetEntry*>& entries) const;
     // Whether the entries hold no empty slot and merge_passes would join
     // none of them.

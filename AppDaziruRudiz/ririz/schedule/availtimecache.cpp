@@ -580,8 +580,8 @@ int AvailTimeCache::appointment_slots(const RirizEntry& entry, const OmDateSlot&
             (!o.askedDays || (o.owner == owner && o.stamp == stamp)) && o.date == date &&
             o.window == window && o.rule.same_rule(rule)) {
             out.insert(out.end(), o.found.begin(), o.found.end());
-            d.asked[entry.get_id()] = std::move(o);
-            d.occurrences.erase(kept);
+            // Moved over whole: the rule is not copied.
+            d.asked.insert(d.occurrences.extract(kept));
             return OmErrC_ok;
         }
     }

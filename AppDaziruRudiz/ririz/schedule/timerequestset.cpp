@@ -46,30 +46,24 @@ public:
             least_urgent_first(m_ranked);
         }
     }
-    template <class P> List least_urgent(P pred) const
+    template <class P> List least_urgent(P pred) const { return picked(pred, false); }
+    template <class P> List most_urgent(P pred) const { return picked(pred, true); }
+
+private:
+    template <class P> List picked(P pred, bool mostFirst) const
     {
         List list;
-        if (m_valid) {
-            std::copy_if(m_ranked.begin(), m_ranked.end(), std::back_inserter(list), pred);
-        } else {
-            std::copy_if(m_requests.begin(), m_requests.end(), std::back_inserter(list), pred);
-            least_urgent_first(list);
-        }
-        return list;
-    }
-    template <class P> List most_urgent(P pred) const
-    {
-        List list;
-        if (m_valid) {
-            std::copy_if(m_ranked.rbegin(), m_ranked.rend(), std::back_inserter(list), pred);
-        } else {
-            std::copy_if(m_requests.begin(), m_requests.end(), std::back_inserter(list), pred);
-            most_urgent_first(list);
+        const List& from = m_valid ? m_ranked : m_requests;
+        std::copy_if(from.begin(), from.end(), std::back_inserter(list), pred);
+        if (!m_valid) {
+            mostFirst ? most_urgent_first(list) : least_urgent_first(list);
+        } else if (mostFirst) {
+            // The least urgent order backwards, as most_urgent_first gives it.
+            std::reverse(list.begin(), list.end());
         }
         return list;
     }
 
-private:
     const List& m_requests;
     List m_ranked;
     bool m_valid = false;
