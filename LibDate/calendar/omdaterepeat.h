@@ -21,6 +21,7 @@ class OmDateExp;
 class OmIdString;
 class OmRepeatCompiled;
 class OmRepeatConfig;
+class OmRepeatWalk;
 
 class OmDateRepeat : public OmObject
 {
@@ -271,6 +272,11 @@ private:
     bool same_members(const OmDateRepeat& other) const;
     // The same less the generated slots.
     bool same_fields(const OmDateRepeat& other) const;
+    // next_date and first_occurrence on a walk built once for a whole
+    // generation; null builds one for the call.
+    OmDate next_date(const OmDate& date, const OmRepeatConfig* config, const OmRepeatWalk* walk);
+    OmDate first_occurrence(const OmDate& from, const OmRepeatConfig* config,
+                            const OmRepeatWalk* walk);
     friend class OmDateRepeatReader;
 
     // Only through set_global_range and get_global_range.

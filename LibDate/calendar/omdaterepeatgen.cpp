@@ -14,6 +14,7 @@
 #include "LibObject/object/omid.h"
 
 #include <mutex>
+#include <optional>
 
 using T = OmDateExpTerm;
 
@@ -318,6 +319,12 @@ void OmDateRepeat::get_global_range(OmDateSlot& range, int& limit)
 
 OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
 {
+    return next_date(date, config, nullptr);
+}
+
+OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
+                               const OmRepeatWalk* given)
+{
     if (m_state == 0 || !m_compiled) {
         populate_expressions(config);
     }
@@ -327,7 +334,11 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
     if (OmRepeatWalk::serves(*this)) {
         // Day to year rules walk the calendar: month ends, absent weekdays
         // and the order of days in each period are the walk's to know.
-        const OmRepeatWalk walk(*this, config);
+        std::optional<OmRepeatWalk> own;
+        if (given == nullptr) {
+            own.emplace(*this, config);
+        }
+        const OmRepeatWalk& walk = given != nullptr ? *given : *own;
         return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
             // Inside a long exclusion, step on from near its end, in step.
             OmDate base = from;
@@ -376,10 +387,20 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
 
 OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* config)
 {
+    return first_occurrence(from, config, nullptr);
+}
+
+OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* config,
+                                      const OmRepeatWalk* given)
+{
     if (m_state == 0 || !m_compiled) {
         populate_expressions(config);
     }
-    const OmRepeatWalk walk(*this, config);
+    std::optional<OmRepeatWalk> own;
+    if (given == nullptr) {
+        own.emplace(*this, config);
+    }
+    const OmRepeatWalk& walk = given != nullptr ? *given : *own;
     bool gave_up = false;
     const OmDate first = walk.first_from(from, gave_up);
     if (gave_up || !first.is_ok()) {
@@ -388,7 +409,7 @@ OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* 
     if (!is_excluded(first)) {
         return first;
     }
-    const OmDate next = next_date(first, config);
+    const OmDate next = next_date(first, config, &walk);
     return next > first ? next : OmDate::C_Invalid;
 }
 
@@ -427,6 +448,12 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     // Day to year rules start at the first date at or after the range start
     // that they describe, in step with the seed when there is one before it.
     bool first_pending = OmRepeatWalk::serves(*this);
+    // The rule and its config stay as they are for the whole generation.
+    std::optional<OmRepeatWalk> walk;
+    if (first_pending) {
+        walk.emplace(*this, config);
+    }
+    const OmRepeatWalk* w = walk ? &*walk : nullptr;
     if (seed.is_ok()) {
         out.push_back(seed);
         const OmDate anchor = get_range_type() == Range_StartDue ? seed.m_end : seed.m_start;
@@ -438,7 +465,7 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
         } else if (first_pending && anchor.is_ok() && anchor < cur) {
             OmDate a = anchor;
             for (int n = 0; n < C_MaxSeedSteps && a < cur; ++n) {
-                const OmDate step = next_date(a, config);
+                const OmDate step = next_date(a, config, w);
                 if (!(step > a)) {
                     break;
                 }
@@ -465,7 +492,7 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     }
     const OmDate blank(OmDate::C_Blank);
     if (first_pending) {
-        const OmDate first = first_occurrence(cur, config);
+        const OmDate first = first_occurrence(cur, config, w);
         if (!first.is_ok() || first > range.m_end || (m_end.is_ok() && first > m_end) ||
             static_cast<int>(out.size()) >= count) {
             return OmErrC_ok;
@@ -477,7 +504,7 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
         cur = first;
     }
     for (;;) {
-        const OmDate nd = next_date(cur, config);
+        const OmDate nd = next_date(cur, config, w);
         if (!nd.is_ok() || !(nd > cur) || nd > range.m_end || (m_end.is_ok() && nd > m_end) ||
             static_cast<int>(out.size()) >= count) {
             break;

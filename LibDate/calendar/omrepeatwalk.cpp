@@ -110,7 +110,7 @@ bool OmRepeatWalk::to_workday(OmDateDetails& d) const
 
 void OmRepeatWalk::period_start(OmDateDetails& d) const
 {
-    d.recalculate();
+    d.recalculate_calendar();
     d.m_hour = d.m_minute = d.m_second = d.m_micro = 0;
     switch (m_type) {
     case OmDateRepeat::Repeat_Weeks:
@@ -126,11 +126,18 @@ void OmRepeatWalk::period_start(OmDateDetails& d) const
     default:
         break;
     }
-    d.recalculate();
+    d.recalculate_calendar();
 }
 
-void OmRepeatWalk::add_periods(OmDateDetails& d, long count) const
+void OmRepeatWalk::add_periods(OmDateDetails& d, long count, bool calendar) const
 {
+    auto fold = [&d, calendar] {
+        if (calendar) {
+            d.recalculate_calendar();
+        } else {
+            d.recalculate();
+        }
+    };
     // Counts beyond the stored years leave the fields out of reach.
     constexpr long C_FarDays = 40000000;
     constexpr long C_FarMonths = 1300000;
@@ -146,7 +153,7 @@ void OmRepeatWalk::add_periods(OmDateDetails& d, long count) const
         const int kept = d.m_dayMonth;
         d.m_month += static_cast<int>(std::max(-C_FarMonths, std::min(count, C_FarMonths)));
         d.m_dayMonth = 0;
-        d.recalculate();
+        fold();
         d.m_dayMonth = std::min(kept, OmDateUtils::days_in_month(d.m_month, d.m_year) - 1);
         break;
     }
@@ -154,14 +161,14 @@ void OmRepeatWalk::add_periods(OmDateDetails& d, long count) const
         const int kept = d.m_dayMonth;
         d.m_year += static_cast<int>(std::max(-C_FarMonths, std::min(count, C_FarMonths)));
         d.m_dayMonth = 0;
-        d.recalculate();
+        fold();
         d.m_dayMonth = std::min(kept, OmDateUtils::days_in_month(d.m_month, d.m_year) - 1);
         break;
     }
     default:
         break;
     }
-    d.recalculate();
+    fold();
 }
 
 namespace
@@ -192,9 +199,9 @@ int month_day(int code, int length, int first_weekday)
 
 } // namespace
 
-std::vector<int> OmRepeatWalk::days_of_period(const OmDateDetails& p) const
+void OmRepeatWalk::days_of_period(const OmDateDetails& p, std::vector<int>& days) const
 {
-    std::vector<int> days;
+    days.clear();
     switch (m_type) {
     case OmDateRepeat::Repeat_Days:
         days.push_back(0);
@@ -263,27 +270,36 @@ std::vector<int> OmRepeatWalk::days_of_period(const OmDateDetails& p) const
     }
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
-    return days;
 }
 
 OmDate OmRepeatWalk::first_in(const OmDateDetails& p, int zone, const OmDate& after, bool inclusive,
                               bool& gave_up) const
 {
     auto passes = [&](const OmDate& d) { return d > after || (inclusive && !(d < after)); };
-    for (const int offset : days_of_period(p)) {
-        OmDateDetails day = m_type == OmDateRepeat::Repeat_Years
-                                ? day_fields(p.m_year, 0, offset)
-                                : day_fields(p.m_year, p.m_month, p.m_dayMonth + offset);
-        if (m_work == Work_Only && !is_workday(day)) {
-            continue;
-        }
-        // Moving on to a working day keeps the days in order.
-        if (m_work == Work_Next && !to_workday(day)) {
-            gave_up = true;
-            return OmDate::C_Invalid;
+    days_of_period(p, m_periodDays);
+    for (const int offset : m_periodDays) {
+        const bool years = m_type == OmDateRepeat::Repeat_Years;
+        // A date built from fields folds a day past its month end as
+        // recalculate does, so only the working-day checks need them folded.
+        int year = p.m_year;
+        int month = years ? 0 : p.m_month;
+        int mday = years ? offset : p.m_dayMonth + offset;
+        if (m_work != Work_None) {
+            OmDateDetails day = day_fields(year, month, mday);
+            if (m_work == Work_Only && !is_workday(day)) {
+                continue;
+            }
+            // Moving on to a working day keeps the days in order.
+            if (m_work == Work_Next && !to_workday(day)) {
+                gave_up = true;
+                return OmDate::C_Invalid;
+            }
+            year = day.m_year;
+            month = day.m_month;
+            mday = day.m_dayMonth;
         }
         auto at = [&](long t) {
-            return OmDate(day.m_year, day.m_month, day.m_dayMonth, static_cast<int>(t / 3600),
+            return OmDate(year, month, mday, static_cast<int>(t / 3600),
                           static_cast<int>((t % 3600) / 60), static_cast<int>(t % 60), 0, zone);
         };
         // A time the clocks skip names a moment after the change, which can
@@ -351,7 +367,7 @@ OmDate OmRepeatWalk::next_after(const OmDate& date, bool& gave_up) const
             p = stepped;
             period_start(p);
         } else {
-            add_periods(p, m_interval);
+            add_periods(p, m_interval, true);
         }
         if (!in_reach(p)) {
             return date;
@@ -423,7 +439,7 @@ OmDate OmRepeatWalk::first_from(const OmDate& date, bool& gave_up) const
         if (first.is_ok()) {
             return first;
         }
-        add_periods(p, step);
+        add_periods(p, step, true);
     }
     gave_up = true;
     return OmDate::C_Invalid;

@@ -46,13 +46,15 @@ public:
 private:
     enum E_Workday { Work_None, Work_Next, Work_Only, Work_IfAvailable };
 
-    // The first day of the period holding the fields, at 00:00.
+    // The first day of the period holding the fields, at 00:00. Only its
+    // calendar fields are worked out: a period start's zone is never read.
     void period_start(OmDateDetails& d) const;
-    // Moves a period start on by count periods.
-    void add_periods(OmDateDetails& d, long count) const;
+    // Moves the fields on by count periods; a period start (calendar) keeps
+    // to calendar fields as period_start does.
+    void add_periods(OmDateDetails& d, long count, bool calendar = false) const;
     // The days of the period that starts at p, as days from its start (from
-    // 1 January for years), ascending.
-    std::vector<int> days_of_period(const OmDateDetails& p) const;
+    // 1 January for years), ascending, into days.
+    void days_of_period(const OmDateDetails& p, std::vector<int>& days) const;
     bool is_workday(OmDateDetails& d) const;
     // Forward to the first working day, keeping the time; false when none
     // is in reach.
@@ -70,4 +72,7 @@ private:
     E_Workday m_work = Work_None;
     std::string m_tag;
     const OmRepeatConfig* m_config = nullptr;
+    // first_in's list of days, kept so that a walk of many periods does not
+    // allocate one per period.
+    mutable std::vector<int> m_periodDays;
 };

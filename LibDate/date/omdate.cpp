@@ -223,7 +223,9 @@ void OmDate::set_date(int year, int month, int day, int hour, int minute, int se
     }
     int ryear = 0;
     int ryday = 0;
-    OmDateUtils::calc_yearday(year, month, day, ryear, ryday);
+    int rmonth = 0;
+    int rday = 0;
+    OmDateUtils::calc_yearday(year, month, day, ryear, ryday, rmonth, rday);
     m_year = ryear;
     m_day = ryday;
     m_second = static_cast<int>(secs);
@@ -246,10 +248,14 @@ void OmDate::set_date(int year, int month, int day, int hour, int minute, int se
     // of that wall-clock time, not of the instant the fields name in GMT.
     OmDate wall(*this);
     wall.recalculate();
-    int wyear = 0;
-    int wmonth = 0;
-    int wday = 0;
-    OmDateUtils::breakdown_yearday(wall.m_day, wall.m_year, wyear, wmonth, wday);
+    // Where the time lies within the day given, the wall day is the one
+    // already folded from the fields.
+    int wyear = ryear;
+    int wmonth = rmonth;
+    int wday = rday;
+    if (wall.m_year != ryear || wall.m_day != ryday) {
+        OmDateUtils::breakdown_yearday(wall.m_day, wall.m_year, wyear, wmonth, wday);
+    }
     const int local = omlocale()->get_local_timezone();
     m_timeZone = OmDateUtils::set_dst_flag(
         local, OmDateUtils::wall_is_dst(wyear, wmonth, wday, wall.m_second));
@@ -257,7 +263,12 @@ void OmDate::set_date(int year, int month, int day, int hour, int minute, int se
     recalculate();
     // A time the clocks skip names the moment that far past the change,
     // which the new clock shows.
-    m_timeZone = OmDateUtils::expand_timezone(C_LocalTime, *this);
+    if (m_year == wall.m_year && m_day == wall.m_day) {
+        m_timeZone = OmDateUtils::set_dst_flag(
+            local, OmDateUtils::instant_is_dst(wyear, wmonth, wday, m_second));
+    } else {
+        m_timeZone = OmDateUtils::expand_timezone(C_LocalTime, *this);
+    }
 }
 
 void OmDate::set_timezone(int zone)

@@ -39,12 +39,6 @@ OmDateDetails::OmDateDetails()
     set_defaults();
 }
 
-OmDateDetails::OmDateDetails(const OmDateDetails& other)
-{
-    set_defaults();
-    *this = other;
-}
-
 OmDateDetails::OmDateDetails(const OmDate& date, int zone)
 {
     set_defaults();
@@ -69,6 +63,24 @@ void OmDateDetails::set_defaults()
 }
 
 void OmDateDetails::recalculate()
+{
+    recalculate_calendar();
+
+    // The local zone's flag is the one of the wall-clock time the fields
+    // show; a time shown twice keeps the flag it has, which says which
+    // showing it is.
+    const int local = omlocale()->get_local_timezone();
+    if (OmDateUtils::zones_equivalent(m_timeZone, local)) {
+        bool twice = false;
+        const bool dst = OmDateUtils::wall_is_dst(m_year, m_month, m_dayMonth,
+                                                  m_hour * 3600 + m_minute * 60 + m_second, &twice);
+        if (!twice) {
+            m_timeZone = OmDateUtils::set_dst_flag(local, dst);
+        }
+    }
+}
+
+void OmDateDetails::recalculate_calendar()
 {
     carry(m_micro, m_second, 1000000);
     carry(m_second, m_minute, 60);
@@ -109,24 +121,10 @@ void OmDateDetails::recalculate()
     const std::int64_t days = OmDateUtils::days_before_year(m_year) + m_dayYear;
     m_dayWeek = static_cast<int>(((4 + days) % 7 + 7) % 7);
 
-    const OmLocale* loc = omlocale();
-    const int first = loc->get_firstday();
+    const int first = omlocale()->get_firstday();
     const int lead = mod7(6 - m_dayWeek + first);
     m_weekYear = (lead + m_dayYear) / 7;
     m_weekMonth = (lead + m_dayMonth) / 7;
-
-    // The local zone's flag is the one of the wall-clock time the fields
-    // show; a time shown twice keeps the flag it has, which says which
-    // showing it is.
-    const int local = loc->get_local_timezone();
-    if (OmDateUtils::zones_equivalent(m_timeZone, local)) {
-        bool twice = false;
-        const bool dst = OmDateUtils::wall_is_dst(m_year, m_month, m_dayMonth,
-                                                  m_hour * 3600 + m_minute * 60 + m_second, &twice);
-        if (!twice) {
-            m_timeZone = OmDateUtils::set_dst_flag(local, dst);
-        }
-    }
 }
 
 void OmDateDetails::set_date(const OmDate& date, int zone)

@@ -11,7 +11,7 @@ class OmDateDetails
 {
 public:
     OmDateDetails();
-    OmDateDetails(const OmDateDetails& other);
+    OmDateDetails(const OmDateDetails& other) = default;
     OmDateDetails(const OmDate& date, int zone);
     OmDateDetails& operator=(const OmDateDetails& other) = default;
     ~OmDateDetails() = default;
@@ -23,6 +23,9 @@ public:
     void set_date(const OmDate& date, int zone);
     OmDate get_date(int zone);
     void recalculate();
+    // recalculate without the local zone's flag, for fields whose zone is
+    // not read.
+    void recalculate_calendar();
     void add_seconds(int seconds);
     // The occurrence number (0 first ... 4 fifth, 5 last) of a weekday in a month.
     void set_weekdayno(int weekday, int number, int month, int year);

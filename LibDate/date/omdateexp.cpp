@@ -67,7 +67,11 @@ OmDate OmDateExp::evaluate(const OmDateDetails& fields, const OmRepeatConfig* co
                            int last, Work& work, int depth) const
 {
     OmDateDetails w(fields);
-    const OmDate start = w.get_date(OmDate::C_OriginalTime);
+    // The start is needed only for a day that is not a working day: kept as
+    // fields, which give it again since recalculating them twice changes
+    // nothing.
+    w.recalculate();
+    const OmDateDetails start_fields(w);
     last = std::min(last, size());
     int passes = C_MaxPasses;
     int i = std::max(first, 0);
@@ -82,7 +86,9 @@ OmDate OmDateExp::evaluate(const OmDateDetails& fields, const OmRepeatConfig* co
         if (r == OmErrC_okNotFinished) {
             // A day that is not a working day: run the range again from
             // where it ended, as long as the date keeps moving on.
-            if (start < w.get_date(OmDate::C_OriginalTime) && --passes > 0) {
+            OmDateDetails start(start_fields);
+            if (start.get_date(OmDate::C_OriginalTime) < w.get_date(OmDate::C_OriginalTime) &&
+                --passes > 0) {
                 i = std::max(first, 0);
                 continue;
             }

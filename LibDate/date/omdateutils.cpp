@@ -109,6 +109,14 @@ int OmDateUtils::days_in_month(int month, int year)
 
 void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ryday)
 {
+    int rmonth = 0;
+    int rday = 0;
+    calc_yearday(year, month, day, ryear, ryday, rmonth, rday);
+}
+
+void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ryday, int& rmonth,
+                               int& rday)
+{
     int y = year;
     int m = month;
     if (m > 11 || m < 0) {
@@ -143,6 +151,8 @@ void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ry
     }
     ryear = y;
     ryday = yday;
+    rmonth = m;
+    rday = d;
 }
 
 void OmDateUtils::breakdown_yearday(int yday, int year, int& ryear, int& rmonth, int& rday)
@@ -393,11 +403,16 @@ bool OmDateUtils::instant_is_dst(const OmDate& date)
     int month = 0;
     int day = 0;
     breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
+    return instant_is_dst(year, month, day, date.get_second_of_day());
+}
+
+bool OmDateUtils::instant_is_dst(int year, int month, int day, int second)
+{
     const ChangeDay& d = change_day(year, month, day);
     if (!d.change) {
         return d.before;
     }
-    return date.get_second_of_day() < d.at ? d.before : d.after;
+    return second < d.at ? d.before : d.after;
 }
 
 bool OmDateUtils::wall_is_dst(int year, int month, int day, int second, bool* twice)

@@ -19,6 +19,9 @@ public:
     static int days_in_year(int year);
     static int days_in_month(int month, int year);
     static void calc_yearday(int year, int month, int day, int& ryear, int& ryday);
+    // The same, also giving the month and day of month it folded to.
+    static void calc_yearday(int year, int month, int day, int& ryear, int& ryday, int& rmonth,
+                             int& rday);
     static void breakdown_yearday(int yday, int year, int& ryear, int& rmonth, int& rday);
     // Days from 1970-01-01 to 1 January of the year (negative before 1970).
     static std::int64_t days_before_year(int year);
@@ -37,6 +40,9 @@ public:
     // The flag local time has at the instant of the date, to the second: on
     // the day of a change the hours before it keep the old flag.
     static bool instant_is_dst(const OmDate& date);
+    // The same for the GMT day in fields (month and day from 0) and the
+    // second of that day, for a caller that has them already.
+    static bool instant_is_dst(int year, int month, int day, int second);
     // The flag of a local wall-clock time (month and day from 0, second of
     // the day 0 to 86399). A time the clocks skip takes the flag before the
     // change, so it names the moment that far past the change; a time shown
