@@ -203,6 +203,46 @@ TEST_P(ZoneTest, BreakdownKeepsTheInstantAroundChanges)
     }
 }
 
+TEST_P(ZoneTest, LocalFieldsNameTheInstantTheClockShows)
+{
+    // Every half hour of the wall clock on the days around the changes of
+    // 2024, given on its own day and as hours past the day before: both name
+    // the instant the C library shows at that time; a time shown twice is
+    // its first showing, a time the clocks skip is read on the clock before
+    // the change.
+    const int days[][2] = {{3, 9},  {3, 10}, {3, 30},  {3, 31},  {4, 6},  {4, 7},
+                           {9, 28}, {9, 29}, {10, 26}, {10, 27}, {11, 2}, {11, 3}};
+    auto offset_at = [](std::int64_t t) {
+        const std::time_t tt = static_cast<std::time_t>(t);
+        std::tm tm{};
+        localtime_r(&tt, &tm);
+        return static_cast<std::int64_t>(tm.tm_gmtoff);
+    };
+    for (const auto& md : days) {
+        for (int half = 0; half < 48; ++half) {
+            const int hour = half / 2;
+            const int minute = (half % 2) * 30;
+            const std::int64_t wall = calendar_utc(2024, md[0], md[1], hour, minute);
+            const std::int64_t before = offset_at(wall - 16 * 3600);
+            const std::int64_t after = offset_at(wall + 16 * 3600);
+            std::int64_t expected = wall - before;
+            if (offset_at(expected) != before) {
+                expected = offset_at(wall - after) == after ? wall - after : wall - before;
+            }
+            const OmDate own(2024, md[0] - 1, md[1] - 1, hour, minute, 0, 0, OmDate::C_LocalTime);
+            const OmDate carried(2024, md[0] - 1, md[1] - 2, hour + 24, minute, 0, 0,
+                                 OmDate::C_LocalTime);
+            EXPECT_EQ(own.get_time_t(), expected) << md[0] << "-" << md[1] << " " << half;
+            EXPECT_EQ(write(carried), write(own)) << md[0] << "-" << md[1] << " " << half;
+            const std::time_t tt = static_cast<std::time_t>(expected);
+            std::tm tm{};
+            localtime_r(&tt, &tm);
+            EXPECT_EQ(OmDateUtils::zone_is_dst(own.get_timezone()), tm.tm_isdst > 0)
+                << md[0] << "-" << md[1] << " " << half;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
                          [](const ::testing::TestParamInfo<Zone>& info) {
                              std::string name = info.param.tz;
