@@ -32,11 +32,19 @@ bool is_leap(int y)
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
+// floor_divide by a positive constant, which the compiler turns into a
+// multiplication: the day count of a year is asked for at every date.
+template <std::int64_t B> std::int64_t floor_divide_by(std::int64_t a)
+{
+    const std::int64_t q = a / B;
+    return a % B != 0 && a < 0 ? q - 1 : q;
+}
+
 // Days from 1 January of year 0 to 1 January of the year (negative before).
 std::int64_t days_from_year0(std::int64_t y)
 {
-    return 365 * y + floor_divide(y + 3, 4) - floor_divide(y + 99, 100) +
-           floor_divide(y + 399, 400);
+    return 365 * y + floor_divide_by<4>(y + 3) - floor_divide_by<100>(y + 99) +
+           floor_divide_by<400>(y + 399);
 }
 
 const std::int64_t C_Days1970 = days_from_year0(1970);
@@ -92,11 +100,6 @@ std::int64_t system_microseconds()
 }
 
 } // namespace
-
-int OmDateUtils::days_in_year(int year)
-{
-    return is_leap(year) ? 366 : 365;
-}
 
 int OmDateUtils::days_in_month(int month, int year)
 {
@@ -188,15 +191,6 @@ std::int64_t OmDateUtils::days_before_year(int year)
     return days_from_year0(year) - C_Days1970;
 }
 
-int OmDateUtils::zone_to_seconds(int code, bool with_dst)
-{
-    int s = code / 2;
-    if (with_dst && (code % 2) != 0) {
-        s += 3600;
-    }
-    return s;
-}
-
 int OmDateUtils::seconds_to_zone(std::int64_t seconds, bool dst, bool includes_dst)
 {
     if (dst && includes_dst) {
@@ -227,22 +221,12 @@ int OmDateUtils::set_dst_flag(int code, bool dst)
     return code;
 }
 
-bool OmDateUtils::zone_is_dst(int code)
-{
-    return (code % 2) != 0;
-}
-
 bool OmDateUtils::zone_is_explicit(int code)
 {
     // GMT+12 and GMT-12 with the daylight flag lie one past the bounds; the
     // first is the local zone of New Zealand's summer, and it must survive
     // being stored and read like any other zone.
     return code >= OmDate::C_ZoneMin - 1 && code <= OmDate::C_ZoneMax + 1;
-}
-
-bool OmDateUtils::zones_equivalent(int a, int b)
-{
-    return a / 2 == b / 2;
 }
 
 namespace
@@ -380,19 +364,30 @@ const ChangeDay& change_day(int year, int month, int day)
     struct Cache {
         long generation = -1;
         std::unordered_map<long long, ChangeDay> days;
+        // The day asked last, asked again by most callers (a date and the
+        // fields of its own day); entries of the map stay where they are
+        // until it is cleared.
+        long long lastKey = 0;
+        const ChangeDay* last = nullptr;
     };
     thread_local Cache cache;
     const long generation = g_dstGeneration.load();
     if (cache.generation != generation || cache.days.size() > 100000) {
         cache.days.clear();
         cache.generation = generation;
+        cache.last = nullptr;
     }
     const long long key = (static_cast<long long>(year) * 16 + month) * 64 + day;
-    const auto hit = cache.days.find(key);
-    if (hit != cache.days.end()) {
-        return hit->second;
+    if (cache.last != nullptr && cache.lastKey == key) {
+        return *cache.last;
     }
-    return cache.days.emplace(key, compute_change_day(year, month, day)).first->second;
+    auto hit = cache.days.find(key);
+    if (hit == cache.days.end()) {
+        hit = cache.days.emplace(key, compute_change_day(year, month, day)).first;
+    }
+    cache.lastKey = key;
+    cache.last = &hit->second;
+    return hit->second;
 }
 
 } // namespace

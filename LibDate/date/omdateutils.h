@@ -16,7 +16,10 @@ class OmDateUtils
 {
 public:
     // Calendar arithmetic; months and days of month count from 0.
-    static int days_in_year(int year);
+    static int days_in_year(int year)
+    {
+        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 366 : 365;
+    }
     static int days_in_month(int month, int year);
     static void calc_yearday(int year, int month, int day, int& ryear, int& ryday);
     // The same, also giving the month and day of month it folded to.
@@ -27,11 +30,14 @@ public:
     static std::int64_t days_before_year(int year);
 
     // Zone codes: twice the standard offset in seconds, the low bit the DST flag.
-    static int zone_to_seconds(int code, bool with_dst);
+    static int zone_to_seconds(int code, bool with_dst)
+    {
+        return code / 2 + (with_dst && code % 2 != 0 ? 3600 : 0);
+    }
     static int seconds_to_zone(std::int64_t seconds, bool dst, bool includes_dst);
     static int set_dst_flag(int code, bool dst);
-    static bool zone_is_dst(int code);
-    static bool zones_equivalent(int a, int b);
+    static bool zone_is_dst(int code) { return code % 2 != 0; }
+    static bool zones_equivalent(int a, int b) { return a / 2 == b / 2; }
     // An explicit code, not a request: C_ZoneMin to C_ZoneMax, and the
     // daylight-saving twins of GMT+12 and GMT-12 just outside them.
     static bool zone_is_explicit(int code);
