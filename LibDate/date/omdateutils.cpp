@@ -34,20 +34,20 @@ bool is_leap(int y)
 
 // floor_divide by a positive constant, which the compiler turns into a
 // multiplication: the day count of a year is asked for at every date.
-template <std::int64_t B> std::int64_t floor_divide_by(std::int64_t a)
+template <std::int64_t B> constexpr std::int64_t floor_divide_by(std::int64_t a)
 {
     const std::int64_t q = a / B;
     return a % B != 0 && a < 0 ? q - 1 : q;
 }
 
 // Days from 1 January of year 0 to 1 January of the year (negative before).
-std::int64_t days_from_year0(std::int64_t y)
+constexpr std::int64_t days_from_year0(std::int64_t y)
 {
     return 365 * y + floor_divide_by<4>(y + 3) - floor_divide_by<100>(y + 99) +
            floor_divide_by<400>(y + 399);
 }
 
-const std::int64_t C_Days1970 = days_from_year0(1970);
+constexpr std::int64_t C_Days1970 = days_from_year0(1970);
 
 // The answer of local_is_dst: -1 until asked.
 std::atomic<int> g_isDST{-1};
@@ -188,7 +188,17 @@ void OmDateUtils::breakdown_yearday(int yday, int year, int& ryear, int& rmonth,
 
 std::int64_t OmDateUtils::days_before_year(int year)
 {
-    return days_from_year0(year) - C_Days1970;
+    // Asked at every date's weekday, mostly for the same year.
+    struct Last {
+        int year = 1970;
+        std::int64_t days = 0;
+    };
+    thread_local Last last;
+    if (year != last.year) {
+        last.year = year;
+        last.days = days_from_year0(year) - C_Days1970;
+    }
+    return last.days;
 }
 
 int OmDateUtils::seconds_to_zone(std::int64_t seconds, bool dst, bool includes_dst)
