@@ -268,8 +268,10 @@ void OmRepeatWalk::days_of_period(const OmDateDetails& p, std::vector<int>& days
     default:
         break;
     }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
+    if (days.size() > 1) {
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+    }
 }
 
 OmDate OmRepeatWalk::first_in(const OmDateDetails& p, int zone, const OmDate& after, bool inclusive,

@@ -161,6 +161,11 @@ public:
     static constexpr int C_ZoneMax = 86400;
     static constexpr int C_DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     static constexpr int C_DaysInMonthL[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // Days of the year before each month.
+    static constexpr int C_DaysBeforeMonth[12] = {0,   31,  59,  90,  120, 151,
+                                                  181, 212, 243, 273, 304, 334};
+    static constexpr int C_DaysBeforeMonthL[12] = {0,   31,  60,  91,  121, 152,
+                                                   182, 213, 244, 274, 305, 335};
 
     static const OmDate C_Blank;
     static const OmDate C_Invalid;

@@ -110,12 +110,9 @@ void OmDateDetails::recalculate_calendar()
         }
     }
 
-    // Days of the year before each month.
-    static constexpr int C_Before[2][12] = {
-        {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-        {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
     const bool leap = OmDateUtils::days_in_year(m_year) == 366;
-    m_dayYear = C_Before[leap ? 1 : 0][m_month] + m_dayMonth;
+    m_dayYear =
+        (leap ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth)[m_month] + m_dayMonth;
 
     // 1 January 1970 was a Thursday.
     const std::int64_t days = OmDateUtils::days_before_year(m_year) + m_dayYear;

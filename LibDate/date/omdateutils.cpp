@@ -147,11 +147,7 @@ void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ry
             ++y;
         }
     }
-    const int* lengths = is_leap(y) ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
-    int yday = d;
-    for (int i = 0; i < m; ++i) {
-        yday += lengths[i];
-    }
+    const int yday = (is_leap(y) ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth)[m] + d;
     ryear = y;
     ryday = yday;
     rmonth = m;
