@@ -44,6 +44,12 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
         // the blank one of the entry's kind.
         if (d.repeat.is_repeating()) {
             OM_PROPAGATE(d.repeat.initialise(this));
+        } else if (as_made && version >= 15 && get_capability() != 0) {
+            // The rule is the blank one of an object entry or one read from
+            // "Re" (a record of this version has no other repeat fields):
+            // set up for the entry's kind, either is what the reset or the
+            // set-up of the field would leave, without a copy of a blank rule.
+            OM_PROPAGATE(d.repeat.initialise(this));
         } else {
             OM_PROPAGATE(rule.finish_read(as_made && get_capability() == 0));
         }

@@ -311,6 +311,39 @@ TEST_F(RecordTest, NewEntriesHoldWhatTheDefaultsAndABlankRuleLeave)
     EXPECT_EQ(state(copy), state(source));
 }
 
+TEST_F(RecordTest, ARuleThatDoesNotRepeatIsReadAsTheEntrysKindSetsItUp)
+{
+    // Read into a new entry, a record without a rule gives the blank rule of
+    // the entry's kind, and one whose rule does not repeat (this program
+    // writes none, another file may hold one) that rule set up for the
+    // kind: as the reset and the set-up of a read rule give them.
+    const std::string ruleText = OmDateRepeat::C_Blank.to_string();
+    for (const char type : {'O', 'T', 'A', 'J', 'P'}) {
+        for (const bool stored : {false, true}) {
+            RirizEntry source;
+            source.set_entrytype(type);
+            std::string text = text_of(source, 15);
+            OmDateRepeat expected;
+            if (stored) {
+                const std::size_t after = text.find('\n', text.find("!et!")) + 1;
+                text.insert(after, "!Re!" + ruleText + "\n");
+                expected = OmDateRepeat::C_Blank;
+                EXPECT_EQ(expected.read_stored(ruleText), OmErrC_ok);
+                EXPECT_EQ(expected.initialise(&source), OmErrC_ok);
+            } else {
+                OmSrlRepeatRule::reset(expected, source);
+            }
+            const auto back = read_as<RirizEntry>(text, 15);
+            ASSERT_NE(back, nullptr) << text;
+            EXPECT_TRUE(back->get_repeat().same_state(expected)) << type << " " << stored;
+            EXPECT_EQ(back->get_repeat().get_capabilities(),
+                      static_cast<unsigned>(source.get_capability()))
+                << type << " " << stored;
+            EXPECT_EQ(text_of(*back, 15), text_of(source, 15));
+        }
+    }
+}
+
 TEST_F(RecordTest, ACancelledEditKeepsTheFixedPlans)
 {
     // The working copy of an edit is made with the class's copy; a copy
