@@ -6,6 +6,12 @@
 #include "ririzentry.h"
 #include "ririzentryimpl.h"
 
+namespace
+{
+// Made once: every record read or written names the base entry's tag.
+const std::string C_BaseEntryTag = "D";
+} // namespace
+
 int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
@@ -35,7 +41,7 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(d.plan.serialise(in, out, tag, version));
     OM_PROPAGATE(d.depend.serialise(in, out, tag, version));
     OM_PROPAGATE(d.command.serialise(in, out, tag, version));
-    OM_PROPAGATE(OmDEntry::serialise(in, out, "D", version));
+    OM_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
         OM_PROPAGATE(d.command.update_commands());
