@@ -19,7 +19,9 @@
 
 EntryPlan::EntryPlan()
 {
-    set_defaults(true);
+    // The sets and the other members are made as set_defaults leaves them.
+    blank_dates();
+    note_predicted();
 }
 
 EntryPlan::EntryPlan(const EntryPlan& other) : OmDBObjectChild<RirizEntry>(other)
@@ -79,11 +81,7 @@ void EntryPlan::set_defaults(bool)
     m_predictedTrans = false;
     m_totalPlan = OmDuration();
     m_clash.clear();
-    // The pairs' ids keep their values.
-    m_predStart.orig = m_predStart.calc = OmDate::C_Blank;
-    m_predDue.orig = m_predDue.calc = OmDate::C_Blank;
-    m_plannedStart = OmDate::C_Blank;
-    m_mustStart = OmDate::C_Blank;
+    blank_dates();
     m_preTime = OmDuration();
     m_likelyOverdue = false;
     m_problemDate.clear();
@@ -134,6 +132,15 @@ std::ostream& EntryPlan::dump(std::ostream& os, int indent) const
 std::ostream& operator<<(std::ostream& os, const EntryPlan& plan)
 {
     return plan.dump(os, 0);
+}
+
+void EntryPlan::blank_dates()
+{
+    // The pairs' ids keep their values.
+    m_predStart.orig = m_predStart.calc = OmDate::C_Blank;
+    m_predDue.orig = m_predDue.calc = OmDate::C_Blank;
+    m_plannedStart = OmDate::C_Blank;
+    m_mustStart = OmDate::C_Blank;
 }
 
 void EntryPlan::note_predicted()

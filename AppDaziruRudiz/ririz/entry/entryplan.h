@@ -117,6 +117,8 @@ private:
     // change to them, so that moving predictions between plans need not walk
     // their slots.
     void note_predicted();
+    // The dates a plan without predictions or fixed plans has.
+    void blank_dates();
 
     // What each pass reads lies first, together: the flags, totals and
     // dates, the ends of the predictions (the set keeps them a few heap

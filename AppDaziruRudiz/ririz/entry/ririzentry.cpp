@@ -29,20 +29,41 @@ const std::string RirizEntry::C_StartTrigger = "start";
 const std::string RirizEntry::C_StopTrigger = "stop";
 const std::string RirizEntry::C_CompleteTrigger = "complete";
 
-RirizEntry::RirizEntry() : impl(std::make_unique<Impl>())
+namespace
 {
-    // The rule starts as the blank one of an object entry (its capability
-    // is a constant), which costs a copy rather than a set-up; reset copies
-    // it in place, without a temporary rule.
-    OmSrlRepeatRule::reset(impl->repeat, *this);
-    impl->ruleAsMade = true;
-    set_defaults(false);
+// The range and level of the repeat rules an entry of a type accepts.
+int entry_capability(char type)
+{
+    const OmDateRepeat::E_RangeType range = type == 'T'   ? OmDateRepeat::Range_StartDue
+                                            : type == 'A' ? OmDateRepeat::Range_StartEnd
+                                                          : OmDateRepeat::Range_None;
+    return static_cast<int>(OmDateRepeat::encode_capability(range, OmDateRepeat::Level_Time));
 }
 
-RirizEntry::RirizEntry(const RirizEntry& other) : OmDEntry(other), impl(std::make_unique<Impl>())
+// What a new entry's rule is set up for: the capability of an object entry,
+// which it is until a type is given or read. The entry itself cannot answer
+// while its parts are being made.
+class NewEntryRules : public OmRepeatConfig
 {
-    OmSrlRepeatRule::reset(impl->repeat, *this);
-    set_defaults(false);
+public:
+    int get_capability() const override { return entry_capability('O'); }
+};
+} // namespace
+
+RirizEntry::Impl::Impl(const OmRepeatConfig& rules) : repeat(OmSrlRepeatRule::blank(rules)) {}
+
+RirizEntry::RirizEntry() : impl(std::make_unique<Impl>(NewEntryRules()))
+{
+    // The rule is a copy of the blank one and the parts are made as their
+    // defaults leave them: a new entry sets up neither again.
+    impl->ruleAsMade = true;
+    set_made_defaults();
+}
+
+RirizEntry::RirizEntry(const RirizEntry& other)
+    : OmDEntry(other), impl(std::make_unique<Impl>(NewEntryRules()))
+{
+    set_made_defaults();
     *this = other;
 }
 
@@ -70,7 +91,6 @@ void RirizEntry::set_defaults(bool full)
         OmDEntry::set_defaults(true);
     }
     Impl& d = *impl;
-    d.entryType.orig = d.entryType.calc = 'O';
     d.props.set_defaults(true);
     d.due.set_defaults(true);
     d.baseline.set_defaults(true);
@@ -84,6 +104,14 @@ void RirizEntry::set_defaults(bool full)
     d.needRecalculate = true;
     d.lastRecalculate = 0;
     d.timeQuery = OmDuration();
+    set_made_defaults();
+}
+
+void RirizEntry::set_made_defaults()
+{
+    attach_parts();
+    Impl& d = *impl;
+    d.entryType.orig = d.entryType.calc = 'O';
     d.planStart = OmDate::C_Blank;
     register_omobject();
     if (!d.childrenAdded) {
@@ -329,15 +357,7 @@ bool RirizEntry::has_depend() const
 
 int RirizEntry::get_capability() const
 {
-    if (!impl) {
-        return static_cast<int>(
-            OmDateRepeat::encode_capability(OmDateRepeat::Range_None, OmDateRepeat::Level_Time));
-    }
-    const char type = impl->entryType.orig;
-    const OmDateRepeat::E_RangeType range = type == 'T'   ? OmDateRepeat::Range_StartDue
-                                            : type == 'A' ? OmDateRepeat::Range_StartEnd
-                                                          : OmDateRepeat::Range_None;
-    return static_cast<int>(OmDateRepeat::encode_capability(range, OmDateRepeat::Level_Time));
+    return entry_capability(impl ? impl->entryType.orig : 'O');
 }
 
 void RirizEntry::sysval_time_modified()

@@ -270,6 +270,8 @@ private:
     friend class EntryStateDigest;
     struct Impl;
     void attach_parts();
+    // What set_defaults leaves that a new entry's parts are not made with.
+    void set_made_defaults();
     // The entry's own steps of one phase (0 to 5), without its children.
     int recalculate_own(int phase, Zizev& ririz, int cycle);
     int load_predicted_from(const Zizev& copy, std::int64_t since, bool take, bool* edited);

@@ -8,6 +8,10 @@
 #include "ririzentry.h"
 
 struct RirizEntry::Impl {
+    // Every part starts as its set_defaults leaves it; the rule as a copy
+    // of the blank one of the configuration's capability.
+    explicit Impl(const OmRepeatConfig& rules);
+
     OmDBContainer<RirizEntry> children{ZaZorad::C_EntryTag};
     // What every phase of a pass reads or writes for each entry lies
     // together with the end of the child list: one line of memory.

@@ -6,6 +6,12 @@
 #include "ririzentry.h"
 #include "ririzentryimpl.h"
 
+namespace
+{
+// Made once: every record read or written names the base entry's tag.
+const std::string C_BaseEntryTag = "D";
+} // namespace
+
 int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
@@ -35,7 +41,7 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(d.plan.serialise(in, out, tag, version));
     OM_PROPAGATE(d.depend.serialise(in, out, tag, version));
     OM_PROPAGATE(d.command.serialise(in, out, tag, version));
-    OM_PROPAGATE(OmDEntry::serialise(in, out, "D", version));
+    OM_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
         OM_PROPAGATE(d.command.update_commands());
@@ -43,6 +49,12 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
         // read from "Re" is set up for the entry; without either the rule is
         // the blank one of the entry's kind.
         if (d.repeat.is_repeating()) {
+            OM_PROPAGATE(d.repeat.initialise(this));
+        } else if (as_made && version >= 15 && get_capability() != 0) {
+            // The rule is the blank one of an object entry or one read from
+            // "Re" (a record of this version has no other repeat fields):
+            // set up for the entry's kind, either is what the reset or the
+            // set-up of the field would leave, without a copy of a blank rule.
             OM_PROPAGATE(d.repeat.initialise(this));
         } else {
             OM_PROPAGATE(rule.finish_read(as_made && get_capability() == 0));

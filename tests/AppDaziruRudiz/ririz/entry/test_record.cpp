@@ -2,12 +2,14 @@
 // order and byte-exact round trip of every part's fields, the legacy files
 // of versions 9, 10 and 14 read and written in the current form, copies and
 // comparison, and the class registration.
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/project/journalcheck.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "RovOzazo/ririz/finance/omdtransaction.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdperson.h"
+#include "RovOzazo/ririz/omsrlrepeatrule.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "common/omtestutil.h"
 
@@ -251,6 +253,95 @@ TEST_F(RecordTest, CopiesCarryEveryPartAndCompare)
     EXPECT_NE(RirizEntry::create_omobject(made, &other), OmErrC_ok);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(last_raised().text, "Dynamic cast to RirizEntry failed.");
+}
+
+TEST_F(RecordTest, NewEntriesHoldWhatTheDefaultsAndABlankRuleLeave)
+{
+    // New entries and their copies are made without the defaults pass: each
+    // must hold what set_defaults and the rule's reset leave, whatever the
+    // entry held before.
+    // Without the mark of a rule still as made, which only spares a reader
+    // the comparison with the blank rule.
+    const auto state = [](const RirizEntry& e) {
+        std::ostringstream s;
+        EntryStateDigest::write(s, e, EntryStateDigest::E_WithoutStamps);
+        std::string text = s.str();
+        const std::size_t at = text.find("ruleAsMade=");
+        return at == std::string::npos ? text : text.erase(at, text.find(' ', at) - at);
+    };
+    const auto to_defaults = [](RirizEntry& e) {
+        e.set_defaults(true);
+        OmSrlRepeatRule::reset(e.edit_repeat(), e);
+    };
+    RirizEntry filled;
+    fill(filled);
+    to_defaults(filled);
+    const std::string expected = state(filled);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<RirizEntry>()> make;
+    };
+    const Case cases[] = {
+        {"new", [] { return std::make_unique<RirizEntry>(); }},
+        {"copy of a new one",
+         [] {
+             const RirizEntry fresh;
+             return std::make_unique<RirizEntry>(fresh);
+         }},
+        {"made by the class registry",
+         [] {
+             OmObject* made = nullptr;
+             EXPECT_EQ(RirizEntry::create_omobject(made, nullptr), OmErrC_ok);
+             return std::unique_ptr<RirizEntry>(dynamic_cast<RirizEntry*>(made));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<RirizEntry> e = c.make();
+        ASSERT_NE(e, nullptr) << c.what;
+        EXPECT_EQ(state(*e), expected) << c.what;
+        EXPECT_EQ(e->get_capability(), 0) << c.what;
+        EXPECT_TRUE(e->get_repeat().same_state(filled.get_repeat())) << c.what;
+        to_defaults(*e);
+        EXPECT_EQ(state(*e), expected) << c.what << ", after the defaults pass";
+    }
+    // A copy of a filled entry is that entry, whatever its rule was made as.
+    RirizEntry source;
+    fill(source);
+    const RirizEntry copy(source);
+    EXPECT_EQ(state(copy), state(source));
+}
+
+TEST_F(RecordTest, ARuleThatDoesNotRepeatIsReadAsTheEntrysKindSetsItUp)
+{
+    // Read into a new entry, a record without a rule gives the blank rule of
+    // the entry's kind, and one whose rule does not repeat (this program
+    // writes none, another file may hold one) that rule set up for the
+    // kind: as the reset and the set-up of a read rule give them.
+    const std::string ruleText = OmDateRepeat::C_Blank.to_string();
+    for (const char type : {'O', 'T', 'A', 'J', 'P'}) {
+        for (const bool stored : {false, true}) {
+            RirizEntry source;
+            source.set_entrytype(type);
+            std::string text = text_of(source, 15);
+            OmDateRepeat expected;
+            if (stored) {
+                const std::size_t after = text.find('\n', text.find("!et!")) + 1;
+                text.insert(after, "!Re!" + ruleText + "\n");
+                expected = OmDateRepeat::C_Blank;
+                EXPECT_EQ(expected.read_stored(ruleText), OmErrC_ok);
+                EXPECT_EQ(expected.initialise(&source), OmErrC_ok);
+            } else {
+                OmSrlRepeatRule::reset(expected, source);
+            }
+            const auto back = read_as<RirizEntry>(text, 15);
+            ASSERT_NE(back, nullptr) << text;
+            EXPECT_TRUE(back->get_repeat().same_state(expected)) << type << " " << stored;
+            EXPECT_EQ(back->get_repeat().get_capabilities(),
+                      static_cast<unsigned>(source.get_capability()))
+                << type << " " << stored;
+            EXPECT_EQ(text_of(*back, 15), text_of(source, 15));
+        }
+    }
 }
 
 TEST_F(RecordTest, ACancelledEditKeepsTheFixedPlans)
