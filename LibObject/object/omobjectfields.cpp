@@ -9,17 +9,6 @@
 #include <optional>
 #include <ostream>
 
-// OM_PROPAGATE without the call for the usual success value: these run once
-// per line of every file.
-#define OM_SRL_PROPAGATE(expr)                                                                     \
-    do {                                                                                           \
-        const int om_value_ = (expr);                                                              \
-        if (om_value_ != OmErrC_ok && isomwarn(om_value_)) {                                       \
-            omsysinfo_append(OMLOC);                                                               \
-            return omerrorvalue();                                                                 \
-        }                                                                                          \
-    } while (0)
-
 namespace
 {
 
