@@ -515,16 +515,11 @@ void OmObject::make_ctag(const std::string& outer, std::string_view tag, std::st
         result.assign(tag);
         return;
     }
-    // Made for fields of every record: the text is sized once and filled,
-    // not grown part by part.
-    const std::size_t n = outer.size();
-    result.resize(n + 1 + tag.size());
-    char* p = &result[0];
-    std::memcpy(p, outer.data(), n);
-    p[n] = C_PrefixSep;
-    if (!tag.empty()) {
-        std::memcpy(p + n + 1, tag.data(), tag.size());
-    }
+    result.clear();
+    result.reserve(outer.size() + 1 + tag.size());
+    result += outer;
+    result += C_PrefixSep;
+    result += tag;
 }
 
 std::string OmObject::strip_prefix(const std::string& tag)
