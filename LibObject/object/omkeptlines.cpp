@@ -16,22 +16,6 @@ const std::size_t C_LargestPiece = std::size_t(1) << 20;
 
 const std::shared_ptr<const OmBlockEnds> C_NoEnds;
 
-// The bit of a field's kind and tag in the list's 256-bit tag summary.
-inline void tag_bit(int kind, std::string_view tag, std::size_t& word, std::uint64_t& bit)
-{
-    // Tags of one class are a few distinct bytes: the kind, the length and
-    // the first and last bytes tell them apart; a clash only costs a look.
-    std::uint32_t h =
-        static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(tag.size());
-    if (!tag.empty()) {
-        h = h * 31u + static_cast<unsigned char>(tag.front());
-        h = h * 37u + static_cast<unsigned char>(tag.back());
-    }
-    h *= 2654435761u;
-    h >>= 24;
-    word = (h >> 6) & 3;
-    bit = std::uint64_t(1) << (h & 63);
-}
 } // namespace
 
 // Marks the nearest earlier line of the same kind and tag as having a twin,
@@ -317,15 +301,8 @@ int OmKeptLines::find_after(Kind kind, std::string_view tag, int from) const
     const int n = static_cast<int>(m_lines.size());
     const Line* const lines = m_lines.data();
     if (m_lines.size() < C_IndexFrom) {
-        if (!m_mayRepeat) {
-            // The summary of the tags read says whether the tag is there at
-            // all: a field absent from the block costs no walk.
-            std::size_t at = 0;
-            std::uint64_t bit = 0;
-            tag_bit(kind, tag, at, bit);
-            if ((m_seen[at] & bit) == 0) {
-                return -1;
-            }
+        if (!m_mayRepeat && !seen(kind, tag)) {
+            return -1;
         }
         // Tags are short and mostly differ in their first byte: test it
         // before comparing the whole.

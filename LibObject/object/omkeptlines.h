@@ -58,7 +58,7 @@ public:
     // Positions (among all lines read, taken ones included) for the field
     // operations: the next kept line of the kind and tag at or after from,
     // or -1.
-    int find(Kind kind, std::string_view tag, int from) const
+    [[gnu::always_inline]] int find(Kind kind, std::string_view tag, int from) const
     {
         if (from < m_firstKept) {
             from = m_firstKept;
@@ -72,6 +72,11 @@ public:
         const Line& l = m_lines[static_cast<std::size_t>(from)];
         if (l.kind == kind && !l.taken && same_tag(l.tag, tag)) {
             return from;
+        }
+        // Most fields asked for that are not at from are absent from the
+        // block: the summary of its tags tells so without the call.
+        if (!m_mayRepeat && m_lines.size() < C_IndexFrom && !seen(kind, tag)) {
+            return -1;
         }
         return find_after(kind, tag, from);
     }
@@ -147,6 +152,31 @@ private:
             }
         }
         return true;
+    }
+    // The bit of a field's kind and tag in the list's 256-bit tag summary.
+    static void tag_bit(int kind, std::string_view tag, std::size_t& word, std::uint64_t& bit)
+    {
+        // Tags of one class are a few distinct bytes: the kind, the length and
+        // the first and last bytes tell them apart; a clash only costs a look.
+        std::uint32_t h =
+            static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(tag.size());
+        if (!tag.empty()) {
+            h = h * 31u + static_cast<unsigned char>(tag.front());
+            h = h * 37u + static_cast<unsigned char>(tag.back());
+        }
+        h *= 2654435761u;
+        h >>= 24;
+        word = (h >> 6) & 3;
+        bit = std::uint64_t(1) << (h & 63);
+    }
+    // Whether a line of the kind and tag was read, by the summary: false
+    // means none, true only maybe.
+    bool seen(int kind, std::string_view tag) const
+    {
+        std::size_t at = 0;
+        std::uint64_t bit = 0;
+        tag_bit(kind, tag, at, bit);
+        return (m_seen[at] & bit) != 0;
     }
     // Reads one line into a new record at the end.
     OmSerialisationEntry::LineResult read_line(std::string_view line, OmLineReader& in,

@@ -39,6 +39,18 @@
 #include <typeinfo>
 #include <vector>
 
+// OM_PROPAGATE for the field operations and the serialise() functions,
+// which run for every field of every record: the values of severity 0
+// (success and an absent field's OmErrC_okEndOfFile) pass without a call.
+#define OM_SRL_PROPAGATE(expr)                                                                     \
+    do {                                                                                           \
+        const int om_value_ = (expr);                                                              \
+        if (static_cast<unsigned>(om_value_) >= 100000u && isomwarn(om_value_)) {                  \
+            omsysinfo_append(OMLOC);                                                               \
+            return omerrorvalue();                                                                 \
+        }                                                                                          \
+    } while (0)
+
 class OmConnectionData;
 class OmKeptLines;
 class OmLineReader;

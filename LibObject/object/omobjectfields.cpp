@@ -9,17 +9,6 @@
 #include <optional>
 #include <ostream>
 
-// OM_PROPAGATE without the call for the usual success value: these run once
-// per line of every file.
-#define OM_SRL_PROPAGATE(expr)                                                                     \
-    do {                                                                                           \
-        const int om_value_ = (expr);                                                              \
-        if (om_value_ != OmErrC_ok && isomwarn(om_value_)) {                                       \
-            omsysinfo_append(OMLOC);                                                               \
-            return omerrorvalue();                                                                 \
-        }                                                                                          \
-    } while (0)
-
 namespace
 {
 
@@ -238,12 +227,17 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     bool found = false;
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
-        lines.release_taken();
+        int pos = lines.find(C_Nested, ctag, 0);
+        // The taken lines are given back before the blocks are read; a field
+        // without a block, as most are, has nothing to make room for.
+        if (pos >= 0) {
+            lines.release_taken();
+            pos = lines.find(C_Nested, ctag, 0);
+        }
         // One stream serves every block of the field; it is made only when
         // there is a block, since making a stream costs more than the look-up.
         std::optional<OmTextInStream> block;
-        for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
-             pos = lines.find(C_Nested, ctag, pos + 1)) {
+        for (; pos >= 0; pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
             if (!block) {
                 block.emplace(std::string_view{});

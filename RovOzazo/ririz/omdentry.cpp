@@ -203,23 +203,23 @@ int OmDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
     // Files up to version 9 kept no entry fields: the record is the stored
     // object alone, under the caller's prefix.
     if (version <= 9) {
-        OM_PROPAGATE(OmDBObject::serialise(in, out, prefix, version));
+        OM_SRL_PROPAGATE(OmDBObject::serialise(in, out, prefix, version));
         return OmErrC_ok;
     }
     // The tags come combined: no outer tag is passed on.
     static const std::string none;
     const std::string* tags = prefixed_tags(prefix).tags;
-    OM_PROPAGATE(serialise_string(in, out, none, tags[F_Summary], m_summary, true));
-    OM_PROPAGATE(serialise_string(in, out, none, tags[F_Text], m_text, true));
+    OM_SRL_PROPAGATE(serialise_string(in, out, none, tags[F_Summary], m_summary, true));
+    OM_SRL_PROPAGATE(serialise_string(in, out, none, tags[F_Text], m_text, true));
     if (version > 10) {
         OmSrlValue<OmDateSlot> time(m_time.orig, OmDateSlot::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Time], time));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Time], time));
         OmSrlValue<OmDate> start(m_start.orig, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Start], start));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Start], start));
         OmSrlValue<OmDate> due(m_due.orig, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Due], due));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Due], due));
         OmSrlValue<double> priority(m_priority.orig, 0.0, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Priority], priority));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Priority], priority));
         // The text holds the duration and the percent, not how many parts
         // were added up: a zero progress that added up parts is written as
         // none too, or it would be written once and not after reading back.
@@ -228,19 +228,20 @@ int OmDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
                           progress.get_completion() == OmProgress::C_Zero.get_completion();
         OmSrlValue<OmProgress> duration(m_duration.orig,
                                         out != nullptr && zero ? progress : OmProgress::C_Zero, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Duration], duration));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Duration], duration));
         OmSrlValue<int> person(m_person.orig, -2, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Person], person));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Person], person));
         OmSrlValue<int> timetype(m_timeType.orig, -2, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_TimeType], timetype));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_TimeType], timetype));
         OmSrlValue<OmDate> ack(m_ackTime, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Ack], ack));
+        OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Ack], ack));
     }
     OmSrlValue<bool> bookmark(m_bookmark, false, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, tags[F_Bookmark], bookmark));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Bookmark], bookmark));
     OmSrlValue<bool> preserve(m_preserve, false, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, tags[F_Preserve], preserve));
-    OM_PROPAGATE(OmDBObject::serialise(in, out, "d", version));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, tags[F_Preserve], preserve));
+    static const std::string object_prefix = "d";
+    OM_SRL_PROPAGATE(OmDBObject::serialise(in, out, object_prefix, version));
     if (in != nullptr) {
         m_tags.clear();
         for (const OmDBObjectLink& link : get_links(C_TagLink)) {

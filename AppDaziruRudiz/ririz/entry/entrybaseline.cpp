@@ -66,13 +66,13 @@ int EntryBaseline::serialise(std::istream* in, std::ostream* out, const std::str
     }
     OmObject& owner = *m_ownerObject;
     OmSrlValue<OmDuration> duration(m_duration.orig, OmDuration(), -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "bd", duration));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "bd", duration));
     OmSrlValue<OmDateSlot> slot(m_startEnd.orig, OmDateSlot::C_Blank, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "st", slot));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "st", slot));
     OmSrlValue<bool> progressive(m_progressive, false, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "pg", progressive));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "pg", progressive));
     OmSrlValue<int> type(m_autoEntryBaseline, 0, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "ab", type));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "ab", type));
     return OmErrC_ok;
 }
 

@@ -42,9 +42,9 @@ int EntryCommand::serialise(std::istream* in, std::ostream* out, const std::stri
     // A command the entry's spec derives is worked out again, not stored.
     if (out == nullptr || m_owner == nullptr ||
         m_owner->needs_serialise(OmDEntry::C_SysCommand, out)) {
-        OM_PROPAGATE(owner->serialise_string(in, out, tag, "cd", m_commands, true));
+        OM_SRL_PROPAGATE(owner->serialise_string(in, out, tag, "cd", m_commands, true));
     }
-    OM_PROPAGATE(owner->serialise_string(in, out, tag, "ex", m_executedCommands, true));
+    OM_SRL_PROPAGATE(owner->serialise_string(in, out, tag, "ex", m_executedCommands, true));
     return OmErrC_ok;
 }
 

@@ -91,12 +91,12 @@ int EntryDepend::serialise(std::istream* in, std::ostream* out, const std::strin
         return OmErrC_ok;
     }
     OmSrlValueVector<int> ids(m_dependId);
-    OM_PROPAGATE(owner->serialise_value(in, out, tag, "dp", ids));
-    OM_PROPAGATE(owner->serialise_string_vector(in, out, tag, "dt", m_dependTitle));
+    OM_SRL_PROPAGATE(owner->serialise_value(in, out, tag, "dp", ids));
+    OM_SRL_PROPAGATE(owner->serialise_string_vector(in, out, tag, "dt", m_dependTitle));
     OmSrlValue<bool> others(m_preventOthers, false, -1);
-    OM_PROPAGATE(owner->serialise_value(in, out, tag, "dpo", others));
+    OM_SRL_PROPAGATE(owner->serialise_value(in, out, tag, "dpo", others));
     OmSrlValue<bool> depend(m_preventDepend, false, -1);
-    OM_PROPAGATE(owner->serialise_value(in, out, tag, "dpd", depend));
+    OM_SRL_PROPAGATE(owner->serialise_value(in, out, tag, "dpd", depend));
     return OmErrC_ok;
 }
 

@@ -37,13 +37,14 @@ int EntryDue::serialise(std::istream* in, std::ostream* out, const std::string& 
     }
     OmObject& owner = *m_ownerObject;
     if (version <= 10) {
-        OM_PROPAGATE(m_owner->start_pair().serialise(owner, in, out, OmDate::C_Blank, tag, "sa"));
-        OM_PROPAGATE(m_owner->due_pair().serialise(owner, in, out, OmDate::C_Blank, tag, "du"));
-        OM_PROPAGATE(
+        OM_SRL_PROPAGATE(
+            m_owner->start_pair().serialise(owner, in, out, OmDate::C_Blank, tag, "sa"));
+        OM_SRL_PROPAGATE(m_owner->due_pair().serialise(owner, in, out, OmDate::C_Blank, tag, "du"));
+        OM_SRL_PROPAGATE(
             m_owner->progress_pair().serialise(owner, in, out, OmProgress::C_Zero, tag, "dr"));
     }
     OmSrlValue<int> mode(m_autoProgress, 0, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "ap", mode));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "ap", mode));
     return OmErrC_ok;
 }
 

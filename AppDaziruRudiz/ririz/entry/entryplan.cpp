@@ -99,7 +99,7 @@ int EntryPlan::serialise(std::istream* in, std::ostream* out, const std::string&
         FixedTimesIndex::forget();
     }
     OmSrlObject<OmDateSet> binder(m_planned, version);
-    OM_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "pl", binder));
+    OM_SRL_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "pl", binder));
     return OmErrC_ok;
 }
 

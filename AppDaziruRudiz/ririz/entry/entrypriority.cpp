@@ -43,7 +43,7 @@ int EntryPriority::serialise(std::istream* in, std::ostream* out, const std::str
     if (version >= 11 || m_owner == nullptr || m_ownerObject == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(m_owner->priority_pair().serialise(*m_ownerObject, in, out, 0.0, tag, "pr"));
+    OM_SRL_PROPAGATE(m_owner->priority_pair().serialise(*m_ownerObject, in, out, 0.0, tag, "pr"));
     return OmErrC_ok;
 }
 

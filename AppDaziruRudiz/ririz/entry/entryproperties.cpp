@@ -28,24 +28,24 @@ int EntryProperties::serialise(std::istream* in, std::ostream* out, const std::s
         // Fields of old files that nothing uses any more: read and dropped.
         OmDate dropped_date;
         OmSrlValue<OmDate> c(dropped_date, OmDate::C_Blank, -1);
-        OM_PROPAGATE(owner.serialise_value(in, nullptr, tag, "c", c));
+        OM_SRL_PROPAGATE(owner.serialise_value(in, nullptr, tag, "c", c));
         OmSrlValue<OmDate> m(dropped_date, OmDate::C_Blank, -1);
-        OM_PROPAGATE(owner.serialise_value(in, nullptr, tag, "m", m));
+        OM_SRL_PROPAGATE(owner.serialise_value(in, nullptr, tag, "m", m));
         std::string dropped_text;
-        OM_PROPAGATE(owner.serialise_string(in, nullptr, tag, "sr", dropped_text, true));
+        OM_SRL_PROPAGATE(owner.serialise_string(in, nullptr, tag, "sr", dropped_text, true));
     }
     if (version <= 10) {
         OmSrlValue<int> resource(m_owner->person_pair().orig, -2, -1);
-        OM_PROPAGATE(owner.serialise_value(in, out, tag, "re", resource));
+        OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "re", resource));
         OmSrlValue<int> timetype(m_owner->timetype_pair().orig, -2, -1);
-        OM_PROPAGATE(owner.serialise_value(in, out, tag, "tt", timetype));
+        OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "tt", timetype));
         if (in != nullptr) {
             m_owner->person_pair().calc = m_owner->person_pair().orig;
             m_owner->timetype_pair().calc = m_owner->timetype_pair().orig;
         }
     }
     OmSrlValue<bool> report(m_report, false, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "rz", report));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "rz", report));
     return OmErrC_ok;
 }
 

@@ -319,11 +319,11 @@ int EntryRepeat::serialise(std::istream* in, std::ostream* out, const std::strin
     range.orig = range.calc = OmDateSlot::C_Blank;
     std::string exclude;
     OmSrlValue<bool> rp(repeats, false, -1);
-    OM_PROPAGATE(owner.serialise_value(in, out, tag, "rp", rp));
-    OM_PROPAGATE(owner.serialise_string(in, out, tag, "rs", start_exp, true));
-    OM_PROPAGATE(owner.serialise_string(in, out, tag, "rd", due_exp, true));
-    OM_PROPAGATE(range.serialise(owner, in, out, OmDateSlot::C_Blank, tag, "rr"));
-    OM_PROPAGATE(owner.serialise_string(in, out, tag, "er", exclude, true));
+    OM_SRL_PROPAGATE(owner.serialise_value(in, out, tag, "rp", rp));
+    OM_SRL_PROPAGATE(owner.serialise_string(in, out, tag, "rs", start_exp, true));
+    OM_SRL_PROPAGATE(owner.serialise_string(in, out, tag, "rd", due_exp, true));
+    OM_SRL_PROPAGATE(range.serialise(owner, in, out, OmDateSlot::C_Blank, tag, "rr"));
+    OM_SRL_PROPAGATE(owner.serialise_string(in, out, tag, "er", exclude, true));
     if (in != nullptr && repeats) {
         OmDateRepeat& rule = m_owner->edit_repeat();
         if (m_owner->get_entrytype() == 'T') {

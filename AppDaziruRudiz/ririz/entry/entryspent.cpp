@@ -71,10 +71,10 @@ int EntrySpent::serialise(std::istream* in, std::ostream* out, const std::string
             FixedTimesIndex::forget();
         }
         OmSrlObject<OmDateSet> sessions(m_session, version);
-        OM_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "se", sessions));
+        OM_SRL_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "se", sessions));
     }
     OmSrlValue<OmDate> closed(m_closed, OmDate::C_Blank, -1);
-    OM_PROPAGATE(m_ownerObject->serialise_value(in, out, tag, "cl", closed));
+    OM_SRL_PROPAGATE(m_ownerObject->serialise_value(in, out, tag, "cl", closed));
     return OmErrC_ok;
 }
 

@@ -893,7 +893,7 @@ int EntryTime::serialise(std::istream* in, std::ostream* out, const std::string&
     if (version > 10 || m_owner == nullptr || m_ownerObject == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(
+    OM_SRL_PROPAGATE(
         m_owner->time_pair().serialise(*m_ownerObject, in, out, OmDateSlot::C_Blank, tag, "Jd"));
     return OmErrC_ok;
 }

@@ -20,47 +20,47 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
         d.ruleAsMade = false;
     }
     OmSrlValue<char> type(d.entryType.orig, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "et", type));
+    OM_SRL_PROPAGATE(serialise_value(in, out, tag, "et", type));
     if (version <= 9) {
-        OM_PROPAGATE(serialise_string(in, out, tag, "t", m_summary, true));
-        OM_PROPAGATE(serialise_string(in, out, tag, "e", m_text, true));
+        OM_SRL_PROPAGATE(serialise_string(in, out, tag, "t", m_summary, true));
+        OM_SRL_PROPAGATE(serialise_string(in, out, tag, "e", m_text, true));
         OmSrlValue<bool> bookmark(m_bookmark, false, -1);
-        OM_PROPAGATE(serialise_value(in, out, tag, "bm", bookmark));
+        OM_SRL_PROPAGATE(serialise_value(in, out, tag, "bm", bookmark));
         OmSrlValue<bool> preserve(m_preserve, false, -1);
-        OM_PROPAGATE(serialise_value(in, out, tag, "ps", preserve));
+        OM_SRL_PROPAGATE(serialise_value(in, out, tag, "ps", preserve));
     }
     OmSrlRepeatRule rule(d.repeat, *this);
-    OM_PROPAGATE(serialise_value(in, out, tag, "Re", rule));
-    OM_PROPAGATE(d.props.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.due.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.baseline.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.oldRepeat.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.priority.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.spent.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.time.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.plan.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.depend.serialise(in, out, tag, version));
-    OM_PROPAGATE(d.command.serialise(in, out, tag, version));
-    OM_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
+    OM_SRL_PROPAGATE(serialise_value(in, out, tag, "Re", rule));
+    OM_SRL_PROPAGATE(d.props.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.due.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.baseline.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.oldRepeat.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.priority.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.spent.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.time.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.plan.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.depend.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.command.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
-        OM_PROPAGATE(d.command.update_commands());
+        OM_SRL_PROPAGATE(d.command.update_commands());
         // The rule of an old file's repeat fields was set up from them; one
         // read from "Re" is set up for the entry; without either the rule is
         // the blank one of the entry's kind.
         if (d.repeat.is_repeating()) {
-            OM_PROPAGATE(d.repeat.initialise(this));
+            OM_SRL_PROPAGATE(d.repeat.initialise(this));
         } else if (as_made && version >= 15 && get_capability() != 0) {
             // The rule is the blank one of an object entry or one read from
             // "Re" (a record of this version has no other repeat fields):
             // set up for the entry's kind, either is what the reset or the
             // set-up of the field would leave, without a copy of a blank rule.
-            OM_PROPAGATE(d.repeat.initialise(this));
+            OM_SRL_PROPAGATE(d.repeat.initialise(this));
         } else {
-            OM_PROPAGATE(rule.finish_read(as_made && get_capability() == 0));
+            OM_SRL_PROPAGATE(rule.finish_read(as_made && get_capability() == 0));
         }
         if (version <= 9) {
-            OM_PROPAGATE(remap_container("E", ZaZorad::C_EntryTag));
+            OM_SRL_PROPAGATE(remap_container("E", ZaZorad::C_EntryTag));
         }
     }
     return OmErrC_ok;

@@ -212,7 +212,8 @@ int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
         m_castType = database == nullptr ? &typeid(*made) : nullptr;
     }
     std::unique_ptr<OmDBObject> owned(object);
-    const std::string name = record_class(line);
+    // The class is named only in a message: not made for every record.
+    const auto name = [line]() { return record_class(line); };
     // The database record is read in the end with the version it carries,
     // under whose tags its fields may read otherwise: it is checked as that
     // reading gives it.
@@ -222,7 +223,7 @@ int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d gives another file version each time "
                            "it is read; the file is damaged.",
-                           name.c_str(), m_position);
+                           name().c_str(), m_position);
         }
         version = database->impl->m_appFileVersion;
         OmObject* again = nullptr;
@@ -247,25 +248,25 @@ int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
         return omerror(OmErrC_FileInvalid, OMLOC,
                        "The %s record at position %d is a database record with the id %d; the "
                        "file is damaged.",
-                       name.c_str(), m_position, id);
+                       name().c_str(), m_position, id);
     }
     if (database == nullptr) {
         if (id == m_db.get_id()) {
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d has the database's own id %d (or its "
                            "id is not a number); the file is damaged.",
-                           name.c_str(), m_position, id);
+                           name().c_str(), m_position, id);
         }
         if (id < 1) {
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d has no valid id; the file is damaged.",
-                           name.c_str(), m_position);
+                           name().c_str(), m_position);
         }
         if (id > C_MaxId) {
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d has the id %d, above the highest id "
                            "%d; the file is damaged.",
-                           name.c_str(), m_position, id, C_MaxId);
+                           name().c_str(), m_position, id, C_MaxId);
         }
     }
     if (!m_partial) {
@@ -285,7 +286,7 @@ int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d comes before the database record; the "
                            "file is damaged.",
-                           name.c_str(), m_position);
+                           name().c_str(), m_position);
         }
     }
     if (database != nullptr) {

@@ -155,24 +155,24 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     OmSrlRecordId id(m_id);
     // The id keeps the outer tag: when its combined tag is absent, it is
     // matched on its own part.
-    OM_PROPAGATE(serialise_value(in, out, tag, "I", id, true));
+    OM_SRL_PROPAGATE(serialise_value(in, out, tag, "I", id, true));
     OmSrlValue<char> state(m_state, static_cast<char>(E_StateNormal), -1);
-    OM_PROPAGATE(serialise_value(in, out, none, t.s, state));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.s, state));
     if (in != nullptr) {
         OmSrlIgnore ignore;
-        OM_PROPAGATE(serialise_value(in, nullptr, none, t.e, ignore));
+        OM_SRL_PROPAGATE(serialise_value(in, nullptr, none, t.e, ignore));
     }
     const int old_parent = m_parentId;
     OmSrlValue<int> parent(m_parentId, -1, -1);
     const int read_parent = serialise_value(in, out, none, t.p, parent);
     parent_id_changed(old_parent);
-    OM_PROPAGATE(read_parent);
-    OM_PROPAGATE(serialise_string(in, out, none, t.c, m_containerTag, true));
-    OM_PROPAGATE(serialise_string(in, out, none, t.m, d.memberTag, true));
+    OM_SRL_PROPAGATE(read_parent);
+    OM_SRL_PROPAGATE(serialise_string(in, out, none, t.c, m_containerTag, true));
+    OM_SRL_PROPAGATE(serialise_string(in, out, none, t.m, d.memberTag, true));
     OmSrlValueVector<OmDBObjectLink> links(d.links);
-    OM_PROPAGATE(serialise_value(in, out, none, t.l, links));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.l, links));
     OmSrlValue<int> spec(d.specId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, t.o, spec));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.o, spec));
 
     std::vector<std::string> lines;
     OmSrlVarLines read_lines;
@@ -198,7 +198,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         }
     }
     if (out != nullptr) {
-        OM_PROPAGATE(serialise_string_vector(in, out, none, t.v, lines));
+        OM_SRL_PROPAGATE(serialise_string_vector(in, out, none, t.v, lines));
         // Read and written in one call: the lines written are the ones read.
         if (in != nullptr) {
             for (const std::string& line : lines) {
@@ -206,22 +206,22 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
             }
         }
     } else if (in != nullptr) {
-        OM_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
+        OM_SRL_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
     }
 
     OmSrlValue<OmDate> create(d.createTime, OmDate::C_Blank, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, t.ct, create));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.ct, create));
     OmSrlValue<int> createId(d.createId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
     // A modify time equal to the create time is not written.
     const OmDate modifyDefault =
         out != nullptr && d.modifyTime == d.createTime ? d.modifyTime : OmDate::C_Blank;
     OmSrlValue<OmDate> modify(d.modifyTime, modifyDefault, -1);
-    OM_PROPAGATE(serialise_value(in, out, none, t.mt, modify));
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.mt, modify));
     OmSrlObjectArray<OmDBObject> children(d.children, version);
-    OM_PROPAGATE(serialise_object(in, out, none, t.mc, children));
+    OM_SRL_PROPAGATE(serialise_object(in, out, none, t.mc, children));
     OmSrlObjectArray<OmDBScript> scripts(d.scripts, version);
-    OM_PROPAGATE(serialise_object(in, out, none, t.sc, scripts));
+    OM_SRL_PROPAGATE(serialise_object(in, out, none, t.sc, scripts));
 
     if (in != nullptr) {
         if (m_parentId == m_id) {
@@ -233,7 +233,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         }
         d.variablesMade.reserve(d.variablesMade.size() + static_cast<int>(read_lines.size()));
         for (std::size_t i = 0; i < read_lines.size(); ++i) {
-            OM_PROPAGATE(var_from_string(read_lines.line(i)));
+            OM_SRL_PROPAGATE(var_from_string(read_lines.line(i)));
         }
         d.objectSerialised = true;
         trigger_update_vars();
