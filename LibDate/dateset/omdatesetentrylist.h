@@ -43,6 +43,19 @@ public:
     // starts and ends and their zones instead of the slots.
     bool has_copies() const { return m_tree && m_index->has_copies(); }
     const OmDateSetEndIndex& copies() const { return *m_index; }
+    // The copy of the end of entry index (omdateset_key): exact after an
+    // insert of the entry and after entry_changed.
+    OM_HOT_INLINE std::uint64_t end_key_at(int index) const
+    {
+        if (m_hint < m_blocks.size()) {
+            const auto& block = m_blocks[m_hint];
+            const int offset = index - m_heads[m_hint].first;
+            if (offset >= 0 && offset < static_cast<int>(block.size())) {
+                return block[static_cast<std::size_t>(offset)].end;
+            }
+        }
+        return end_key_found(index);
+    }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
@@ -135,6 +148,9 @@ public:
 
 private:
     static const int C_Block = 256;
+    // The largest first block kept for the next insert once the list is
+    // emptied: a request's few pieces are dropped and taken again each pass.
+    static const std::size_t C_Spare = 16;
 
     // An entry with the key of its end, so that searches by end read no
     // entry.
@@ -149,6 +165,7 @@ private:
 
     int find_block(int index) const;
     OmDateSetEntry& at_found(int index) const;
+    std::uint64_t end_key_found(int index) const;
     // Every change of the entries or of the copies of their ends calls this.
     void drop_index() const
     {
@@ -157,6 +174,8 @@ private:
     }
     void build_index() const;
     void renumber_from(std::size_t block);
+    // Keeps the first block's storage in m_spare when it is small.
+    void keep_spare();
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
@@ -172,4 +191,6 @@ private:
     mutable bool m_tree = false;
     mutable int m_searches = 0; // since the last change, while no tree
     mutable std::unique_ptr<OmDateSetEndIndex> m_index;
+    // An empty block with room, kept from the last clear or release.
+    std::vector<Item> m_spare;
 };
