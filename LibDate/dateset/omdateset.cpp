@@ -694,10 +694,33 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters, const OmDateSlot
     for (OmDateSetEntry* e : original) {
         index.cut(e, result);
     }
+    if (result.size() < 2) {
+        // Kept as cleanup keeps a single entry, even an emptied one.
+        m_slot.assign(std::move(result));
+        order_forget();
+        return;
+    }
+    // Cleanup's first step, dropping what was cut away whole, done here:
+    // the pieces of a merged set seldom meet, and then it has nothing to
+    // rebuild.
+    std::size_t kept = 0;
+    for (OmDateSetEntry* e : result) {
+        if (e->is_empty()) {
+            delete e;
+        } else {
+            result[kept++] = e;
+        }
+    }
+    result.resize(kept);
     if (was_sorted) {
         omdateset_sort_by_start(result);
     }
     m_slot.assign(std::move(result));
+    if (size() < 2) {
+        // What the cleanup of the entries before dropping learnt.
+        order_recompute(false);
+        return;
+    }
     order_forget();
     cleanup(false);
 }
