@@ -975,7 +975,7 @@ int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
     }
     if (holder == nullptr) {
         // Learnt above already.
-        m_slot.insert(p, new OmDateSetEntry(slot, id));
+        m_slot.insert(p, new OmDateSetEntry(slot, id), key);
     }
     return p;
 }

@@ -105,6 +105,11 @@ void OmDateSetEntryList::renumber_from(std::size_t block)
 
 void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 {
+    insert(index, entry, end_key(entry));
+}
+
+void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t key)
+{
     drop_index();
     if (m_blocks.empty()) {
         if (m_spare.capacity() > 0) {
@@ -128,7 +133,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
         pos = static_cast<std::size_t>(index - m_heads[b].first);
     }
     auto& block = m_blocks[b];
-    block.insert(block.begin() + static_cast<long>(pos), Item{end_key(entry), entry});
+    block.insert(block.begin() + static_cast<long>(pos), Item{key, entry});
     ++m_size;
     if (block.size() > static_cast<std::size_t>(2 * C_Block)) {
         std::vector<Item> tail(block.begin() + C_Block, block.end());

@@ -61,6 +61,8 @@ public:
 
     // Takes ownership; 0 <= index <= size.
     void insert(int index, OmDateSetEntry* entry);
+    // The same, given the key of the entry's end (omdateset_key).
+    void insert(int index, OmDateSetEntry* entry, std::uint64_t end_key);
     void push_back(OmDateSetEntry* entry) { insert(m_size, entry); }
     // Deletes the entry.
     void remove(int index);
