@@ -477,6 +477,25 @@ int OmDateSet::erase(int index)
 // ---------------------------------------------------------------------------
 // Cleanup
 
+namespace
+{
+
+// Deletes the entries of no length, keeping the others in order.
+void drop_empty(std::vector<OmDateSetEntry*>& entries)
+{
+    std::size_t kept = 0;
+    for (OmDateSetEntry* e : entries) {
+        if (e->is_empty()) {
+            delete e;
+        } else {
+            entries[kept++] = e;
+        }
+    }
+    entries.resize(kept);
+}
+
+} // namespace
+
 void OmDateSet::cleanup(bool sort)
 {
     if (size() < 2) {
@@ -490,15 +509,7 @@ void OmDateSet::cleanup(bool sort)
         return;
     }
     std::vector<OmDateSetEntry*> entries = m_slot.release();
-    std::size_t kept = 0;
-    for (OmDateSetEntry* e : entries) {
-        if (e->is_empty()) {
-            delete e;
-        } else {
-            entries[kept++] = e;
-        }
-    }
-    entries.resize(kept);
+    drop_empty(entries);
     if (sort && entries.size() >= 2) {
         omdateset_sort(entries);
     }
@@ -703,15 +714,7 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters, const OmDateSlot
     // Cleanup's first step, dropping what was cut away whole, done here:
     // the pieces of a merged set seldom meet, and then it has nothing to
     // rebuild.
-    std::size_t kept = 0;
-    for (OmDateSetEntry* e : result) {
-        if (e->is_empty()) {
-            delete e;
-        } else {
-            result[kept++] = e;
-        }
-    }
-    result.resize(kept);
+    drop_empty(result);
     if (was_sorted) {
         omdateset_sort_by_start(result);
     }

@@ -177,14 +177,19 @@ void OmDateSetEntryList::remove(int index)
     }
 }
 
-void OmDateSetEntryList::clear()
+void OmDateSetEntryList::delete_entries()
 {
-    drop_index();
     for (auto& block : m_blocks) {
         for (const Item& item : block) {
             delete item.entry;
         }
     }
+}
+
+void OmDateSetEntryList::clear()
+{
+    drop_index();
+    delete_entries();
     keep_spare();
     m_blocks.clear();
     m_heads.clear();

@@ -21,7 +21,7 @@ public:
     OmDateSetEntryList() = default;
     OmDateSetEntryList(const OmDateSetEntryList& other);
     OmDateSetEntryList& operator=(const OmDateSetEntryList& other);
-    ~OmDateSetEntryList() { clear(); }
+    ~OmDateSetEntryList() { delete_entries(); }
 
     int size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -176,6 +176,7 @@ private:
     }
     void build_index() const;
     void renumber_from(std::size_t block);
+    void delete_entries();
     // Keeps the first block's storage in m_spare when it is small.
     void keep_spare();
     void set_last_key(std::size_t block) const
