@@ -85,14 +85,6 @@ std::uint64_t OmDateSetEntryList::end_key_found(int index) const
     return m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].end;
 }
 
-void OmDateSetEntryList::keep_spare()
-{
-    if (!m_blocks.empty() && m_spare.capacity() == 0 && m_blocks.front().capacity() <= C_Spare) {
-        m_spare = std::move(m_blocks.front());
-        m_spare.clear();
-    }
-}
-
 void OmDateSetEntryList::renumber_from(std::size_t block)
 {
     int first =
@@ -112,15 +104,10 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t 
 {
     drop_index();
     if (m_blocks.empty()) {
-        if (m_spare.capacity() > 0) {
-            m_blocks.push_back(std::move(m_spare));
-            m_spare = std::vector<Item>();
-        } else {
-            m_blocks.emplace_back();
-            // Most sets hold a few entries: room for them at once, not moved
-            // at the second and the third.
-            m_blocks.back().reserve(4);
-        }
+        m_blocks.emplace_back();
+        // Most sets hold a few entries: room for them at once, not moved
+        // at the second and the third.
+        m_blocks.back().reserve(4);
         m_heads.push_back({0, 0});
     }
     std::size_t b;
@@ -160,9 +147,6 @@ void OmDateSetEntryList::remove(int index)
     block.erase(it);
     --m_size;
     if (block.empty()) {
-        if (m_size == 0) {
-            keep_spare();
-        }
         m_blocks.erase(m_blocks.begin() + static_cast<long>(b));
         m_heads.erase(m_heads.begin() + static_cast<long>(b));
         m_hint = b > 0 ? b - 1 : 0;
@@ -190,7 +174,6 @@ void OmDateSetEntryList::clear()
 {
     drop_index();
     delete_entries();
-    keep_spare();
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;
@@ -207,7 +190,6 @@ std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
             all.push_back(item.entry);
         }
     }
-    keep_spare();
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;
@@ -221,11 +203,7 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; i += C_Block) {
         const std::size_t end = std::min(n, i + C_Block);
-        std::vector<Item> block;
-        if (i == 0 && m_spare.capacity() >= end) {
-            block.swap(m_spare);
-        }
-        block.resize(end - i);
+        std::vector<Item> block(end - i);
         for (std::size_t k = i; k < end; ++k) {
             block[k - i] = Item{UINT64_MAX, entries[k]};
         }

@@ -150,9 +150,6 @@ public:
 
 private:
     static const int C_Block = 256;
-    // The largest first block kept for the next insert once the list is
-    // emptied: a request's few pieces are dropped and taken again each pass.
-    static const std::size_t C_Spare = 16;
 
     // An entry with the key of its end, so that searches by end read no
     // entry.
@@ -177,8 +174,6 @@ private:
     void build_index() const;
     void renumber_from(std::size_t block);
     void delete_entries();
-    // Keeps the first block's storage in m_spare when it is small.
-    void keep_spare();
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
@@ -194,6 +189,4 @@ private:
     mutable bool m_tree = false;
     mutable int m_searches = 0; // since the last change, while no tree
     mutable std::unique_ptr<OmDateSetEndIndex> m_index;
-    // An empty block with room, kept from the last clear or release.
-    std::vector<Item> m_spare;
 };

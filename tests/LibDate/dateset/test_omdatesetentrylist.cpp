@@ -158,61 +158,6 @@ TEST_F(EntryListTest, RemovingABlocksLastEntryMovesItsEnd)
     }
 }
 
-// A list emptied by each of its ways takes entries again as a new one, in
-// the storage it kept or in new blocks, at the front, the back and between.
-TEST_F(EntryListTest, AnEmptiedListTakesEntriesAgain)
-{
-    enum E_Way { E_Clear, E_RemoveAll, E_Release };
-    const struct {
-        int before;
-        E_Way way;
-        int after;
-    } cases[] = {
-        {1, E_Clear, 3},     {3, E_RemoveAll, 1},   {4, E_Clear, 20},  {16, E_RemoveAll, 600},
-        {17, E_Clear, 5},    {600, E_RemoveAll, 4}, {2, E_Release, 2}, {5, E_Release, 30},
-        {600, E_Release, 3}, {1, E_Release, 600},
-    };
-    for (const auto& c : cases) {
-        OmDateSetEntryList list;
-        for (int k = 0; k < c.before; ++k) {
-            list.push_back(entry_ending(10 * (k + 1)));
-        }
-        if (c.way == E_Clear) {
-            list.clear();
-        } else if (c.way == E_RemoveAll) {
-            while (!list.empty()) {
-                list.remove(list.size() - 1);
-            }
-        } else {
-            for (OmDateSetEntry* e : list.release()) {
-                delete e;
-            }
-        }
-        ASSERT_TRUE(list.empty()) << c.before;
-        // Ends 5, 15, ... put in from the middle outward.
-        std::vector<int> ends;
-        for (int k = 0; k < c.after; ++k) {
-            const int end = 5 + 10 * ((k % 2 == 0) ? c.after / 2 + k / 2 : c.after / 2 - 1 - k / 2);
-            const auto place = std::lower_bound(ends.begin(), ends.end(), end);
-            list.insert(static_cast<int>(place - ends.begin()), entry_ending(end));
-            ends.insert(place, end);
-        }
-        if (c.way == E_Release) {
-            // And once more through a whole-list replacement.
-            list.assign(list.release());
-            list.visit_keying([](const OmDateSetEntry&) { return true; });
-        }
-        ASSERT_EQ(list.size(), c.after) << c.before;
-        for (int k = 0; k < c.after; ++k) {
-            ASSERT_EQ(minutes(list.at(k).m_date.m_end), ends[static_cast<std::size_t>(k)])
-                << c.before << " " << c.way << " " << c.after << " at " << k;
-            std::uint64_t key;
-            ASSERT_TRUE(omdateset_key(at(ends[static_cast<std::size_t>(k)]), key));
-            ASSERT_EQ(list.count_ends_before(key), k) << c.before << " " << c.after;
-        }
-    }
-}
-
 // Keys order as the dates they stand for, to the microsecond, across years
 // and at the ends of the years that dates may have; dates that are not ok
 // have none.
