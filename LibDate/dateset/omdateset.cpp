@@ -217,11 +217,23 @@ void OmDateSet::order_entry_placed(int index)
     if (m_order != E_OrderSorted) {
         return;
     }
-    const OmDateSlot& s = m_slot.at(index).m_date;
+    // The list keyed the end as it took the entry in or was told of the
+    // change.
+    order_slot_placed(m_slot.at(index).m_date, m_slot.end_key_at(index) != UINT64_MAX,
+                      index > 0 ? &m_slot.at(index - 1).m_date : nullptr,
+                      index + 1 < size() ? &m_slot.at(index + 1).m_date : nullptr);
+}
+
+void OmDateSet::order_slot_placed(const OmDateSlot& s, bool end_keyed, const OmDateSlot* prev,
+                                  const OmDateSlot* next)
+{
+    if (m_order != E_OrderSorted) {
+        return;
+    }
     const std::int64_t length = omdateset_length_us(s);
     if (!s.is_ok() || length == C_OmDateSetTooLong ||
-        (index > 0 && m_slot.at(index - 1).m_date.m_start > s.m_start) ||
-        (index + 1 < size() && s.m_start > m_slot.at(index + 1).m_date.m_start)) {
+        (prev != nullptr && prev->m_start > s.m_start) ||
+        (next != nullptr && s.m_start > next->m_start)) {
         m_order = E_OrderUnsorted;
         return;
     }
@@ -229,8 +241,9 @@ void OmDateSet::order_entry_placed(int index)
     if (!m_endsSorted) {
         return;
     }
-    if (!ends_in_order(index > 0 ? &m_slot.at(index - 1).m_date : nullptr, s) ||
-        (index + 1 < size() && earlier(m_slot.at(index + 1).m_date.m_end, s.m_end))) {
+    if (!end_keyed || earlier(s.m_end, s.m_start) ||
+        (prev != nullptr && earlier(s.m_end, prev->m_end)) ||
+        (next != nullptr && earlier(next->m_end, s.m_end))) {
         m_endsSorted = false;
     }
 }
@@ -464,6 +477,25 @@ int OmDateSet::erase(int index)
 // ---------------------------------------------------------------------------
 // Cleanup
 
+namespace
+{
+
+// Deletes the entries of no length, keeping the others in order.
+void drop_empty(std::vector<OmDateSetEntry*>& entries)
+{
+    std::size_t kept = 0;
+    for (OmDateSetEntry* e : entries) {
+        if (e->is_empty()) {
+            delete e;
+        } else {
+            entries[kept++] = e;
+        }
+    }
+    entries.resize(kept);
+}
+
+} // namespace
+
 void OmDateSet::cleanup(bool sort)
 {
     if (size() < 2) {
@@ -477,15 +509,7 @@ void OmDateSet::cleanup(bool sort)
         return;
     }
     std::vector<OmDateSetEntry*> entries = m_slot.release();
-    std::size_t kept = 0;
-    for (OmDateSetEntry* e : entries) {
-        if (e->is_empty()) {
-            delete e;
-        } else {
-            entries[kept++] = e;
-        }
-    }
-    entries.resize(kept);
+    drop_empty(entries);
     if (sort && entries.size() >= 2) {
         omdateset_sort(entries);
     }
@@ -681,10 +705,25 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters, const OmDateSlot
     for (OmDateSetEntry* e : original) {
         index.cut(e, result);
     }
+    if (result.size() < 2) {
+        // Kept as cleanup keeps a single entry, even an emptied one.
+        m_slot.assign(std::move(result));
+        order_forget();
+        return;
+    }
+    // Cleanup's first step, dropping what was cut away whole, done here:
+    // the pieces of a merged set seldom meet, and then it has nothing to
+    // rebuild.
+    drop_empty(result);
     if (was_sorted) {
         omdateset_sort_by_start(result);
     }
     m_slot.assign(std::move(result));
+    if (size() < 2) {
+        // What the cleanup of the entries before dropping learnt.
+        order_recompute(false);
+        return;
+    }
     order_forget();
     cleanup(false);
 }
@@ -906,24 +945,40 @@ int OmDateSet::bisect_ordered(const OmDate& d, std::uint64_t key, int i, bool ba
 int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
 {
     const int start = hint < 0 ? 0 : std::min(hint, size() - 1);
-    int p = safe_find(slot.m_start, start, bisect);
-    auto* entry = new OmDateSetEntry(slot, id);
-    p = std::min(p, size());
-    insert_entry(p, entry);
-    if (p + 1 < size()) {
-        OmDateSetEntry& next = m_slot.at(p + 1);
-        if (next.m_id == id && OmDateSlot::merge(entry->m_date, next.m_date, m_keepDuration)) {
-            remove_entry(p + 1);
+    int p = std::min(safe_find(slot.m_start, start, bisect), size());
+    // The slot is joined in place to a neighbour of its id that it meets,
+    // with the same result as putting it in at p and taking the merged
+    // entries out again; what is learnt of the order is what putting it in
+    // would teach.
+    std::uint64_t key;
+    order_slot_placed(slot, omdateset_key(slot.m_end, key),
+                      p > 0 ? &m_slot.at(p - 1).m_date : nullptr,
+                      p < size() ? &m_slot.at(p).m_date : nullptr);
+    OmDateSlot joined = slot;
+    OmDateSetEntry* holder = nullptr; // the entry that took the slot in
+    if (p < size()) {
+        OmDateSetEntry& next = m_slot.at(p);
+        if (next.m_id == id && OmDateSlot::merge(joined, next.m_date, m_keepDuration)) {
+            next.m_date = joined;
             order_entry_changed(p);
+            holder = &next;
         }
     }
     if (p > 0) {
         OmDateSetEntry& prev = m_slot.at(p - 1);
-        if (prev.m_id == id && OmDateSlot::merge(prev.m_date, entry->m_date, m_keepDuration)) {
-            remove_entry(p);
+        if (prev.m_id == id &&
+            OmDateSlot::merge(prev.m_date, holder != nullptr ? holder->m_date : joined,
+                              m_keepDuration)) {
+            if (holder != nullptr) {
+                remove_entry(p);
+            }
             order_entry_changed(p - 1);
             return p - 1;
         }
+    }
+    if (holder == nullptr) {
+        // Learnt above already.
+        m_slot.insert(p, new OmDateSetEntry(slot, id), key);
     }
     return p;
 }

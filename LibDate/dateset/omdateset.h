@@ -122,6 +122,10 @@ private:
     void order_entry_changed(int index);
     // As order_entry_changed, for an entry the list has just keyed.
     void order_entry_placed(int index);
+    // The same for the slot s between the given neighbours (null at an end
+    // of the set), whose end has a key when end_keyed.
+    void order_slot_placed(const OmDateSlot& s, bool end_keyed, const OmDateSlot* prev,
+                           const OmDateSlot* next);
     bool order_sorted() const;
     // Makes the list's copies of the ends on the way. With set_order, false
     // when the entries may not be in the set order of a sort.

@@ -79,6 +79,12 @@ OmDateSetEntry& OmDateSetEntryList::at_found(int index) const
     return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
 }
 
+std::uint64_t OmDateSetEntryList::end_key_found(int index) const
+{
+    const std::size_t b = static_cast<std::size_t>(find_block(index));
+    return m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].end;
+}
+
 void OmDateSetEntryList::renumber_from(std::size_t block)
 {
     int first =
@@ -90,6 +96,11 @@ void OmDateSetEntryList::renumber_from(std::size_t block)
 }
 
 void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
+{
+    insert(index, entry, end_key(entry));
+}
+
+void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t key)
 {
     drop_index();
     if (m_blocks.empty()) {
@@ -109,7 +120,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
         pos = static_cast<std::size_t>(index - m_heads[b].first);
     }
     auto& block = m_blocks[b];
-    block.insert(block.begin() + static_cast<long>(pos), Item{end_key(entry), entry});
+    block.insert(block.begin() + static_cast<long>(pos), Item{key, entry});
     ++m_size;
     if (block.size() > static_cast<std::size_t>(2 * C_Block)) {
         std::vector<Item> tail(block.begin() + C_Block, block.end());
@@ -150,14 +161,19 @@ void OmDateSetEntryList::remove(int index)
     }
 }
 
-void OmDateSetEntryList::clear()
+void OmDateSetEntryList::delete_entries()
 {
-    drop_index();
     for (auto& block : m_blocks) {
         for (const Item& item : block) {
             delete item.entry;
         }
     }
+}
+
+void OmDateSetEntryList::clear()
+{
+    drop_index();
+    delete_entries();
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;

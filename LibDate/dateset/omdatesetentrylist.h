@@ -21,7 +21,7 @@ public:
     OmDateSetEntryList() = default;
     OmDateSetEntryList(const OmDateSetEntryList& other);
     OmDateSetEntryList& operator=(const OmDateSetEntryList& other);
-    ~OmDateSetEntryList() { clear(); }
+    ~OmDateSetEntryList() { delete_entries(); }
 
     int size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -43,11 +43,26 @@ public:
     // starts and ends and their zones instead of the slots.
     bool has_copies() const { return m_tree && m_index->has_copies(); }
     const OmDateSetEndIndex& copies() const { return *m_index; }
+    // The copy of the end of entry index (omdateset_key): exact after an
+    // insert of the entry and after entry_changed.
+    OM_HOT_INLINE std::uint64_t end_key_at(int index) const
+    {
+        if (m_hint < m_blocks.size()) {
+            const auto& block = m_blocks[m_hint];
+            const int offset = index - m_heads[m_hint].first;
+            if (offset >= 0 && offset < static_cast<int>(block.size())) {
+                return block[static_cast<std::size_t>(offset)].end;
+            }
+        }
+        return end_key_found(index);
+    }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
     // Takes ownership; 0 <= index <= size.
     void insert(int index, OmDateSetEntry* entry);
+    // The same, given the key of the entry's end (omdateset_key).
+    void insert(int index, OmDateSetEntry* entry, std::uint64_t end_key);
     void push_back(OmDateSetEntry* entry) { insert(m_size, entry); }
     // Deletes the entry.
     void remove(int index);
@@ -149,6 +164,7 @@ private:
 
     int find_block(int index) const;
     OmDateSetEntry& at_found(int index) const;
+    std::uint64_t end_key_found(int index) const;
     // Every change of the entries or of the copies of their ends calls this.
     void drop_index() const
     {
@@ -157,6 +173,7 @@ private:
     }
     void build_index() const;
     void renumber_from(std::size_t block);
+    void delete_entries();
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
