@@ -35,6 +35,13 @@ bool is_set(const OmDate& date)
 {
     return date.is_ok();
 }
+
+// The set's duration, without its walk for an empty set (as every request
+// is once its time is returned): the walk's total is then zero.
+OmDuration held_duration(const OmDateSet& held)
+{
+    return held.size() == 0 ? OmDuration(0, 0, 0) : held.duration();
+}
 } // namespace
 
 TimeRequest::TimeRequest(int id)
@@ -181,7 +188,7 @@ int TimeRequest::update()
         m_isAllocated = true;
         return OmErrC_ok;
     }
-    m_remaining = m_duration - m_allocated.duration();
+    m_remaining = m_duration - held_duration(m_allocated);
     if (m_remaining < 1) {
         m_isAllocated = true;
     }
@@ -328,7 +335,7 @@ void TimeRequest::record_planned_start(const OmDate& fallback, bool keep_earlier
         m_plannedStart = OmDate::C_Blank;
         return;
     }
-    if (m_allocated.duration() < m_duration) {
+    if (held_duration(m_allocated) < m_duration) {
         m_plannedStart = fallback;
         return;
     }

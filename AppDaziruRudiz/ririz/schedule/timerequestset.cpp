@@ -112,12 +112,14 @@ bool more_free_than(const OmDateSet& free, const OmDateSlot& range, const OmDura
 }
 
 // What a set's has_range answers without a search: false when the set is
-// empty, or when the range starts after the first entry's end and at or
-// after the set's end.
+// empty, when the range starts after the first entry's end and at or after
+// the set's end, or when it lies wholly before the earliest start or after
+// the latest end of the entries (in whatever order they are).
 struct HeldSpan {
     bool empty = true;
     OmDate first_end;
     OmDate end;
+    OmDateSlot extent;
 
     void take(const OmDateSet& held)
     {
@@ -125,11 +127,13 @@ struct HeldSpan {
         if (!empty) {
             first_end = held[0].m_date.m_end;
             end = held.end();
+            extent = held.extent();
         }
     }
     bool misses(const OmDateSlot& range) const
     {
-        return range.is_ok() && (empty || (range.m_start > first_end && range.m_start >= end));
+        return range.is_ok() && (empty || (range.m_start > first_end && range.m_start >= end) ||
+                                 range.m_end < extent.m_start || range.m_start > extent.m_end);
     }
 };
 
