@@ -239,23 +239,6 @@ void TimeRequest::cull_mandatory(const OmDateSet& available)
     }
 }
 
-OmDateSlot TimeRequest::get_due_range(const OmDateSlot& slot) const
-{
-    OmDateSlot range(slot);
-    if (is_set(m_startAfter) && m_startAfter > slot.m_start) {
-        range.m_start = m_startAfter;
-    }
-    if (is_set(m_due) && m_due > slot.m_start) {
-        range.m_end = m_due;
-    }
-    return range;
-}
-
-bool TimeRequest::is_overdue() const
-{
-    return is_set(m_due) && m_allocated.size() > 0 && m_allocated.end() > m_due;
-}
-
 bool TimeRequest::can_move_forward(const OmDateSet& available) const
 {
     if (available.size() == 0) {

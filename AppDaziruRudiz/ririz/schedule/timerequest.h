@@ -79,8 +79,22 @@ public:
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 
-    OmDateSlot get_due_range(const OmDateSlot& slot) const;
-    bool is_overdue() const;
+    // Inline: the loop asks these of every request in most of its steps.
+    OmDateSlot get_due_range(const OmDateSlot& slot) const
+    {
+        OmDateSlot range(slot);
+        if (m_startAfter.is_ok() && m_startAfter > slot.m_start) {
+            range.m_start = m_startAfter;
+        }
+        if (m_due.is_ok() && m_due > slot.m_start) {
+            range.m_end = m_due;
+        }
+        return range;
+    }
+    bool is_overdue() const
+    {
+        return m_due.is_ok() && m_allocated.size() > 0 && m_allocated.end() > m_due;
+    }
     bool can_move_forward(const OmDateSet& available) const;
     bool can_move_back(const OmDateSet& available) const;
     void record_planned_start(const OmDate& fallback, bool keep_earlier, bool keep_later);
