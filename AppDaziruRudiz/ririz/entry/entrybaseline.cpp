@@ -168,7 +168,9 @@ int EntryBaseline::update_calcs(const OmDuration& spent, const OmDuration& remai
                                 const OmDate& predicted_end, const OmDuration& child_duration,
                                 const OmDateSlot& child_slot)
 {
-    const OmDate now = EntryPassClock::now();
+    // Most entries have no dated baseline: the clock is read only for one
+    // that has.
+    EntryLazyNow now;
     const OmDuration zero;
     m_progressTarget = zero;
     m_underBudget = zero;
@@ -183,11 +185,11 @@ int EntryBaseline::update_calcs(const OmDuration& spent, const OmDuration& remai
     const bool dated = !start.is_blank() && !end.is_blank();
     if (m_progressive && dated && effective != zero) {
         m_progressTarget = effective;
-        if (now < start) {
+        if (now.get() < start) {
             m_progressTarget = zero;
-        } else if (now <= end && end - start > zero) {
+        } else if (now.get() <= end && end - start > zero) {
             m_progressTarget =
-                effective * ((now - start).get_as_days() / (end - start).get_as_days());
+                effective * ((now.get() - start).get_as_days() / (end - start).get_as_days());
             if (m_progressTarget > effective) {
                 m_progressTarget = effective;
             }
@@ -208,8 +210,8 @@ int EntryBaseline::update_calcs(const OmDuration& spent, const OmDuration& remai
     m_aheadSchedule = zero;
     m_timeState = 0;
     if (end.is_ok()) {
-        if (now >= end) {
-            m_aheadSchedule = predicted_end.is_ok() ? end - predicted_end : end - now;
+        if (now.get() >= end) {
+            m_aheadSchedule = predicted_end.is_ok() ? end - predicted_end : end - now.get();
             m_timeState = 4;
         } else if (predicted_end.is_ok() && predicted_end > end) {
             m_aheadSchedule = end - predicted_end;

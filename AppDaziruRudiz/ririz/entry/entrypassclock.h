@@ -7,6 +7,7 @@
 #include "LibDate/date/omdate.h"
 
 #include <cstdint>
+#include <optional>
 
 class EntryPassClock
 {
@@ -25,4 +26,21 @@ private:
     mutable std::int64_t m_second = 0;
     mutable int m_zone = 0;
     mutable bool m_read = false;
+};
+
+// The pass clock for a step that needs the date only on some of its paths:
+// read at the first question, the same answer after.
+class EntryLazyNow
+{
+public:
+    const OmDate& get()
+    {
+        if (!m_now) {
+            m_now = EntryPassClock::now();
+        }
+        return *m_now;
+    }
+
+private:
+    std::optional<OmDate> m_now;
 };

@@ -315,10 +315,10 @@ int EntryPlan::rationalise_plans(int resource)
     return OmErrC_ok;
 }
 
-void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_start,
-                              const OmDateSet& allocated, const OmDate& pred_start,
-                              int pred_start_source, const OmDate& pred_due, int pred_due_source,
-                              const OmDuration& pre_time)
+void EntryPlan::take_part_dates(const OmDate& planned_start, const OmDate& must_start,
+                                const OmDate& pred_start, int pred_start_source,
+                                const OmDate& pred_due, int pred_due_source,
+                                const OmDuration& pre_time)
 {
     if (!must_start.is_blank() && (m_mustStart.is_blank() || m_mustStart > must_start)) {
         m_mustStart = must_start;
@@ -327,8 +327,6 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
         (m_plannedStart.is_blank() || m_plannedStart > planned_start)) {
         m_plannedStart = planned_start;
     }
-    m_predicted.add(allocated);
-    note_predicted();
     if (!m_predStart.orig.is_ok() || m_predStart.orig > pred_start) {
         m_predStart.orig = pred_start;
         m_predStart.id = pred_start_source;
@@ -337,9 +335,20 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
         m_predDue.orig = pred_due;
         m_predDue.id = pred_due_source;
     }
-    m_totalPlan = m_predLength + m_planned.duration();
     m_predictedTrans = true;
     m_preTime = pre_time;
+}
+
+void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_start,
+                              const OmDateSet& allocated, const OmDate& pred_start,
+                              int pred_start_source, const OmDate& pred_due, int pred_due_source,
+                              const OmDuration& pre_time)
+{
+    take_part_dates(planned_start, must_start, pred_start, pred_start_source, pred_due,
+                    pred_due_source, pre_time);
+    m_predicted.add(allocated);
+    note_predicted();
+    m_totalPlan = m_predLength + m_planned.duration();
     if (pred_due.is_ok() && allocated.size() > 0 &&
         pred_due < allocated[allocated.size() - 1].m_date.m_end) {
         m_problemDate.push_back(pred_due);
@@ -351,11 +360,19 @@ void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
     if (parts.empty()) {
         return;
     }
+    // Adding nothing to predictions that are there may still merge them, so
+    // only a plan without predictions (a pass clears them first) skips it.
+    const bool none_yet = m_predicted.size() == 0;
     static const OmDateSet none;
     OmDateSet merged;
     for (const PredictedPart& p : parts) {
-        add_predicted(p.planned_start, p.must_start, none, p.pred_start, p.pred_start_source,
-                      p.pred_due, p.pred_due_source, p.pre_time);
+        if (none_yet) {
+            take_part_dates(p.planned_start, p.must_start, p.pred_start, p.pred_start_source,
+                            p.pred_due, p.pred_due_source, p.pre_time);
+        } else {
+            add_predicted(p.planned_start, p.must_start, none, p.pred_start, p.pred_start_source,
+                          p.pred_due, p.pred_due_source, p.pre_time);
+        }
         const OmDateSet& allocated = *p.allocated;
         for (int i = 0; i < allocated.size(); ++i) {
             merged.bulk_add(allocated[i].m_date, allocated[i].m_id);
@@ -366,7 +383,14 @@ void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
         }
     }
     merged.finish_bulk_add();
-    m_predicted.add(merged);
+    if (none_yet) {
+        // What adding to an empty set does (it takes a copy of the other
+        // set), without copying the slots.
+        m_predicted.OmObject::operator=(merged);
+        m_predicted.swap_slots(merged);
+    } else {
+        m_predicted.add(merged);
+    }
     note_predicted();
     m_totalPlan = m_predLength + m_planned.duration();
 }

@@ -119,6 +119,10 @@ private:
     void note_predicted();
     // The dates a plan without predictions or fixed plans has.
     void blank_dates();
+    // The dates and flags one scheduled part gives, beside its time.
+    void take_part_dates(const OmDate& planned_start, const OmDate& must_start,
+                         const OmDate& pred_start, int pred_start_source, const OmDate& pred_due,
+                         int pred_due_source, const OmDuration& pre_time);
 
     // What each pass reads lies first, together: the flags, totals and
     // dates, the ends of the predictions (the set keeps them a few heap

@@ -193,7 +193,8 @@ int EntryProperties::update_alerts()
     const EntrySpent& spent = entry.get_spent();
     const EntryDue& due = entry.get_due();
     const EntryPlan& plan = entry.get_plan();
-    const OmDate now = EntryPassClock::now();
+    // Read only on the paths that compare with it.
+    EntryLazyNow now;
     const OmDateSetEntry& current = spent.get_current_session();
     const bool running = current.m_date.m_start.is_ok();
     bool over_spent = false;
@@ -201,7 +202,8 @@ int EntryProperties::update_alerts()
     if (running) {
         OmDuration total = spent.get_time_spent();
         if (entry.get_repeat().is_repeating() && due.get_startafter_calc().is_ok()) {
-            total = spent.get_session().query_range(OmDateSlot(due.get_startafter_calc(), now), -1);
+            total = spent.get_session().query_range(
+                OmDateSlot(due.get_startafter_calc(), now.get()), -1);
         }
         const OmDuration before = total - (current.m_date.m_end - current.m_date.m_start);
         if (total > due.get_duration_calc()) {
@@ -236,7 +238,7 @@ int EntryProperties::update_alerts()
     const auto horizon = [&entry, &now] {
         const Zizev* ririz = entry.get_ririz();
         const int reminder = ririz != nullptr ? ririz->get_settings().get_remindertime() : 15;
-        return now + OmDuration(static_cast<std::int64_t>(reminder) * 60);
+        return now.get() + OmDuration(static_cast<std::int64_t>(reminder) * 60);
     };
     const OmId id(entry.get_id(), -1, -1);
     // Few entries have a notice: the summary is copied only for one.
@@ -249,19 +251,20 @@ int EntryProperties::update_alerts()
     const OmDate& start = entry.time_pair().calc.m_start;
     if (!complete) {
         const OmDate& dueOrig = entry.due_pair().orig;
-        if (!dueOrig.is_blank() && now >= dueOrig) {
+        if (!dueOrig.is_blank() && now.get() >= dueOrig) {
             notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);
-        } else if (appointment && start.is_ok() && start < now && !running) {
+        } else if (appointment && start.is_ok() && start < now.get() && !running) {
             notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);
-        } else if (!plan.get_muststart().is_blank() && now >= plan.get_muststart() && !running &&
-                   !plan.is_planned() && entry.get_nchildren() == 0) {
+        } else if (!plan.get_muststart().is_blank() && now.get() >= plan.get_muststart() &&
+                   !running && !plan.is_planned() && entry.get_nchildren() == 0) {
             notify("Urgent: " + summary(), Zizev::C_NotifyUrgent, priority);
         } else if (plan.could_overrun() && !running && entry.get_nchildren() == 0 &&
                    !plan.should_start()) {
             notify("Delayed: " + summary(), Zizev::C_NotifyDelayed, priority);
         }
     }
-    if (appointment && start.is_ok() && start < horizon() && start > now && !running && !complete) {
+    if (appointment && start.is_ok() && start < horizon() && start > now.get() && !running &&
+        !complete) {
         notify("Reminder: " + summary() + " at " + start.to_string("%t"), Zizev::C_NotifyReminder,
                priority);
     }
