@@ -281,11 +281,38 @@ int TimeAllocator::start(Zizev& ririz)
         // Each set's requests, in the run's order, gathered in one pass:
         // handing every set the whole list made the sets cost resources
         // times requests.
-        std::map<std::pair<int, std::string>, std::vector<TimeRequest*>> own;
+        // The lists are kept by resource and the first type of each name;
+        // a name is looked up only where it differs from the request
+        // before, instead of compared in a map for every request.
+        const auto ntypes = static_cast<std::size_t>(std::max(ririz.get_ntimetypes(), 0));
+        std::vector<std::string> names(ntypes);
+        std::unordered_map<std::string, std::size_t> type_of_name;
+        for (std::size_t t = 0; t < ntypes; ++t) {
+            const TimeType* type = ririz.get_timetype_by_index(static_cast<int>(t));
+            names[t] = type != nullptr ? type->get_name() : std::string();
+            type_of_name.emplace(names[t], t);
+        }
+        std::unordered_map<int, std::vector<std::vector<TimeRequest*>>> own;
+        const std::string* last_name = nullptr;
+        std::size_t last_type = ntypes;
         for (TimeRequest* q : m_request) {
-            if (q->get_entry_type() == 'T') {
-                own[{q->get_resource(), q->get_time_type()}].push_back(q);
+            if (q->get_entry_type() != 'T') {
+                continue;
             }
+            const std::string& name = q->get_time_type();
+            if (last_name == nullptr || name != *last_name) {
+                const auto found = type_of_name.find(name);
+                last_type = found != type_of_name.end() ? found->second : ntypes;
+                last_name = &name;
+            }
+            if (last_type == ntypes) {
+                continue;
+            }
+            auto& lists = own[q->get_resource()];
+            if (lists.empty()) {
+                lists.resize(ntypes);
+            }
+            lists[last_type].push_back(q);
         }
         const std::vector<TimeRequest*> none;
         for (int r = 0; r < ririz.get_nresources(); ++r) {
@@ -296,12 +323,13 @@ int TimeAllocator::start(Zizev& ririz)
             if (stopping()) {
                 return OmErrC_ok;
             }
-            for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
-                const TimeType* type = ririz.get_timetype_by_index(t);
-                const std::string name = type != nullptr ? type->get_name() : std::string();
-                const auto mine = own.find({resource->get_id(), name});
-                m_requestSets.push_back(std::make_unique<TimeRequestSet>(
-                    *resource, name, mine != own.end() ? mine->second : none, m_start, m_range));
+            const auto mine = own.find(resource->get_id());
+            for (std::size_t t = 0; t < ntypes; ++t) {
+                const std::string& name = names[t];
+                const std::vector<TimeRequest*>& lists =
+                    mine != own.end() ? mine->second[type_of_name.find(name)->second] : none;
+                m_requestSets.push_back(
+                    std::make_unique<TimeRequestSet>(*resource, name, lists, m_start, m_range));
                 m_stats.largest_set = std::max<std::int64_t>(
                     m_stats.largest_set,
                     static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
@@ -533,28 +561,39 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     std::vector<char> state(m_owned.size(), E_New);
     std::vector<std::vector<int>> unreached(m_owned.size());
     struct Frame {
-        std::size_t at;
-        bool links;
+        std::size_t at = 0;
+        bool links = false;
         std::vector<int> work;
         std::unordered_set<int> met;
         int waits = -1; // the linked request being linked first
     };
+    // The frames above the depth are kept for their work lists' room: a
+    // fresh list per request cost an allocation each.
     std::vector<Frame> stack;
+    std::size_t depth = 0;
     const auto open = [&](std::size_t i) {
         state[static_cast<std::size_t>(id_at[i])] = E_Linking;
         const auto k = static_cast<std::size_t>(slot_at[i]);
-        Frame f{i, takes_over[k] != 0, {}, {}, -1};
+        if (depth == stack.size()) {
+            stack.emplace_back();
+        }
+        Frame& f = stack[depth++];
+        f.at = i;
+        f.links = takes_over[k] != 0;
         const std::vector<int>& first = nearest[k];
         f.work.assign(first.rbegin(), first.rend());
-        stack.push_back(std::move(f));
+        if (!f.met.empty()) {
+            std::unordered_set<int>().swap(f.met);
+        }
+        f.waits = -1;
     };
     for (std::size_t start = 0; start < n; ++start) {
         if (state[static_cast<std::size_t>(id_at[start])] != E_New) {
             continue;
         }
         open(start);
-        while (!stack.empty()) {
-            Frame& f = stack.back();
+        while (depth > 0) {
+            Frame& f = stack[depth - 1];
             TimeRequest& r = *m_request[f.at];
             const auto own = static_cast<std::size_t>(id_at[f.at]);
             if (f.waits >= 0) {
@@ -564,7 +603,7 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             }
             if (f.work.empty()) {
                 state[own] = E_Linked;
-                stack.pop_back();
+                --depth;
                 continue;
             }
             const int d = f.work.back();
