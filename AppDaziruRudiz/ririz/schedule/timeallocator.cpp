@@ -381,6 +381,25 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
     return OmErrC_ok;
 }
 
+bool TimeAllocator::date_order_key(const OmDate& date, std::uint64_t& key)
+{
+    if (date.is_blank()) {
+        key = ~std::uint64_t{0};
+        return true;
+    }
+    const int year = date.get_year();
+    const int day = date.get_day_of_year();
+    const int second = date.get_second_of_day();
+    const int micro = date.get_microsecond();
+    if (!date.is_ok() || year < 0 || year >= 100000 || day < 0 || day >= (1 << 9) || second < 0 ||
+        second >= (1 << 17) || micro < 0 || micro >= (1 << 20)) {
+        return false;
+    }
+    key = static_cast<std::uint64_t>(year) << 46 | static_cast<std::uint64_t>(day) << 37 |
+          static_cast<std::uint64_t>(second) << 20 | static_cast<std::uint64_t>(micro);
+    return true;
+}
+
 int TimeAllocator::assign_dependencies(Zizev& ririz)
 {
     // The list is sorted on copies of the keys, and each request's id is
@@ -411,9 +430,30 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
         }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return TimeRequest::compare_date_keys(b.key, a.key) != 0;
-    });
+    // Sorted on numbers where every key has one: the same order, without a
+    // call per comparison.
+    std::vector<std::uint64_t> order(n);
+    bool numbered = true;
+    for (std::size_t i = 0; i < n && numbered; ++i) {
+        numbered = date_order_key(keyed[i].key, order[i]);
+    }
+    if (numbered) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> by(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            by[i] = {order[i], i};
+        }
+        std::sort(by.begin(), by.end()); // the places break ties, as a stable sort
+        std::vector<Keyed> sorted;
+        sorted.reserve(n);
+        for (const auto& b : by) {
+            sorted.push_back(keyed[b.second]);
+        }
+        keyed.swap(sorted);
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return TimeRequest::compare_date_keys(b.key, a.key) != 0;
+        });
+    }
     std::vector<int> id_at(n);
     for (std::size_t i = 0; i < n; ++i) {
         m_request[i] = keyed[i].request;
@@ -967,9 +1007,22 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
         waiting[id] = static_cast<int>(r->get_depend().size());
     }
-    const auto after_in_turn = [&first](int a, int b) {
+    // The starts as numbers where all have one, for a cheaper comparison.
+    std::vector<std::uint64_t> first_key(n, 0);
+    bool numbered = true;
+    for (const TimeRequest* r : linked) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        if (!date_order_key(first[id], first_key[id])) {
+            numbered = false;
+            break;
+        }
+    }
+    const auto after_in_turn = [&first, &first_key, numbered](int a, int b) {
         const auto x = static_cast<std::size_t>(a);
         const auto y = static_cast<std::size_t>(b);
+        if (numbered) {
+            return first_key[y] < first_key[x] || (first_key[x] == first_key[y] && a > b);
+        }
         if (first[y] < first[x]) {
             return true;
         }
