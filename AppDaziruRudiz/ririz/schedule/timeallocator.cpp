@@ -281,11 +281,38 @@ int TimeAllocator::start(Zizev& ririz)
         // Each set's requests, in the run's order, gathered in one pass:
         // handing every set the whole list made the sets cost resources
         // times requests.
-        std::map<std::pair<int, std::string>, std::vector<TimeRequest*>> own;
+        // The lists are kept by resource and the first type of each name;
+        // a name is looked up only where it differs from the request
+        // before, instead of compared in a map for every request.
+        const auto ntypes = static_cast<std::size_t>(std::max(ririz.get_ntimetypes(), 0));
+        std::vector<std::string> names(ntypes);
+        std::unordered_map<std::string, std::size_t> type_of_name;
+        for (std::size_t t = 0; t < ntypes; ++t) {
+            const TimeType* type = ririz.get_timetype_by_index(static_cast<int>(t));
+            names[t] = type != nullptr ? type->get_name() : std::string();
+            type_of_name.emplace(names[t], t);
+        }
+        std::unordered_map<int, std::vector<std::vector<TimeRequest*>>> own;
+        const std::string* last_name = nullptr;
+        std::size_t last_type = ntypes;
         for (TimeRequest* q : m_request) {
-            if (q->get_entry_type() == 'T') {
-                own[{q->get_resource(), q->get_time_type()}].push_back(q);
+            if (q->get_entry_type() != 'T') {
+                continue;
             }
+            const std::string& name = q->get_time_type();
+            if (last_name == nullptr || name != *last_name) {
+                const auto found = type_of_name.find(name);
+                last_type = found != type_of_name.end() ? found->second : ntypes;
+                last_name = &name;
+            }
+            if (last_type == ntypes) {
+                continue;
+            }
+            auto& lists = own[q->get_resource()];
+            if (lists.empty()) {
+                lists.resize(ntypes);
+            }
+            lists[last_type].push_back(q);
         }
         const std::vector<TimeRequest*> none;
         for (int r = 0; r < ririz.get_nresources(); ++r) {
@@ -296,12 +323,13 @@ int TimeAllocator::start(Zizev& ririz)
             if (stopping()) {
                 return OmErrC_ok;
             }
-            for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
-                const TimeType* type = ririz.get_timetype_by_index(t);
-                const std::string name = type != nullptr ? type->get_name() : std::string();
-                const auto mine = own.find({resource->get_id(), name});
-                m_requestSets.push_back(std::make_unique<TimeRequestSet>(
-                    *resource, name, mine != own.end() ? mine->second : none, m_start, m_range));
+            const auto mine = own.find(resource->get_id());
+            for (std::size_t t = 0; t < ntypes; ++t) {
+                const std::string& name = names[t];
+                const std::vector<TimeRequest*>& lists =
+                    mine != own.end() ? mine->second[type_of_name.find(name)->second] : none;
+                m_requestSets.push_back(
+                    std::make_unique<TimeRequestSet>(*resource, name, lists, m_start, m_range));
                 m_stats.largest_set = std::max<std::int64_t>(
                     m_stats.largest_set,
                     static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
@@ -353,6 +381,25 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
     return OmErrC_ok;
 }
 
+bool TimeAllocator::date_order_key(const OmDate& date, std::uint64_t& key)
+{
+    if (date.is_blank()) {
+        key = ~std::uint64_t{0};
+        return true;
+    }
+    const int year = date.get_year();
+    const int day = date.get_day_of_year();
+    const int second = date.get_second_of_day();
+    const int micro = date.get_microsecond();
+    if (!date.is_ok() || year < 0 || year >= 100000 || day < 0 || day >= (1 << 9) || second < 0 ||
+        second >= (1 << 17) || micro < 0 || micro >= (1 << 20)) {
+        return false;
+    }
+    key = static_cast<std::uint64_t>(year) << 46 | static_cast<std::uint64_t>(day) << 37 |
+          static_cast<std::uint64_t>(second) << 20 | static_cast<std::uint64_t>(micro);
+    return true;
+}
+
 int TimeAllocator::assign_dependencies(Zizev& ririz)
 {
     // The list is sorted on copies of the keys, and each request's id is
@@ -383,9 +430,30 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
         }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return TimeRequest::compare_date_keys(b.key, a.key) != 0;
-    });
+    // Sorted on numbers where every key has one: the same order, without a
+    // call per comparison.
+    std::vector<std::uint64_t> order(n);
+    bool numbered = true;
+    for (std::size_t i = 0; i < n && numbered; ++i) {
+        numbered = date_order_key(keyed[i].key, order[i]);
+    }
+    if (numbered) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> by(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            by[i] = {order[i], i};
+        }
+        std::sort(by.begin(), by.end()); // the places break ties, as a stable sort
+        std::vector<Keyed> sorted;
+        sorted.reserve(n);
+        for (const auto& b : by) {
+            sorted.push_back(keyed[b.second]);
+        }
+        keyed.swap(sorted);
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return TimeRequest::compare_date_keys(b.key, a.key) != 0;
+        });
+    }
     std::vector<int> id_at(n);
     for (std::size_t i = 0; i < n; ++i) {
         m_request[i] = keyed[i].request;
@@ -533,28 +601,39 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     std::vector<char> state(m_owned.size(), E_New);
     std::vector<std::vector<int>> unreached(m_owned.size());
     struct Frame {
-        std::size_t at;
-        bool links;
+        std::size_t at = 0;
+        bool links = false;
         std::vector<int> work;
         std::unordered_set<int> met;
         int waits = -1; // the linked request being linked first
     };
+    // The frames above the depth are kept for their work lists' room: a
+    // fresh list per request cost an allocation each.
     std::vector<Frame> stack;
+    std::size_t depth = 0;
     const auto open = [&](std::size_t i) {
         state[static_cast<std::size_t>(id_at[i])] = E_Linking;
         const auto k = static_cast<std::size_t>(slot_at[i]);
-        Frame f{i, takes_over[k] != 0, {}, {}, -1};
+        if (depth == stack.size()) {
+            stack.emplace_back();
+        }
+        Frame& f = stack[depth++];
+        f.at = i;
+        f.links = takes_over[k] != 0;
         const std::vector<int>& first = nearest[k];
         f.work.assign(first.rbegin(), first.rend());
-        stack.push_back(std::move(f));
+        if (!f.met.empty()) {
+            std::unordered_set<int>().swap(f.met);
+        }
+        f.waits = -1;
     };
     for (std::size_t start = 0; start < n; ++start) {
         if (state[static_cast<std::size_t>(id_at[start])] != E_New) {
             continue;
         }
         open(start);
-        while (!stack.empty()) {
-            Frame& f = stack.back();
+        while (depth > 0) {
+            Frame& f = stack[depth - 1];
             TimeRequest& r = *m_request[f.at];
             const auto own = static_cast<std::size_t>(id_at[f.at]);
             if (f.waits >= 0) {
@@ -564,7 +643,7 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             }
             if (f.work.empty()) {
                 state[own] = E_Linked;
-                stack.pop_back();
+                --depth;
                 continue;
             }
             const int d = f.work.back();
@@ -928,9 +1007,22 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
         waiting[id] = static_cast<int>(r->get_depend().size());
     }
-    const auto after_in_turn = [&first](int a, int b) {
+    // The starts as numbers where all have one, for a cheaper comparison.
+    std::vector<std::uint64_t> first_key(n, 0);
+    bool numbered = true;
+    for (const TimeRequest* r : linked) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        if (!date_order_key(first[id], first_key[id])) {
+            numbered = false;
+            break;
+        }
+    }
+    const auto after_in_turn = [&first, &first_key, numbered](int a, int b) {
         const auto x = static_cast<std::size_t>(a);
         const auto y = static_cast<std::size_t>(b);
+        if (numbered) {
+            return first_key[y] < first_key[x] || (first_key[x] == first_key[y] && a > b);
+        }
         if (first[y] < first[x]) {
             return true;
         }

@@ -111,6 +111,11 @@ public:
     // A digest of every entry's predicted slots, planned start and
     // must-start, in tree order: equal plans give equal digests.
     static std::uint64_t digest(const Zizev& ririz);
+    // The order of the dates (earlier first, blank last, as also
+    // TimeRequest::compare_date_keys) as one number to compare; false for
+    // a date without one (an invalid date or one whose fields lie out of
+    // their ranges).
+    static bool date_order_key(const OmDate& date, std::uint64_t& key);
 
     // Calls start, allocate and complete, stopping at the first error.
     static int run(Zizev& ririz, const ResourceCalendar* calendar, std::function<bool()> stop = {},

@@ -471,3 +471,38 @@ TEST_F(AllocatorTest, RandomConflictingDatesKeepEveryStartAfterDate)
     EXPECT_GT(conflicts, 20) << "the projects hold dates that conflict";
 }
 } // namespace
+
+TEST(DateOrderKey, OrdersAsTheEndComparison)
+{
+    // Ascending ranks; equal ranks are the same instant. The keys order as
+    // the end comparison and as the dates themselves.
+    const struct {
+        OmDate date;
+        int rank;
+    } ordered[] = {
+        {OmDate(0, 0, 0, 0, 0), 0},       {OmDate(2026, 364, 86399, 999999, 0), 1},
+        {OmDate(2027, 0, 0, 0, 0), 2},    {OmDate(2027, 0, 0, 0, 3600), 2},
+        {OmDate(2027, 0, 0, 1, 0), 3},    {OmDate(2027, 0, 1, 0, 0), 4},
+        {OmDate(2027, 1, 0, 0, 0), 5},    {OmDate(2027, 365, 0, 0, 0), 6},
+        {OmDate(9999, 1, 0, 0, 0), 7}, // the blank year, but a real date
+        {OmDate(99999, 0, 0, 0, 0), 8},   {OmDate::C_Blank, 9},
+        {OmDate(OmDate::E_InitBlank), 9},
+    };
+    for (const auto& a : ordered) {
+        for (const auto& b : ordered) {
+            std::uint64_t ka = 0;
+            std::uint64_t kb = 0;
+            ASSERT_TRUE(TimeAllocator::date_order_key(a.date, ka));
+            ASSERT_TRUE(TimeAllocator::date_order_key(b.date, kb));
+            EXPECT_EQ(ka < kb, a.rank < b.rank) << a.date << " " << b.date;
+            EXPECT_EQ(ka < kb, TimeRequest::compare_date_keys(b.date, a.date) != 0)
+                << a.date << " " << b.date;
+            EXPECT_EQ(ka < kb, a.date < b.date) << a.date << " " << b.date;
+        }
+    }
+    for (const OmDate& none : {OmDate::C_Invalid, OmDate(100000, 0, 0, 0, 0),
+                               OmDate(-1, 0, 0, 0, 0), OmDate(2027, -1, 0, 0, 0)}) {
+        std::uint64_t key = 0;
+        EXPECT_FALSE(TimeAllocator::date_order_key(none, key)) << none;
+    }
+}
