@@ -48,13 +48,11 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
         // The rule of an old file's repeat fields was set up from them; one
         // read from "Re" is set up for the entry; without either the rule is
         // the blank one of the entry's kind.
-        if (d.repeat.is_repeating()) {
-            OM_SRL_PROPAGATE(d.repeat.initialise(this));
-        } else if (as_made && version >= 15 && get_capability() != 0) {
-            // The rule is the blank one of an object entry or one read from
-            // "Re" (a record of this version has no other repeat fields):
-            // set up for the entry's kind, either is what the reset or the
-            // set-up of the field would leave, without a copy of a blank rule.
+        // A rule that does not repeat in a record of this version is the
+        // blank one of an object entry or one read from "Re" (there are no
+        // other repeat fields): set up for the entry's kind, it is what the
+        // reset would leave, without a copy of a blank rule.
+        if (d.repeat.is_repeating() || (as_made && version >= 15 && get_capability() != 0)) {
             OM_SRL_PROPAGATE(d.repeat.initialise(this));
         } else {
             OM_SRL_PROPAGATE(rule.finish_read(as_made && get_capability() == 0));

@@ -287,10 +287,11 @@ int TimeAllocator::start(Zizev& ririz)
         const auto ntypes = static_cast<std::size_t>(std::max(ririz.get_ntimetypes(), 0));
         std::vector<std::string> names(ntypes);
         std::unordered_map<std::string, std::size_t> type_of_name;
+        std::vector<std::size_t> first_of(ntypes); // the first type of each one's name
         for (std::size_t t = 0; t < ntypes; ++t) {
             const TimeType* type = ririz.get_timetype_by_index(static_cast<int>(t));
             names[t] = type != nullptr ? type->get_name() : std::string();
-            type_of_name.emplace(names[t], t);
+            first_of[t] = type_of_name.emplace(names[t], t).first->second;
         }
         std::unordered_map<int, std::vector<std::vector<TimeRequest*>>> own;
         const std::string* last_name = nullptr;
@@ -325,11 +326,10 @@ int TimeAllocator::start(Zizev& ririz)
             }
             const auto mine = own.find(resource->get_id());
             for (std::size_t t = 0; t < ntypes; ++t) {
-                const std::string& name = names[t];
                 const std::vector<TimeRequest*>& lists =
-                    mine != own.end() ? mine->second[type_of_name.find(name)->second] : none;
+                    mine != own.end() ? mine->second[first_of[t]] : none;
                 m_requestSets.push_back(
-                    std::make_unique<TimeRequestSet>(*resource, name, lists, m_start, m_range));
+                    std::make_unique<TimeRequestSet>(*resource, names[t], lists, m_start, m_range));
                 m_stats.largest_set = std::max<std::int64_t>(
                     m_stats.largest_set,
                     static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
