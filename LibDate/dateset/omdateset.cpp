@@ -88,6 +88,17 @@ OmDateSetEntry& OmDateSet::operator[](int index)
 OmDateSlot OmDateSet::extent() const
 {
     OmDateSlot span = m_slot.at(0).m_date;
+    if (m_order == E_OrderSorted && m_endsSorted) {
+        // Starts and ends ascend: the first start is the earliest, and the
+        // first of the ends equal to the last one is the end the walk keeps.
+        int k = size() - 1;
+        const OmDate& last = m_slot.at(k).m_date.m_end;
+        while (k > 0 && om_date_instant_cmp(m_slot.at(k - 1).m_date.m_end, last) == 0) {
+            --k;
+        }
+        span.m_end = m_slot.at(k).m_date.m_end;
+        return span;
+    }
     for (int i = 1; i < size(); ++i) {
         const OmDateSlot& s = m_slot.at(i).m_date;
         if (s.m_start < span.m_start) {

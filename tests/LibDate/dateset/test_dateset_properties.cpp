@@ -84,6 +84,22 @@ bool plain_has_range(const OmDateSet& set, const OmDateSlot& range, int id)
     return false;
 }
 
+// The earliest start and the latest end, the first entry's where several
+// are equal.
+OmDateSlot plain_extent(const OmDateSet& set)
+{
+    OmDateSlot span = set[0].m_date;
+    for (int i = 1; i < set.size(); ++i) {
+        if (set[i].m_date.m_start < span.m_start) {
+            span.m_start = set[i].m_date.m_start;
+        }
+        if (set[i].m_date.m_end > span.m_end) {
+            span.m_end = set[i].m_date.m_end;
+        }
+    }
+    return span;
+}
+
 // A set as its entries, for failure texts; dates that are not ok show as such.
 std::string entries_text(const OmDateSet& set)
 {
@@ -185,6 +201,9 @@ TEST_F(DateSetProperties, QueriesAgreeWithPlainWalks)
         const bool odd = round % 4 == 3;
         const OmDateSet set = random_set(gen, span, odd);
         const std::string what = entries_text(set);
+        if (set.size() > 0) {
+            ASSERT_EQ(set.extent(), plain_extent(set)) << round << what;
+        }
         for (int q = 0; q < 12; ++q) {
             const OmDateSlot range = gen.coin(10)
                                          ? OmDateSlot(gen.date(span, true), gen.date(span, true))

@@ -164,6 +164,43 @@ TEST_F(DateSetTest, StartEndDurationEraseAndEquality)
     EXPECT_EQ(text(set), "10:00-11:00#2");
 }
 
+TEST_F(DateSetTest, ExtentIsTheEarliestStartAndTheFirstOfTheLatestEnds)
+{
+    // The same instant in another zone: equal in order, not as a date.
+    const auto in_zone = [](OmDate d, int zone) {
+        d.set_timezone(zone);
+        return d;
+    };
+    const OmDate noon = h(12);
+    const OmDate noon_z = in_zone(h(12), 3600);
+    struct Case {
+        std::vector<std::pair<OmDateSlot, int>> entries;
+        int edit;        // entry set to 15:00-16:00 in place, or -1
+        OmDateSlot want; // as a date: the zone counts
+        const char* note;
+    } cases[] = {
+        {{{hs(9, 10), 1}, {hs(11, 12), 1}}, -1, hs(9, 12), "sorted"},
+        {{{OmDateSlot(h(8), noon), 1}, {OmDateSlot(h(9), noon_z), 2}},
+         -1,
+         OmDateSlot(h(8), noon),
+         "equal ends: the first one's zone"},
+        {{{OmDateSlot(h(8), noon_z), 1}, {OmDateSlot(h(9), noon), 2}},
+         -1,
+         OmDateSlot(h(8), noon_z),
+         "equal ends, zones the other way"},
+        {{{hs(8, 14), 1}, {hs(9, 10), 2}}, -1, hs(8, 14), "ends not in order"},
+        {{{hs(9, 10), 1}, {hs(11, 12), 1}}, 0, hs(11, 16), "edited out of order"},
+        {{{hs(9, 10), 1}}, -1, hs(9, 10), "one entry"},
+    };
+    for (const auto& c : cases) {
+        OmDateSet set = make(c.entries);
+        if (c.edit >= 0) {
+            set[c.edit].m_date = hs(15, 16);
+        }
+        EXPECT_EQ(set.extent(), c.want) << c.note;
+    }
+}
+
 TEST_F(DateSetTest, CleanupJoinsOnlyWhatMeets)
 {
     // Entries are laid apart by add, then moved in place to the slots
