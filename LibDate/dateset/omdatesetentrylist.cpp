@@ -104,7 +104,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t 
 {
     drop_index();
     if (m_blocks.empty()) {
-        m_blocks.emplace_back();
+        m_blocks.emplace_back(std::move(m_spare));
         // Most sets hold a few entries: room for them at once, not moved
         // at the second and the third.
         m_blocks.back().reserve(4);
@@ -173,7 +173,22 @@ void OmDateSetEntryList::delete_entries()
 void OmDateSetEntryList::clear()
 {
     drop_index();
+    if (m_blocks.empty()) {
+        m_hint = 0;
+        return;
+    }
     delete_entries();
+    drop_blocks();
+}
+
+void OmDateSetEntryList::drop_blocks()
+{
+    // Most lists are a request's few pieces, emptied and filled again: the
+    // next first entry goes into the first block's room.
+    if (m_blocks[0].capacity() <= C_SpareRoom) {
+        m_spare.swap(m_blocks[0]);
+        m_spare.clear();
+    }
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;
@@ -190,10 +205,9 @@ std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
             all.push_back(item.entry);
         }
     }
-    m_blocks.clear();
-    m_heads.clear();
-    m_size = 0;
-    m_hint = 0;
+    if (!m_blocks.empty()) {
+        drop_blocks();
+    }
     return all;
 }
 
@@ -203,7 +217,11 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; i += C_Block) {
         const std::size_t end = std::min(n, i + C_Block);
-        std::vector<Item> block(end - i);
+        std::vector<Item> block;
+        if (i == 0) {
+            block.swap(m_spare);
+        }
+        block.resize(end - i);
         for (std::size_t k = i; k < end; ++k) {
             block[k - i] = Item{UINT64_MAX, entries[k]};
         }

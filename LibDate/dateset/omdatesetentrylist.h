@@ -150,6 +150,8 @@ public:
 
 private:
     static const int C_Block = 256;
+    // The largest first block whose room an emptied list keeps.
+    static const std::size_t C_SpareRoom = 16;
 
     // An entry with the key of its end, so that searches by end read no
     // entry.
@@ -174,12 +176,16 @@ private:
     void build_index() const;
     void renumber_from(std::size_t block);
     void delete_entries();
+    // Empties the block table, which is not empty, keeping a small first
+    // block's room.
+    void drop_blocks();
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
     }
 
     mutable std::vector<std::vector<Item>> m_blocks;
+    std::vector<Item> m_spare; // empty, with the room clear kept
     mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
