@@ -118,6 +118,11 @@ OmDuration OmDateSet::duration() const
     // (microseconds and reversed slots can leave other fields).
     constexpr std::int64_t C_Plain = std::int64_t(1) << 50;
     std::int64_t seconds = 0;
+    // The scheduler asks a request's set again after steps that left it as
+    // it was.
+    if (m_slot.kept_seconds(seconds)) {
+        return OmDuration(0, seconds, 0);
+    }
     bool plain = true;
     m_slot.visit([&seconds, &plain](const OmDateSetEntry& e) {
         const OmDateSlot& s = e.m_date;
@@ -134,6 +139,7 @@ OmDuration OmDateSet::duration() const
         return true;
     });
     if (plain) {
+        m_slot.keep_seconds(seconds);
         return OmDuration(0, seconds, 0);
     }
     OmDuration total;

@@ -240,6 +240,7 @@ void OmDateSetEntryList::swap(OmDateSetEntryList& other) noexcept
     std::swap(m_hint, other.m_hint);
     std::swap(m_tree, other.m_tree);
     std::swap(m_searches, other.m_searches);
+    std::swap(m_seconds, other.m_seconds);
     m_index.swap(other.m_index);
 }
 

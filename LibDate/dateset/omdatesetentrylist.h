@@ -145,6 +145,17 @@ public:
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
     bool has_search_tree() const { return m_tree; }
+    // A count of whole seconds its owner made of the entries as they are,
+    // kept until the next change; false when there is none.
+    bool kept_seconds(std::int64_t& seconds) const
+    {
+        if (m_seconds < 0) {
+            return false;
+        }
+        seconds = m_seconds;
+        return true;
+    }
+    void keep_seconds(std::int64_t seconds) const { m_seconds = seconds; }
     // For an owner that hands out an entry to be changed in place.
     void forget_search_tree() const { drop_index(); }
 
@@ -172,6 +183,7 @@ private:
     {
         m_tree = false;
         m_searches = 0;
+        m_seconds = -1;
     }
     void build_index() const;
     void renumber_from(std::size_t block);
@@ -195,4 +207,5 @@ private:
     mutable bool m_tree = false;
     mutable int m_searches = 0; // since the last change, while no tree
     mutable std::unique_ptr<OmDateSetEndIndex> m_index;
+    mutable std::int64_t m_seconds = -1; // see kept_seconds
 };

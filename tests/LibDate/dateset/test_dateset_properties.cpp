@@ -100,6 +100,15 @@ OmDateSlot plain_extent(const OmDateSet& set)
     return span;
 }
 
+OmDuration plain_duration(const OmDateSet& set)
+{
+    OmDuration total;
+    for (int i = 0; i < set.size(); ++i) {
+        total += set[i].m_date.m_end - set[i].m_date.m_start;
+    }
+    return total;
+}
+
 // A set as its entries, for failure texts; dates that are not ok show as such.
 std::string entries_text(const OmDateSet& set)
 {
@@ -188,6 +197,19 @@ protected:
                 break;
             }
             }
+            // Asked after every change, as the scheduler asks a request's set.
+            EXPECT_EQ(set.duration(), plain_duration(set));
+        }
+        if (gen.coin(20)) {
+            // Sets exchange their entries with what is known of them.
+            OmDateSet other;
+            other.add(gen.slot(span, odd), gen.id());
+            other.duration();
+            set.duration();
+            set.swap_slots(other);
+            EXPECT_EQ(set.duration(), plain_duration(set));
+            EXPECT_EQ(other.duration(), plain_duration(other));
+            set.swap_slots(other);
         }
         return set;
     }
