@@ -873,6 +873,35 @@ int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
     return position(d, i, bisect, true);
 }
 
+namespace
+{
+
+// The bisection of position for entries in any order; slot(k) is the slot
+// of entry k.
+template <class S> int bisect_any(const OmDate& d, int i, int n, bool backward, S slot)
+{
+    int lo = i + 1;
+    int hi = n - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (!(d > slot(mid).m_end)) {
+            // The first such entry: the date is past the one before,
+            // beyond its start (forward) or at or beyond its end
+            // (backward).
+            const OmDateSlot& before = slot(mid - 1);
+            if (backward ? d >= before.m_end : d > before.m_start) {
+                return mid;
+            }
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return i + 1;
+}
+
+} // namespace
+
 int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) const
 {
     const int n = size();
@@ -894,24 +923,15 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
         return bisect_ordered(d, key, i, backward);
     }
     if (bisect) {
-        int lo = i + 1;
-        int hi = n - 1;
-        while (lo <= hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (!(d > m_slot.at(mid).m_date.m_end)) {
-                // The first such entry: the date is past the one before,
-                // beyond its start (forward) or at or beyond its end
-                // (backward).
-                const OmDateSlot& before = m_slot.at(mid - 1).m_date;
-                if (backward ? d >= before.m_end : d > before.m_start) {
-                    return mid;
-                }
-                hi = mid - 1;
-            } else {
-                lo = mid + 1;
-            }
+        // Sets out of order are searched too: one block (most sets) is
+        // indexed directly.
+        if (const OmDateSetEntryList::Item* items = m_slot.single_block()) {
+            return bisect_any(d, i, n, backward, [items](int k) -> const OmDateSlot& {
+                return items[k].entry->m_date;
+            });
         }
-        return i + 1;
+        return bisect_any(d, i, n, backward,
+                          [this](int k) -> const OmDateSlot& { return m_slot.at(k).m_date; });
     }
     for (int k = i + 1; k < n; ++k) {
         if (!(m_slot.at(k).m_date.m_end < d)) {

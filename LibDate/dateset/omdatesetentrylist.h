@@ -159,17 +159,21 @@ public:
     // For an owner that hands out an entry to be changed in place.
     void forget_search_tree() const { drop_index(); }
 
-private:
-    static const int C_Block = 256;
-    // The largest first block whose room an emptied list keeps.
-    static const std::size_t C_SpareRoom = 16;
-
     // An entry with the key of its end, so that searches by end read no
     // entry.
     struct Item {
         std::uint64_t end;
         OmDateSetEntry* entry;
     };
+    // The items of a list held in one block, as most are, for walks that
+    // index them directly; null for a list of no block or of several.
+    const Item* single_block() const { return m_blocks.size() == 1 ? m_blocks[0].data() : nullptr; }
+
+private:
+    static const int C_Block = 256;
+    // The largest first block whose room an emptied list keeps.
+    static const std::size_t C_SpareRoom = 16;
+
     struct Head {
         int first;             // index of the block's first entry
         std::uint64_t lastEnd; // key of the block's last end

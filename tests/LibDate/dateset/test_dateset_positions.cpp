@@ -430,6 +430,38 @@ TEST_F(DateSetPositions, AccumulationOverZonesAndYearEndsAgreesWithThePlainWalk)
     }
 }
 
+// Sets whose starts no longer ascend, of one block and of several: a slot of
+// another id put in over an entry, and an entry moved in place by its owner.
+TEST_F(DateSetPositions, SetsOutOfOrderAgreeWithThePlainBisection)
+{
+    PositionGen gen(91);
+    for (const int n : {2, 5, 40, 300, 520, 1400}) {
+        OmDateSet set;
+        for (int k = 0; k < n; ++k) {
+            set.bulk_add(OmDateSlot(at(100 * k), at(100 * k + gen.in(10, 90))), gen.in(0, 2));
+        }
+        set.finish_bulk_add();
+        const int over = gen.in(0, n - 1) * 100;
+        set.safe_add(OmDateSlot(at(over + 5), at(over + 400)), 7, 0, true);
+        set[gen.in(0, set.size() - 1)].m_date = OmDateSlot(at(-50), at(100 * n + 50));
+        const OmDateSet& seen = set;
+        bool ascending = true;
+        for (int k = 1; k < seen.size(); ++k) {
+            ascending = ascending && !(seen[k].m_date.m_start < seen[k - 1].m_date.m_start);
+        }
+        ASSERT_FALSE(ascending) << n;
+        for (int q = 0; q < 2000; ++q) {
+            const OmDate d = gen.coin(2) ? OmDate::C_Blank : at(gen.in(-100, 100 * n + 100));
+            const int hint = gen.coin() ? 0 : gen.in(-1, seen.size());
+            const bool bisect = gen.coin(80);
+            ASSERT_EQ(seen.safe_find(d, hint, bisect), plain_position(seen, d, hint, bisect, false))
+                << n << " find " << d << " from " << hint;
+            ASSERT_EQ(seen.safe_rfind(d, hint, bisect), plain_position(seen, d, hint, bisect, true))
+                << n << " rfind " << d << " from " << hint;
+        }
+    }
+}
+
 // Many ids whose slots overlap, each reaching past the next few starts:
 // starts and ends still ascend, but a date lies inside many entries at once.
 TEST_F(DateSetPositions, OverlappingIdsAgreeWithThePlainBisection)
