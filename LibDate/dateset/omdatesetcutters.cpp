@@ -57,8 +57,12 @@ OmDateSetCutters::OmDateSetCutters(const std::vector<OmDateSetEntry>& cutters)
 
 const std::vector<OmDateSlot>& OmDateSetCutters::runs_for(int id)
 {
-    const auto it = m_byId.find(id);
-    return it == m_byId.end() ? m_all : it->second;
+    if (m_lastRuns == nullptr || id != m_lastId) {
+        const auto it = m_byId.find(id);
+        m_lastId = id;
+        m_lastRuns = it == m_byId.end() ? &m_all : &it->second;
+    }
+    return *m_lastRuns;
 }
 
 void OmDateSetCutters::cut(OmDateSetEntry* entry, std::vector<OmDateSetEntry*>& out)

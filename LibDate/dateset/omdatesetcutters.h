@@ -13,6 +13,9 @@ class OmDateSetCutters
 {
 public:
     explicit OmDateSetCutters(const std::vector<OmDateSetEntry>& cutters);
+    // Not copied: it points into its own runs.
+    OmDateSetCutters(const OmDateSetCutters&) = delete;
+    OmDateSetCutters& operator=(const OmDateSetCutters&) = delete;
     // Cuts the runs that apply out of the entry and appends what remains to
     // out: the entry itself (changed in place) and any further pieces. An
     // entry covered whole stays as the empty slot where its time ended.
@@ -24,4 +27,7 @@ private:
     std::vector<OmDateSlot> m_all;
     std::map<int, std::vector<OmDateSlot>> m_byId;
     std::map<int, std::vector<OmDateSlot>> m_merged;
+    // The runs last asked for: a set's entries come mostly in runs of one id.
+    int m_lastId = 0;
+    const std::vector<OmDateSlot>* m_lastRuns = nullptr;
 };
