@@ -163,11 +163,10 @@ inline bool earlier(const OmDate& a, const OmDate& b)
 }
 
 // What the ordered bisection needs of an entry beyond the start order: an
-// end not before its start or the end before it, with a key.
-inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
+// end not before its start or the end before it, with a key (end_keyed).
+inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s, bool end_keyed)
 {
-    std::uint64_t key;
-    return omdateset_key(s.m_end, key) && !earlier(s.m_end, s.m_start) &&
+    return end_keyed && !earlier(s.m_end, s.m_start) &&
            (prev == nullptr || !earlier(s.m_end, prev->m_end));
 }
 
@@ -181,7 +180,7 @@ bool OmDateSet::order_recompute(bool set_order) const
     bool in_set_order = true;
     const OmDateSetEntry* before = nullptr;
     const OmDateSlot* prev = nullptr;
-    m_slot.visit_keying([&](const OmDateSetEntry& e) {
+    m_slot.visit_keying([&](const OmDateSetEntry& e, bool end_keyed) {
         const OmDateSlot& s = e.m_date;
         if (!s.is_ok()) {
             m_order = E_OrderUnsorted;
@@ -204,7 +203,7 @@ bool OmDateSet::order_recompute(bool set_order) const
             return false;
         }
         m_maxLength = std::max(m_maxLength, length);
-        if (m_endsSorted && !ends_in_order(prev, s)) {
+        if (m_endsSorted && !ends_in_order(prev, s, end_keyed)) {
             m_endsSorted = false;
         }
         prev = &s;

@@ -89,14 +89,15 @@ public:
     }
 
     // As visit, and makes the copies of the ends of the entries it passes
-    // (the walk that learns the order of a set makes them on the way).
+    // (the walk that learns the order of a set makes them on the way); f
+    // also learns whether the end has a key.
     template <class F> void visit_keying(F f) const
     {
         drop_index();
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
             for (Item& item : m_blocks[b]) {
-                omdateset_key(item.entry->m_date.m_end, item.end);
-                if (!f(*item.entry)) {
+                const bool keyed = omdateset_key(item.entry->m_date.m_end, item.end);
+                if (!f(*item.entry, keyed)) {
                     return;
                 }
             }

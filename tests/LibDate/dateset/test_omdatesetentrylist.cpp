@@ -86,7 +86,7 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
                 ASSERT_EQ(list.count_ends_before(key), 0) << "step " << step;
                 list.assign(std::move(all));
             }
-            list.visit_keying([](const OmDateSetEntry&) { return true; });
+            list.visit_keying([](const OmDateSetEntry&, bool) { return true; });
         } else {
             // A copy searches as the list it was made from, and so does the
             // list that takes it over.
@@ -139,7 +139,7 @@ TEST_F(EntryListTest, RemovingABlocksLastEntryMovesItsEnd)
         all.push_back(entry_ending(100 * (k + 1)));
     }
     list.assign(std::move(all));
-    list.visit_keying([](const OmDateSetEntry&) { return true; });
+    list.visit_keying([](const OmDateSetEntry&, bool) { return true; });
     // Blocks of 256 entries: 255 and then 511 are the last ones of a block.
     for (const int k : {254, 510}) {
         const int before = minutes(list.at(k).m_date.m_end);
