@@ -587,8 +587,9 @@ private:
 bool OmDateSet::nothing_to_merge() const
 {
     // The tests of merge_passes' first pass, which stops the passes when it
-    // joins nothing.
-    const auto joins = [](const OmDateSlot& a, const OmDateSlot& b) {
+    // joins nothing; inline, as it is asked for every pair of neighbours.
+    const auto joins = [](const OmDateSlot& a, const OmDateSlot& b) __attribute__((always_inline))
+    {
         return !(a.m_start > b.m_end || a.m_end < b.m_start);
     };
     const int n = size();
