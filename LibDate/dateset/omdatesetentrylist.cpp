@@ -221,9 +221,9 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
         if (i == 0) {
             block.swap(m_spare);
         }
-        block.reserve(end - i);
+        block.resize(end - i);
         for (std::size_t k = i; k < end; ++k) {
-            block.push_back(Item{UINT64_MAX, entries[k]});
+            block[k - i] = Item{UINT64_MAX, entries[k]};
         }
         m_heads.push_back(Head{static_cast<int>(i), block.back().end});
         m_blocks.push_back(std::move(block));
