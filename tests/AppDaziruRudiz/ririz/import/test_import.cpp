@@ -265,6 +265,8 @@ TEST_F(ImportTest, FailuresTable)
 TEST_F(ImportTest, BadHeaderClearsNothingAndAFailedRunIsUndoneInOneStep)
 {
     RirizEntry* kept = add_entry(*m_project, nullptr, 'T', "Kept");
+    // The undo below reloads every object: the entry is then found by its id.
+    const int kept_id = kept->get_id();
     kept->edit_spent().add_session(pdate(2027, 1, 3, 8), hours(2), -1);
     const OmDuration before = kept->get_spent().get_session().duration();
     ASSERT_GT(before.get_seconds(), 0);
@@ -283,7 +285,7 @@ TEST_F(ImportTest, BadHeaderClearsNothingAndAFailedRunIsUndoneInOneStep)
     ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(by_key("A"), nullptr);
     EXPECT_EQ(by_key("B"), nullptr);
-    RirizEntry* again = m_project->get_entry_id(kept->get_id());
+    RirizEntry* again = m_project->get_entry_id(kept_id);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->get_spent().get_session().duration(), before);
 }
