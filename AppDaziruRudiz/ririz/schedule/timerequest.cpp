@@ -356,22 +356,6 @@ void TimeRequest::record_pretime(const OmDate& range_end, const OmDateSet& avail
     }
 }
 
-// A blank key sorts after every date; two blank keys are equal.
-int TimeRequest::compare_date_keys(const OmDate& a, const OmDate& b)
-{
-    const bool blank_a = a.is_blank();
-    const bool blank_b = b.is_blank();
-    if (blank_a || blank_b) {
-        return blank_a && !blank_b ? 1 : 0;
-    }
-    return a > b ? 1 : 0;
-}
-
-OmDate TimeRequest::ideal_key(const TimeRequest& r)
-{
-    return !r.m_plannedStart.is_blank() ? r.m_plannedStart : r.m_due;
-}
-
 OmDate TimeRequest::end_key(const TimeRequest& r)
 {
     return !r.m_due.is_blank() ? r.m_due : r.m_startAfter;

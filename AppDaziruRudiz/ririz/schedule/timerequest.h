@@ -108,11 +108,24 @@ public:
     static int compare_end(const TimeRequest& a, const TimeRequest& b);
     // The keys the tests read, and the tests on the keys alone, so that a
     // long list can be sorted on copies of its keys.
+    // Inline, so that the loop's sorts compare without a call.
     static double priority_key(const TimeRequest& r) { return r.m_priority; }
-    static OmDate ideal_key(const TimeRequest& r);
+    static OmDate ideal_key(const TimeRequest& r)
+    {
+        return !r.m_plannedStart.is_blank() ? r.m_plannedStart : r.m_due;
+    }
     static OmDate end_key(const TimeRequest& r);
     static int compare_priority_keys(const double& a, const double& b) { return a > b ? 1 : 0; }
-    static int compare_date_keys(const OmDate& a, const OmDate& b);
+    // A blank key sorts after every date; two blank keys are equal.
+    static int compare_date_keys(const OmDate& a, const OmDate& b)
+    {
+        const bool blank_a = a.is_blank();
+        const bool blank_b = b.is_blank();
+        if (blank_a || blank_b) {
+            return blank_a && !blank_b ? 1 : 0;
+        }
+        return a > b ? 1 : 0;
+    }
 
 private:
     // Ordered by size, so that the padding between fields stays small: a

@@ -20,7 +20,9 @@ using List = std::vector<TimeRequest*>;
 
 void least_urgent_first(List& list)
 {
-    om_sort_by_key(list, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
+    om_sort_by_key(
+        list, [](const TimeRequest& r) { return TimeRequest::priority_key(r); },
+        [](const double& a, const double& b) { return TimeRequest::compare_priority_keys(a, b); });
 }
 
 // Sorted and then reversed, so that equal priorities keep their order.
@@ -286,7 +288,9 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 list.push_back(r);
             }
         }
-        om_sort_by_key(list, &TimeRequest::ideal_key, &TimeRequest::compare_date_keys);
+        om_sort_by_key(
+            list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
+            [](const OmDate& a, const OmDate& b) { return TimeRequest::compare_date_keys(a, b); });
         for (TimeRequest* r : list) {
             if (r->get_repeating()) {
                 ++st.allocations;
