@@ -57,7 +57,6 @@ public:
     const OmDate& get_must_start() const { return m_mustStart; }
     const OmDuration& get_pretime() const { return m_preTime; }
     TimeRequestSet* get_set() const { return m_set; }
-    OmDateSet& edit_allocated() { return m_allocated; }
     const OmDateSet& get_allocated() const { return m_allocated; }
 
     void set_start(const OmDate& date, int source);
@@ -128,12 +127,23 @@ public:
     }
 
 private:
+    // The length of the time held, worked out once after each change to it:
+    // the final record asks it again of every request right after update.
+    const OmDuration& held();
+    // The time held, to be changed: every change goes through here.
+    OmDateSet& change_held()
+    {
+        m_heldKnown = false;
+        return m_allocated;
+    }
+
     // Ordered by size, so that the padding between fields stays small: a
     // pass at 10k tasks holds tens of thousands of requests.
     OmDateSet m_allocated;
     OmDuration m_duration;
     OmDuration m_remaining;
     OmDuration m_preTime;
+    OmDuration m_held; // of m_allocated, while m_heldKnown
     double m_priority = 0.0;
     std::vector<int> m_depend;
     std::vector<int> m_rdepend;
@@ -153,6 +163,7 @@ private:
     bool m_repeating = false;
     bool m_mandatory = true;
     bool m_isAllocated = false;
+    bool m_heldKnown = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequest& request);
