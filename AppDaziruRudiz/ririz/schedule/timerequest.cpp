@@ -167,7 +167,10 @@ void TimeRequest::set_isallocated(bool on)
 {
     m_isAllocated = on;
     if (!on) {
-        change_held().clear();
+        if (!m_heldCleared.on) {
+            change_held().clear();
+            m_heldCleared.on = true;
+        }
         m_remaining = m_duration;
     }
 }

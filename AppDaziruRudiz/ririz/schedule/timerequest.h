@@ -134,8 +134,23 @@ private:
     OmDateSet& change_held()
     {
         m_heldKnown = false;
+        m_heldCleared.on = false;
         return m_allocated;
     }
+    // Whether nothing has changed the time held since it was made or last
+    // cleared, so that clearing it again can be left out: every run clears
+    // each request twice before any time is placed. A copy takes over none
+    // of it and clears when asked.
+    struct Cleared {
+        bool on = true;
+        Cleared() = default;
+        Cleared(const Cleared&) : on(false) {}
+        Cleared& operator=(const Cleared&)
+        {
+            on = false;
+            return *this;
+        }
+    };
 
     // Ordered by size, so that the padding between fields stays small: a
     // pass at 10k tasks holds tens of thousands of requests.
@@ -164,6 +179,7 @@ private:
     bool m_mandatory = true;
     bool m_isAllocated = false;
     bool m_heldKnown = false;
+    Cleared m_heldCleared;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequest& request);
