@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,17 +20,19 @@ template <class T> void om_sort_as_ptrarray(std::vector<T*>& list, int (*after)(
 // The same order for a test that reads one key of each element: the keys
 // are copied once into one block and the comparisons read the copies, so
 // sorting a long list whose elements lie all over memory does not fetch
-// each element again at every comparison.
-template <class T, class K>
-void om_sort_by_key(std::vector<T*>& list, K (*key_of)(const T&), int (*after)(const K&, const K&))
+// each element again at every comparison. The key and the test are taken
+// as they come, so that a lambda given here is inlined into the sort.
+template <class T, class KeyOf, class After>
+void om_sort_by_key(std::vector<T*>& list, KeyOf key_of, After after)
 {
+    using K = std::decay_t<decltype(key_of(std::declval<const T&>()))>;
     std::vector<std::pair<K, T*>> keyed;
     keyed.reserve(list.size());
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         keyed.emplace_back(key_of(**it), *it);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [after](const std::pair<K, T*>& a, const std::pair<K, T*>& b) {
+                     [&after](const std::pair<K, T*>& a, const std::pair<K, T*>& b) {
                          return after(b.first, a.first) != 0;
                      });
     for (std::size_t i = 0; i < keyed.size(); ++i) {

@@ -1649,37 +1649,71 @@ int TimeAllocator::complete(Zizev& ririz)
     // in the order their requests were made, which is the order both lie
     // in memory; only within an entry does the list order count.
     note_list_positions();
-    std::vector<std::pair<RirizEntry*, std::vector<const TimeRequest*>>> entries;
-    std::unordered_map<int, std::size_t> at;
-    for (const auto& owned : m_owned) {
-        const TimeRequest* r = owned.get();
-        auto found = at.find(r->get_entry_id());
-        if (found == at.end()) {
-            RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
-            if (entry == nullptr) {
-                continue;
+    // Each entry's requests lie together in one block of a single list:
+    // an entry's requests are made one after another, so its place is
+    // looked up only where the entry changes, and no entry needs a list of
+    // its own.
+    std::vector<RirizEntry*> entries;
+    std::vector<int> entry_of(m_owned.size(), -1); // by place in m_owned
+    std::vector<std::size_t> first{0};             // each entry's block, then the end
+    {
+        std::unordered_map<int, int> at;
+        int last_id = 0;
+        int last = -1;
+        bool any = false;
+        for (std::size_t i = 0; i < m_owned.size(); ++i) {
+            const int id = m_owned[i]->get_entry_id();
+            if (!any || id != last_id) {
+                any = true;
+                last_id = id;
+                const auto found = at.find(id);
+                if (found != at.end()) {
+                    last = found->second;
+                } else if (RirizEntry* entry = ririz.get_entry_id(id)) {
+                    last = static_cast<int>(entries.size());
+                    at.emplace(id, last);
+                    entries.push_back(entry);
+                    first.push_back(0);
+                } else {
+                    last = -1;
+                }
             }
-            found = at.emplace(r->get_entry_id(), entries.size()).first;
-            entries.emplace_back(entry, std::vector<const TimeRequest*>());
+            entry_of[i] = last;
+            if (last >= 0) {
+                ++first[static_cast<std::size_t>(last) + 1];
+            }
         }
-        entries[found->second].second.push_back(r);
+    }
+    for (std::size_t k = 1; k < first.size(); ++k) {
+        first[k] += first[k - 1];
+    }
+    std::vector<const TimeRequest*> grouped(first.back());
+    {
+        std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+        for (std::size_t i = 0; i < m_owned.size(); ++i) {
+            if (entry_of[i] >= 0) {
+                grouped[fill[static_cast<std::size_t>(entry_of[i])]++] = m_owned[i].get();
+            }
+        }
     }
     std::vector<EntryPlan::PredictedPart> parts;
-    for (auto& e : entries) {
-        std::vector<const TimeRequest*>& mine = e.second;
-        if (mine.size() > 1) {
-            std::sort(mine.begin(), mine.end(), [this](const TimeRequest* a, const TimeRequest* b) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const auto begin = grouped.begin() + static_cast<std::ptrdiff_t>(first[k]);
+        const auto end = grouped.begin() + static_cast<std::ptrdiff_t>(first[k + 1]);
+        if (end - begin > 1) {
+            std::sort(begin, end, [this](const TimeRequest* a, const TimeRequest* b) {
                 return m_listPosition[static_cast<std::size_t>(a->get_id())] <
                        m_listPosition[static_cast<std::size_t>(b->get_id())];
             });
         }
         parts.clear();
-        for (const TimeRequest* r : mine) {
+        for (auto it = begin; it != end; ++it) {
+            const TimeRequest* r = *it;
             parts.push_back({r->get_planned_start(), r->get_must_start(), &r->get_allocated(),
                              r->get_start(), r->get_start_source(), r->get_due(),
                              r->get_due_source(), r->get_pretime()});
         }
-        e.first->edit_plan().add_predicted(parts);
+        entries[k]->edit_plan().add_predicted(parts);
     }
     return OmErrC_ok;
 }

@@ -154,11 +154,23 @@ void TimeRequest::set_due(const OmDate& date, int source)
     m_dueSource = source;
 }
 
+const OmDuration& TimeRequest::held()
+{
+    if (!m_heldKnown) {
+        m_held = held_duration(m_allocated);
+        m_heldKnown = true;
+    }
+    return m_held;
+}
+
 void TimeRequest::set_isallocated(bool on)
 {
     m_isAllocated = on;
     if (!on) {
-        m_allocated.clear();
+        if (!m_heldCleared.on) {
+            change_held().clear();
+            m_heldCleared.on = true;
+        }
         m_remaining = m_duration;
     }
 }
@@ -188,7 +200,7 @@ int TimeRequest::update()
         m_isAllocated = true;
         return OmErrC_ok;
     }
-    m_remaining = m_duration - held_duration(m_allocated);
+    m_remaining = m_duration - held();
     if (m_remaining < 1) {
         m_isAllocated = true;
     }
@@ -198,16 +210,16 @@ int TimeRequest::update()
 int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& end)
 {
     if (!is_set(start) || !is_set(end)) {
-        if (free.allocate(m_allocated, m_remaining, start, end, false) > 0) {
+        if (free.allocate(change_held(), m_remaining, start, end, false) > 0) {
             OM_PROPAGATE(update());
         }
         return OmErrC_ok;
     }
-    if (free.allocate(m_allocated, m_remaining, start, end, true) > 0) {
+    if (free.allocate(change_held(), m_remaining, start, end, true) > 0) {
         OM_PROPAGATE(update());
     }
     if (m_remaining > 0 &&
-        free.allocate(m_allocated, m_remaining, start, OmDate::C_Blank, false) > 0) {
+        free.allocate(change_held(), m_remaining, start, OmDate::C_Blank, false) > 0) {
         OM_PROPAGATE(update());
     }
     return OmErrC_ok;
@@ -215,8 +227,8 @@ int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& en
 
 int TimeRequest::return_time(OmDateSet& free, const OmDateSlot& discard)
 {
-    m_allocated.subtract(discard, -1);
-    free.add_return(m_allocated);
+    change_held().subtract(discard, -1);
+    free.add_return(change_held());
     OM_PROPAGATE(update());
     return OmErrC_ok;
 }
@@ -299,15 +311,15 @@ int TimeRequest::swap(TimeRequest& b, const OmDateSlot& window)
     }
     OmDateSet pool;
     const OmDuration length = hi - lo;
-    if (a.m_allocated.allocate(pool, length, lo, hi, false) > 0) {
+    if (a.change_held().allocate(pool, length, lo, hi, false) > 0) {
         OM_PROPAGATE(a.update());
     }
-    if (b.m_allocated.allocate(pool, length, lo, hi, false) > 0) {
+    if (b.change_held().allocate(pool, length, lo, hi, false) > 0) {
         OM_PROPAGATE(b.update());
     }
-    pool.allocate(a.m_allocated, a.m_remaining, lo, hi, false);
+    pool.allocate(a.change_held(), a.m_remaining, lo, hi, false);
     OM_PROPAGATE(a.update());
-    pool.allocate(b.m_allocated, b.m_remaining, lo, hi, true);
+    pool.allocate(b.change_held(), b.m_remaining, lo, hi, true);
     OM_PROPAGATE(b.update());
     return OmErrC_ok;
 }
@@ -318,7 +330,7 @@ void TimeRequest::record_planned_start(const OmDate& fallback, bool keep_earlier
         m_plannedStart = OmDate::C_Blank;
         return;
     }
-    if (held_duration(m_allocated) < m_duration) {
+    if (held() < m_duration) {
         m_plannedStart = fallback;
         return;
     }
@@ -354,22 +366,6 @@ void TimeRequest::record_pretime(const OmDate& range_end, const OmDateSet& avail
             m_preTime = f > m_preTime ? OmDuration(0) : m_preTime - f;
         }
     }
-}
-
-// A blank key sorts after every date; two blank keys are equal.
-int TimeRequest::compare_date_keys(const OmDate& a, const OmDate& b)
-{
-    const bool blank_a = a.is_blank();
-    const bool blank_b = b.is_blank();
-    if (blank_a || blank_b) {
-        return blank_a && !blank_b ? 1 : 0;
-    }
-    return a > b ? 1 : 0;
-}
-
-OmDate TimeRequest::ideal_key(const TimeRequest& r)
-{
-    return !r.m_plannedStart.is_blank() ? r.m_plannedStart : r.m_due;
 }
 
 OmDate TimeRequest::end_key(const TimeRequest& r)

@@ -57,7 +57,6 @@ public:
     const OmDate& get_must_start() const { return m_mustStart; }
     const OmDuration& get_pretime() const { return m_preTime; }
     TimeRequestSet* get_set() const { return m_set; }
-    OmDateSet& edit_allocated() { return m_allocated; }
     const OmDateSet& get_allocated() const { return m_allocated; }
 
     void set_start(const OmDate& date, int source);
@@ -108,19 +107,58 @@ public:
     static int compare_end(const TimeRequest& a, const TimeRequest& b);
     // The keys the tests read, and the tests on the keys alone, so that a
     // long list can be sorted on copies of its keys.
+    // Inline, so that the loop's sorts compare without a call.
     static double priority_key(const TimeRequest& r) { return r.m_priority; }
-    static OmDate ideal_key(const TimeRequest& r);
+    static OmDate ideal_key(const TimeRequest& r)
+    {
+        return !r.m_plannedStart.is_blank() ? r.m_plannedStart : r.m_due;
+    }
     static OmDate end_key(const TimeRequest& r);
     static int compare_priority_keys(const double& a, const double& b) { return a > b ? 1 : 0; }
-    static int compare_date_keys(const OmDate& a, const OmDate& b);
+    // A blank key sorts after every date; two blank keys are equal.
+    static int compare_date_keys(const OmDate& a, const OmDate& b)
+    {
+        const bool blank_a = a.is_blank();
+        const bool blank_b = b.is_blank();
+        if (blank_a || blank_b) {
+            return blank_a && !blank_b ? 1 : 0;
+        }
+        return a > b ? 1 : 0;
+    }
 
 private:
+    // The length of the time held, worked out once after each change to it:
+    // the final record asks it again of every request right after update.
+    const OmDuration& held();
+    // The time held, to be changed: every change goes through here.
+    OmDateSet& change_held()
+    {
+        m_heldKnown = false;
+        m_heldCleared.on = false;
+        return m_allocated;
+    }
+    // Whether nothing has changed the time held since it was made or last
+    // cleared, so that clearing it again can be left out: every run clears
+    // each request twice before any time is placed. A copy takes over none
+    // of it and clears when asked.
+    struct Cleared {
+        bool on = true;
+        Cleared() = default;
+        Cleared(const Cleared&) : on(false) {}
+        Cleared& operator=(const Cleared&)
+        {
+            on = false;
+            return *this;
+        }
+    };
+
     // Ordered by size, so that the padding between fields stays small: a
     // pass at 10k tasks holds tens of thousands of requests.
     OmDateSet m_allocated;
     OmDuration m_duration;
     OmDuration m_remaining;
     OmDuration m_preTime;
+    OmDuration m_held; // of m_allocated, while m_heldKnown
     double m_priority = 0.0;
     std::vector<int> m_depend;
     std::vector<int> m_rdepend;
@@ -140,6 +178,8 @@ private:
     bool m_repeating = false;
     bool m_mandatory = true;
     bool m_isAllocated = false;
+    bool m_heldKnown = false;
+    Cleared m_heldCleared;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequest& request);

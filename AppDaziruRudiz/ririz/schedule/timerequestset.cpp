@@ -20,7 +20,9 @@ using List = std::vector<TimeRequest*>;
 
 void least_urgent_first(List& list)
 {
-    om_sort_by_key(list, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
+    om_sort_by_key(
+        list, [](const TimeRequest& r) { return TimeRequest::priority_key(r); },
+        [](const double& a, const double& b) { return TimeRequest::compare_priority_keys(a, b); });
 }
 
 // Sorted and then reversed, so that equal priorities keep their order.
@@ -280,18 +282,22 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 4. Repeating requests forward in the order of their ideal starts.
     {
         CpuClock clock(st.step_seconds[4]);
+        // Only the repeating ones are sorted: the sort is stable, and the
+        // keys (the planned starts every one that qualifies has) are real
+        // dates and so ordered strictly, so they come in the order they
+        // take in the sort of all that qualify.
         List list;
         for (TimeRequest* r : m_requests) {
-            if (qualifies(*r)) {
+            if (qualifies(*r) && r->get_repeating()) {
                 list.push_back(r);
             }
         }
-        om_sort_by_key(list, &TimeRequest::ideal_key, &TimeRequest::compare_date_keys);
+        om_sort_by_key(
+            list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
+            [](const OmDate& a, const OmDate& b) { return TimeRequest::compare_date_keys(a, b); });
         for (TimeRequest* r : list) {
-            if (r->get_repeating()) {
-                ++st.allocations;
-                OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
-            }
+            ++st.allocations;
+            OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
         }
     }
     if (stopping()) {
