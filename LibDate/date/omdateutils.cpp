@@ -83,6 +83,9 @@ thread_local ThreadNow t_now;
 struct ThreadClock {
     std::uint64_t stamp = 0;
     bool valid = false;
+    // While the copy runs: a clock that reads the clock again must not
+    // have the copy replaced under it.
+    bool calling = false;
     OmDateUtils::Clock clock;
 };
 thread_local ThreadClock t_clock;
@@ -548,6 +551,14 @@ std::int64_t OmDateUtils::clock_microseconds()
     if (!st.hasClock.load(std::memory_order_acquire)) {
         return system_microseconds();
     }
+    if (t_clock.calling) {
+        Clock clock;
+        {
+            std::lock_guard<std::mutex> lock(st.mutex);
+            clock = st.clock;
+        }
+        return clock ? clock() : system_microseconds();
+    }
     if (!t_clock.valid || t_clock.stamp != st.stamp.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(st.mutex);
         t_clock.clock = st.clock;
@@ -557,9 +568,14 @@ std::int64_t OmDateUtils::clock_microseconds()
     if (!t_clock.clock) {
         return system_microseconds();
     }
-    // Called on a copy, as each reading always was.
-    Clock clock = t_clock.clock;
-    return clock();
+    // Called on the thread's own copy: a pass reads the clock some
+    // hundred thousand times, and a copy for each reading was most of the
+    // cost of one.
+    struct Calling {
+        Calling() { t_clock.calling = true; }
+        ~Calling() { t_clock.calling = false; }
+    } calling;
+    return t_clock.clock();
 }
 
 void OmDateUtils::reset_zone_cache()

@@ -237,6 +237,29 @@ TEST_F(DateUtilsTest, NowFromTwoThreads)
     EXPECT_FALSE(bad);
 }
 
+// A clock that reads the clock, or sets another one while it is read, gets
+// each reading from the clock set at that moment.
+TEST_F(DateUtilsTest, ClockReadFromWithinTheClock)
+{
+    const std::int64_t base = utc(2026, 3, 1) * 1000000;
+    OmDateUtils::set_clock([base] { return base; });
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base);
+    // The inner reading is of the clock it sets, while the outer one runs.
+    int depth = 0;
+    OmDateUtils::set_clock([base, &depth] {
+        if (++depth == 1) {
+            OmDateUtils::set_clock([base] { return base + 5; });
+            return OmDateUtils::clock_microseconds() + 1;
+        }
+        return std::int64_t(0);
+    });
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 6);
+    EXPECT_EQ(depth, 1);
+    // The clock set within the reading serves the next ones.
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 5);
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 5);
+}
+
 TEST_F(DateUtilsTest, ZoneAndFirstDayChangeWhileAnotherThreadWorks)
 {
     freeze(utc(2026, 3, 1, 12));
