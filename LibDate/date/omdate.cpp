@@ -294,14 +294,17 @@ void OmDate::recalculate()
         m_day -= static_cast<int>(cycles * 146097);
         m_year = static_cast<int>(m_year + cycles * 400);
     }
-    while (m_day < 0) {
-        --m_year;
-        m_day += OmDateUtils::days_in_year(m_year);
-    }
-    for (int len = OmDateUtils::days_in_year(m_year); m_day >= len;
-         len = OmDateUtils::days_in_year(m_year)) {
-        m_day -= len;
-        ++m_year;
+    // Every year has 365 days: a day before the last needs no leap rule.
+    if (m_day < 0 || m_day >= 365) {
+        while (m_day < 0) {
+            --m_year;
+            m_day += OmDateUtils::days_in_year(m_year);
+        }
+        for (int len = OmDateUtils::days_in_year(m_year); m_day >= len;
+             len = OmDateUtils::days_in_year(m_year)) {
+            m_day -= len;
+            ++m_year;
+        }
     }
     // The stored text has five places for the year: a date beyond them
     // becomes the nearest one it can hold, so it reads back as it is.

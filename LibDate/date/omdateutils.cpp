@@ -136,18 +136,21 @@ void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ry
         d -= cycles * 146097;
         y += cycles * 400;
     }
-    while (d < 0) {
-        if (--m < 0) {
-            m = 11;
-            --y;
+    // Every month has 28 days: a day before the 29th needs no lengths.
+    if (d < 0 || d >= 28) {
+        while (d < 0) {
+            if (--m < 0) {
+                m = 11;
+                --y;
+            }
+            d += days_in_month(m, y);
         }
-        d += days_in_month(m, y);
-    }
-    for (int len = days_in_month(m, y); d >= len; len = days_in_month(m, y)) {
-        d -= len;
-        if (++m > 11) {
-            m = 0;
-            ++y;
+        for (int len = days_in_month(m, y); d >= len; len = days_in_month(m, y)) {
+            d -= len;
+            if (++m > 11) {
+                m = 0;
+                ++y;
+            }
         }
     }
     const int yday = (is_leap(y) ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth)[m] + d;
@@ -166,23 +169,26 @@ void OmDateUtils::breakdown_yearday(int yday, int year, int& ryear, int& rmonth,
         n -= cycles * 146097;
         y += cycles * 400;
     }
-    while (n < 0) {
-        --y;
-        n += days_in_year(y);
+    if (n < 0 || n >= 365) {
+        while (n < 0) {
+            --y;
+            n += days_in_year(y);
+        }
+        for (int len = days_in_year(y); n >= len; len = days_in_year(y)) {
+            n -= len;
+            ++y;
+        }
     }
-    for (int len = days_in_year(y); n >= len; len = days_in_year(y)) {
-        n -= len;
-        ++y;
-    }
-    const int* lengths = is_leap(y) ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
-    int m = 0;
-    while (m < 11 && n >= lengths[m]) {
-        n -= lengths[m];
+    // No month is longer than 31 days, so the month is at least n / 31:
+    // the walk starts there instead of at January.
+    const int* before = is_leap(y) ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth;
+    int m = n / 31;
+    while (m < 11 && n >= before[m + 1]) {
         ++m;
     }
     ryear = y;
     rmonth = m;
-    rday = n;
+    rday = n - before[m];
 }
 
 std::int64_t OmDateUtils::days_before_year(int year)
