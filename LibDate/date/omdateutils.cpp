@@ -557,7 +557,10 @@ std::int64_t OmDateUtils::clock_microseconds()
     if (!st.hasClock.load(std::memory_order_acquire)) {
         return system_microseconds();
     }
-    if (t_clock.calling) {
+    // Reached once: each naming of a thread variable that is set up at its
+    // first use asks whether it is.
+    ThreadClock& own = t_clock;
+    if (own.calling) {
         Clock clock;
         {
             std::lock_guard<std::mutex> lock(st.mutex);
@@ -565,23 +568,24 @@ std::int64_t OmDateUtils::clock_microseconds()
         }
         return clock ? clock() : system_microseconds();
     }
-    if (!t_clock.valid || t_clock.stamp != st.stamp.load(std::memory_order_acquire)) {
+    if (!own.valid || own.stamp != st.stamp.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(st.mutex);
-        t_clock.clock = st.clock;
-        t_clock.stamp = st.stamp.load(std::memory_order_relaxed);
-        t_clock.valid = true;
+        own.clock = st.clock;
+        own.stamp = st.stamp.load(std::memory_order_relaxed);
+        own.valid = true;
     }
-    if (!t_clock.clock) {
+    if (!own.clock) {
         return system_microseconds();
     }
     // Called on the thread's own copy: a pass reads the clock some
     // hundred thousand times, and a copy for each reading was most of the
     // cost of one.
     struct Calling {
-        Calling() { t_clock.calling = true; }
-        ~Calling() { t_clock.calling = false; }
-    } calling;
-    return t_clock.clock();
+        explicit Calling(ThreadClock& c) : clock(c) { clock.calling = true; }
+        ~Calling() { clock.calling = false; }
+        ThreadClock& clock;
+    } calling(own);
+    return own.clock();
 }
 
 void OmDateUtils::reset_zone_cache()
