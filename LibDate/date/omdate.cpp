@@ -188,26 +188,6 @@ void OmDate::set_defaults(bool)
     set_invalid();
 }
 
-void OmDate::set_blank()
-{
-    m_year = C_BlankDateYear;
-    m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
-void OmDate::set_invalid()
-{
-    m_year = C_InvalidDateYear;
-    m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
-void OmDate::set_zero()
-{
-    m_year = m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
 void OmDate::set_date(int year, int month, int day, int hour, int minute, int second, int micro,
                       int zone)
 {
