@@ -124,7 +124,9 @@ void OmRepeatWalk::period_start(OmDateDetails& d) const
         d.m_dayMonth = 0;
         break;
     default:
-        break;
+        // A day is its own period: the fields are folded already, and the
+        // time of day moves nothing else.
+        return;
     }
     d.recalculate_calendar();
 }

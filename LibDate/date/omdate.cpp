@@ -188,26 +188,6 @@ void OmDate::set_defaults(bool)
     set_invalid();
 }
 
-void OmDate::set_blank()
-{
-    m_year = C_BlankDateYear;
-    m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
-void OmDate::set_invalid()
-{
-    m_year = C_InvalidDateYear;
-    m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
-void OmDate::set_zero()
-{
-    m_year = m_day = m_second = m_micro = 0;
-    m_timeZone = 0;
-}
-
 void OmDate::set_date(int year, int month, int day, int hour, int minute, int second, int micro,
                       int zone)
 {
@@ -294,14 +274,17 @@ void OmDate::recalculate()
         m_day -= static_cast<int>(cycles * 146097);
         m_year = static_cast<int>(m_year + cycles * 400);
     }
-    while (m_day < 0) {
-        --m_year;
-        m_day += OmDateUtils::days_in_year(m_year);
-    }
-    for (int len = OmDateUtils::days_in_year(m_year); m_day >= len;
-         len = OmDateUtils::days_in_year(m_year)) {
-        m_day -= len;
-        ++m_year;
+    // Every year has 365 days: a day before the last needs no leap rule.
+    if (m_day < 0 || m_day >= 365) {
+        while (m_day < 0) {
+            --m_year;
+            m_day += OmDateUtils::days_in_year(m_year);
+        }
+        for (int len = OmDateUtils::days_in_year(m_year); m_day >= len;
+             len = OmDateUtils::days_in_year(m_year)) {
+            m_day -= len;
+            ++m_year;
+        }
     }
     // The stored text has five places for the year: a date beyond them
     // becomes the nearest one it can hold, so it reads back as it is.

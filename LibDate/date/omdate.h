@@ -38,9 +38,24 @@ public:
     ~OmDate() = default;
 
     void set_defaults(bool full = true);
-    void set_blank();
-    void set_invalid();
-    void set_zero();
+    // Inline: every slot made starts with two invalid dates.
+    void set_blank()
+    {
+        m_year = C_BlankDateYear;
+        m_day = m_second = m_micro = 0;
+        m_timeZone = 0;
+    }
+    void set_invalid()
+    {
+        m_year = C_InvalidDateYear;
+        m_day = m_second = m_micro = 0;
+        m_timeZone = 0;
+    }
+    void set_zero()
+    {
+        m_year = m_day = m_second = m_micro = 0;
+        m_timeZone = 0;
+    }
     // A wall-clock time in the zone; any field may lie out of its range.
     void set_date(int year, int month, int day, int hour, int minute, int second, int micro,
                   int zone);

@@ -94,19 +94,22 @@ void OmDateDetails::recalculate_calendar()
         m_dayMonth -= cycles * 146097;
         m_year += cycles * 400;
     }
-    while (m_dayMonth < 0) {
-        if (--m_month < 0) {
-            m_month = 11;
-            --m_year;
+    // Every month has 28 days: a day before the 29th needs no lengths.
+    if (m_dayMonth < 0 || m_dayMonth >= 28) {
+        while (m_dayMonth < 0) {
+            if (--m_month < 0) {
+                m_month = 11;
+                --m_year;
+            }
+            m_dayMonth += OmDateUtils::days_in_month(m_month, m_year);
         }
-        m_dayMonth += OmDateUtils::days_in_month(m_month, m_year);
-    }
-    for (int len = OmDateUtils::days_in_month(m_month, m_year); m_dayMonth >= len;
-         len = OmDateUtils::days_in_month(m_month, m_year)) {
-        m_dayMonth -= len;
-        if (++m_month > 11) {
-            m_month = 0;
-            ++m_year;
+        for (int len = OmDateUtils::days_in_month(m_month, m_year); m_dayMonth >= len;
+             len = OmDateUtils::days_in_month(m_month, m_year)) {
+            m_dayMonth -= len;
+            if (++m_month > 11) {
+                m_month = 0;
+                ++m_year;
+            }
         }
     }
 

@@ -55,35 +55,6 @@ const std::string& compact_pattern()
 
 } // namespace
 
-void OmDateSlot::set_start_end(const OmDate& start, const OmDate& end, bool order)
-{
-    if (order && start > end) {
-        m_start = end;
-        m_end = start;
-    } else {
-        m_start = start;
-        m_end = end;
-    }
-}
-
-void OmDateSlot::set_invalid()
-{
-    m_start.set_invalid();
-    m_end.set_invalid();
-}
-
-void OmDateSlot::set_blank()
-{
-    m_start.set_blank();
-    m_end.set_blank();
-}
-
-void OmDateSlot::set_zero()
-{
-    m_start.set_zero();
-    m_end.set_zero();
-}
-
 void OmDateSlot::set_timezone(int zone)
 {
     m_start.set_timezone(zone);

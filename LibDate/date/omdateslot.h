@@ -25,11 +25,33 @@ public:
     OmDateSlot& operator=(const OmDateSlot& other) = default;
     ~OmDateSlot() = default;
 
-    void set_start_end(const OmDate& start, const OmDate& end, bool order);
+    // Inline, as the date sets make and cut slots millions of times a pass.
+    void set_start_end(const OmDate& start, const OmDate& end, bool order)
+    {
+        if (order && start > end) {
+            m_start = end;
+            m_end = start;
+        } else {
+            m_start = start;
+            m_end = end;
+        }
+    }
     void set_defaults() { set_invalid(); }
-    void set_invalid();
-    void set_blank();
-    void set_zero();
+    void set_invalid()
+    {
+        m_start.set_invalid();
+        m_end.set_invalid();
+    }
+    void set_blank()
+    {
+        m_start.set_blank();
+        m_end.set_blank();
+    }
+    void set_zero()
+    {
+        m_start.set_zero();
+        m_end.set_zero();
+    }
     void set_timezone(int zone);
     void ignore_zone();
     // Copies the one ok end into the other; false when neither end is ok.

@@ -83,6 +83,9 @@ thread_local ThreadNow t_now;
 struct ThreadClock {
     std::uint64_t stamp = 0;
     bool valid = false;
+    // While the copy runs: a clock that reads the clock again must not
+    // have the copy replaced under it.
+    bool calling = false;
     OmDateUtils::Clock clock;
 };
 thread_local ThreadClock t_clock;
@@ -133,18 +136,21 @@ void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ry
         d -= cycles * 146097;
         y += cycles * 400;
     }
-    while (d < 0) {
-        if (--m < 0) {
-            m = 11;
-            --y;
+    // Every month has 28 days: a day before the 29th needs no lengths.
+    if (d < 0 || d >= 28) {
+        while (d < 0) {
+            if (--m < 0) {
+                m = 11;
+                --y;
+            }
+            d += days_in_month(m, y);
         }
-        d += days_in_month(m, y);
-    }
-    for (int len = days_in_month(m, y); d >= len; len = days_in_month(m, y)) {
-        d -= len;
-        if (++m > 11) {
-            m = 0;
-            ++y;
+        for (int len = days_in_month(m, y); d >= len; len = days_in_month(m, y)) {
+            d -= len;
+            if (++m > 11) {
+                m = 0;
+                ++y;
+            }
         }
     }
     const int yday = (is_leap(y) ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth)[m] + d;
@@ -163,23 +169,26 @@ void OmDateUtils::breakdown_yearday(int yday, int year, int& ryear, int& rmonth,
         n -= cycles * 146097;
         y += cycles * 400;
     }
-    while (n < 0) {
-        --y;
-        n += days_in_year(y);
+    if (n < 0 || n >= 365) {
+        while (n < 0) {
+            --y;
+            n += days_in_year(y);
+        }
+        for (int len = days_in_year(y); n >= len; len = days_in_year(y)) {
+            n -= len;
+            ++y;
+        }
     }
-    for (int len = days_in_year(y); n >= len; len = days_in_year(y)) {
-        n -= len;
-        ++y;
-    }
-    const int* lengths = is_leap(y) ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
-    int m = 0;
-    while (m < 11 && n >= lengths[m]) {
-        n -= lengths[m];
+    // No month is longer than 31 days, so the month is at least n / 31:
+    // the walk starts there instead of at January.
+    const int* before = is_leap(y) ? OmDate::C_DaysBeforeMonthL : OmDate::C_DaysBeforeMonth;
+    int m = n / 31;
+    while (m < 11 && n >= before[m + 1]) {
         ++m;
     }
     ryear = y;
     rmonth = m;
-    rday = n;
+    rday = n - before[m];
 }
 
 std::int64_t OmDateUtils::days_before_year(int year)
@@ -548,18 +557,35 @@ std::int64_t OmDateUtils::clock_microseconds()
     if (!st.hasClock.load(std::memory_order_acquire)) {
         return system_microseconds();
     }
-    if (!t_clock.valid || t_clock.stamp != st.stamp.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> lock(st.mutex);
-        t_clock.clock = st.clock;
-        t_clock.stamp = st.stamp.load(std::memory_order_relaxed);
-        t_clock.valid = true;
+    // Reached once: each naming of a thread variable that is set up at its
+    // first use asks whether it is.
+    ThreadClock& own = t_clock;
+    if (own.calling) {
+        Clock clock;
+        {
+            std::lock_guard<std::mutex> lock(st.mutex);
+            clock = st.clock;
+        }
+        return clock ? clock() : system_microseconds();
     }
-    if (!t_clock.clock) {
+    if (!own.valid || own.stamp != st.stamp.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        own.clock = st.clock;
+        own.stamp = st.stamp.load(std::memory_order_relaxed);
+        own.valid = true;
+    }
+    if (!own.clock) {
         return system_microseconds();
     }
-    // Called on a copy, as each reading always was.
-    Clock clock = t_clock.clock;
-    return clock();
+    // Called on the thread's own copy: a pass reads the clock some
+    // hundred thousand times, and a copy for each reading was most of the
+    // cost of one.
+    struct Calling {
+        explicit Calling(ThreadClock& c) : clock(c) { clock.calling = true; }
+        ~Calling() { clock.calling = false; }
+        ThreadClock& clock;
+    } calling(own);
+    return own.clock();
 }
 
 void OmDateUtils::reset_zone_cache()

@@ -99,6 +99,7 @@ public:
 
     // The clock: microseconds since 1970-01-01 UTC. An empty function
     // restores the system clock. Setting it also empties the cache of now().
+    // Each thread calls its own copy of the clock set.
     using Clock = std::function<std::int64_t()>;
     static void set_clock(Clock clock);
     static std::int64_t clock_microseconds();

@@ -129,54 +129,6 @@ void OmDuration::get_breakdown(int& days, int& hours, int& minutes, int& seconds
     micro = m_micro;
 }
 
-bool OmDuration::operator<(const OmDuration& other) const
-{
-    if (m_days != other.m_days) {
-        return m_days < other.m_days;
-    }
-    if (m_seconds != other.m_seconds) {
-        return m_seconds < other.m_seconds;
-    }
-    return m_micro < other.m_micro;
-}
-
-bool OmDuration::operator<=(const OmDuration& other) const
-{
-    return !(other < *this);
-}
-
-bool OmDuration::operator>(const OmDuration& other) const
-{
-    return other < *this;
-}
-
-bool OmDuration::operator>=(const OmDuration& other) const
-{
-    return !(*this < other);
-}
-
-OmDuration OmDuration::operator+(const OmDuration& other) const
-{
-    return OmDuration(m_days + other.m_days, m_seconds + other.m_seconds, m_micro + other.m_micro);
-}
-
-OmDuration OmDuration::operator-(const OmDuration& other) const
-{
-    return OmDuration(m_days - other.m_days, m_seconds - other.m_seconds, m_micro - other.m_micro);
-}
-
-OmDuration& OmDuration::operator+=(const OmDuration& other)
-{
-    set_duration(m_days + other.m_days, m_seconds + other.m_seconds, m_micro + other.m_micro);
-    return *this;
-}
-
-OmDuration& OmDuration::operator-=(const OmDuration& other)
-{
-    set_duration(m_days - other.m_days, m_seconds - other.m_seconds, m_micro - other.m_micro);
-    return *this;
-}
-
 namespace
 {
 

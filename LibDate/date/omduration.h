@@ -51,18 +51,45 @@ public:
         return m_days == other.m_days && m_seconds == other.m_seconds && m_micro == other.m_micro;
     }
     bool operator!=(const OmDuration& other) const { return !(*this == other); }
-    bool operator<(const OmDuration& other) const;
-    bool operator<=(const OmDuration& other) const;
-    bool operator>(const OmDuration& other) const;
-    bool operator>=(const OmDuration& other) const;
+    // Inline, with the sums below: the scheduler and the pass compare and
+    // add durations millions of times, and a call was most of each.
+    bool operator<(const OmDuration& other) const
+    {
+        if (m_days != other.m_days) {
+            return m_days < other.m_days;
+        }
+        if (m_seconds != other.m_seconds) {
+            return m_seconds < other.m_seconds;
+        }
+        return m_micro < other.m_micro;
+    }
+    bool operator<=(const OmDuration& other) const { return !(other < *this); }
+    bool operator>(const OmDuration& other) const { return other < *this; }
+    bool operator>=(const OmDuration& other) const { return !(*this < other); }
     bool operator==(std::int64_t seconds) const { return *this == OmDuration(seconds); }
     bool operator<(std::int64_t seconds) const { return *this < OmDuration(seconds); }
     bool operator>(std::int64_t seconds) const { return *this > OmDuration(seconds); }
 
-    OmDuration operator+(const OmDuration& other) const;
-    OmDuration operator-(const OmDuration& other) const;
-    OmDuration& operator+=(const OmDuration& other);
-    OmDuration& operator-=(const OmDuration& other);
+    OmDuration operator+(const OmDuration& other) const
+    {
+        return OmDuration(m_days + other.m_days, m_seconds + other.m_seconds,
+                          m_micro + other.m_micro);
+    }
+    OmDuration operator-(const OmDuration& other) const
+    {
+        return OmDuration(m_days - other.m_days, m_seconds - other.m_seconds,
+                          m_micro - other.m_micro);
+    }
+    OmDuration& operator+=(const OmDuration& other)
+    {
+        set_duration(m_days + other.m_days, m_seconds + other.m_seconds, m_micro + other.m_micro);
+        return *this;
+    }
+    OmDuration& operator-=(const OmDuration& other)
+    {
+        set_duration(m_days - other.m_days, m_seconds - other.m_seconds, m_micro - other.m_micro);
+        return *this;
+    }
     OmDuration operator*(double factor) const;
     double operator/(const OmDuration& other) const;
 

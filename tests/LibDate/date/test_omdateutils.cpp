@@ -64,6 +64,45 @@ TEST_F(DateUtilsTest, CalendarArithmetic)
     }
 }
 
+// Every day of common, leap and century years, against the system's own
+// calendar: the day of the year, the month and day, and the fields folded.
+TEST_F(DateUtilsTest, EveryDayOfAYearAsTheSystemCalendarHasIt)
+{
+    for (const int year : {1900, 1970, 2000, 2023, 2024, 2100}) {
+        std::tm first{};
+        first.tm_year = year - 1900;
+        first.tm_mday = 1;
+        const std::time_t jan1 = timegm(&first);
+        for (int yday = 0; yday < OmDateUtils::days_in_year(year); ++yday) {
+            const std::time_t t = jan1 + static_cast<std::time_t>(yday) * 86400;
+            std::tm tm{};
+            gmtime_r(&t, &tm);
+            int y = 0, m = 0, d = 0;
+            OmDateUtils::breakdown_yearday(yday, year, y, m, d);
+            EXPECT_EQ(y, year) << year << " day " << yday;
+            EXPECT_EQ(m, tm.tm_mon) << year << " day " << yday;
+            EXPECT_EQ(d, tm.tm_mday - 1) << year << " day " << yday;
+            int ry = 0, ryday = 0;
+            OmDateUtils::calc_yearday(year, tm.tm_mon, tm.tm_mday - 1, ry, ryday);
+            EXPECT_EQ(ryday, yday) << year << " day " << yday;
+            OmDateDetails f;
+            f.m_year = year;
+            f.m_month = 0;
+            f.m_dayMonth = yday;
+            f.m_hour = 12;
+            f.recalculate_calendar();
+            EXPECT_EQ(f.m_month, tm.tm_mon) << year << " day " << yday;
+            EXPECT_EQ(f.m_dayMonth, tm.tm_mday - 1) << year << " day " << yday;
+            EXPECT_EQ(f.m_dayYear, yday) << year << " day " << yday;
+            EXPECT_EQ(f.m_dayWeek, tm.tm_wday) << year << " day " << yday;
+            OmDate date(year, 0, 0, 12, 0, 0, 0, 0);
+            date += OmDuration(yday, 0, 0);
+            EXPECT_EQ(date.get_day_of_year(), yday) << year;
+            EXPECT_EQ(date.get_year(), year) << year;
+        }
+    }
+}
+
 TEST_F(DateUtilsTest, ZoneCodes)
 {
     struct ToZone {
@@ -235,6 +274,29 @@ TEST_F(DateUtilsTest, NowFromTwoThreads)
     t1.join();
     t2.join();
     EXPECT_FALSE(bad);
+}
+
+// A clock that reads the clock, or sets another one while it is read, gets
+// each reading from the clock set at that moment.
+TEST_F(DateUtilsTest, ClockReadFromWithinTheClock)
+{
+    const std::int64_t base = utc(2026, 3, 1) * 1000000;
+    OmDateUtils::set_clock([base] { return base; });
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base);
+    // The inner reading is of the clock it sets, while the outer one runs.
+    int depth = 0;
+    OmDateUtils::set_clock([base, &depth] {
+        if (++depth == 1) {
+            OmDateUtils::set_clock([base] { return base + 5; });
+            return OmDateUtils::clock_microseconds() + 1;
+        }
+        return std::int64_t(0);
+    });
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 6);
+    EXPECT_EQ(depth, 1);
+    // The clock set within the reading serves the next ones.
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 5);
+    EXPECT_EQ(OmDateUtils::clock_microseconds(), base + 5);
 }
 
 TEST_F(DateUtilsTest, ZoneAndFirstDayChangeWhileAnotherThreadWorks)
