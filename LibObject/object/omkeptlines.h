@@ -179,11 +179,9 @@ private:
     [[gnu::always_inline]] static void tag_bit(int kind, std::string_view tag, std::size_t& word,
                                                std::uint64_t& bit)
     {
-        if (tag.empty()) {
-            tag_bit_of(kind, 0, '\0', '\0', word, bit);
-        } else {
-            tag_bit_of(kind, tag.size(), tag.front(), tag.back(), word, bit);
-        }
+        const bool empty = tag.empty();
+        tag_bit_of(kind, tag.size(), empty ? '\0' : tag.front(), empty ? '\0' : tag.back(), word,
+                   bit);
     }
     // The same from the length and the first and last bytes of a tag that
     // is not empty (size 0: the empty tag), so a combined tag needs no copy.
