@@ -80,6 +80,28 @@ public:
         }
         return find_after(kind, tag, from);
     }
+    // The separator of a combined tag (OmObject::C_PrefixSep).
+    static constexpr char C_TagSep = '+';
+    // True when the summary of the block's tags tells that no line of the
+    // kind and tag (outer, a separator and tag when outer is given) is kept:
+    // the field operations then skip building the tag and the look-up.
+    // False means maybe.
+    [[gnu::always_inline]] bool surely_absent(Kind kind, std::string_view outer,
+                                              std::string_view tag) const
+    {
+        if (m_mayRepeat || m_lines.size() >= C_IndexFrom) {
+            return false;
+        }
+        std::size_t at = 0;
+        std::uint64_t bit = 0;
+        if (outer.empty()) {
+            tag_bit(kind, tag, at, bit);
+        } else {
+            tag_bit_of(kind, outer.size() + 1 + tag.size(), outer.front(),
+                       tag.empty() ? C_TagSep : tag.back(), at, bit);
+        }
+        return (m_seen[at] & bit) == 0;
+    }
     int raw_size() const { return static_cast<int>(m_lines.size()); }
     // Called once a block was read: from then on may_repeat() tells whether
     // two field or nested-block lines share a tag; until then (and after any
@@ -102,7 +124,7 @@ public:
     // The ends of the blocks inside a nested block viewed in the text read.
     const std::shared_ptr<const OmBlockEnds>& block_ends(int pos) const;
     // Marks the line as consumed.
-    void take(int pos)
+    [[gnu::always_inline]] void take(int pos)
     {
         Line& l = m_lines[static_cast<std::size_t>(pos)];
         if (l.taken) {
@@ -154,15 +176,24 @@ private:
         return true;
     }
     // The bit of a field's kind and tag in the list's 256-bit tag summary.
-    static void tag_bit(int kind, std::string_view tag, std::size_t& word, std::uint64_t& bit)
+    [[gnu::always_inline]] static void tag_bit(int kind, std::string_view tag, std::size_t& word,
+                                               std::uint64_t& bit)
+    {
+        const bool empty = tag.empty();
+        tag_bit_of(kind, tag.size(), empty ? '\0' : tag.front(), empty ? '\0' : tag.back(), word,
+                   bit);
+    }
+    // The same from the length and the first and last bytes of a tag that
+    // is not empty (size 0: the empty tag), so a combined tag needs no copy.
+    [[gnu::always_inline]] static void tag_bit_of(int kind, std::size_t size, char front, char back,
+                                                  std::size_t& word, std::uint64_t& bit)
     {
         // Tags of one class are a few distinct bytes: the kind, the length and
         // the first and last bytes tell them apart; a clash only costs a look.
-        std::uint32_t h =
-            static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(tag.size());
-        if (!tag.empty()) {
-            h = h * 31u + static_cast<unsigned char>(tag.front());
-            h = h * 37u + static_cast<unsigned char>(tag.back());
+        std::uint32_t h = static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(size);
+        if (size != 0) {
+            h = h * 31u + static_cast<unsigned char>(front);
+            h = h * 37u + static_cast<unsigned char>(back);
         }
         h *= 2654435761u;
         h >>= 24;
@@ -171,7 +202,7 @@ private:
     }
     // Whether a line of the kind and tag was read, by the summary: false
     // means none, true only maybe.
-    bool seen(int kind, std::string_view tag) const
+    [[gnu::always_inline]] bool seen(int kind, std::string_view tag) const
     {
         std::size_t at = 0;
         std::uint64_t bit = 0;

@@ -78,6 +78,9 @@ void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::
     }
 }
 
+static_assert(OmKeptLines::C_TagSep == OmObject::C_PrefixSep,
+              "the tag summary combines tags as make_ctag does");
+
 } // namespace
 
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
@@ -109,11 +112,14 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    std::string storage;
-    const std::string_view ctag = ctag_of(outer, tag, storage);
     OM_SRL_PROPAGATE(binder.start_read());
     binder.set_to_default();
     const bool multiple = binder.handle_multiple();
+    if (!fallback && (!m_kept || m_kept->surely_absent(C_Field, outer, tag))) {
+        return multiple ? OmErrC_ok : OmErrC_okEndOfFile;
+    }
+    std::string storage;
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     bool found = false;
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
@@ -164,6 +170,9 @@ bool OmObject::take_field(const std::string& outer, std::string_view tag, bool f
         return false;
     }
     OmKeptLines& lines = *m_kept;
+    if (!fallback && lines.surely_absent(C_Field, outer, tag)) {
+        return false;
+    }
     std::string storage;
     const std::string_view ctag = ctag_of(outer, tag, storage);
     const int pos = lines.find(C_Field, ctag, 0);
@@ -225,7 +234,7 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     OM_SRL_PROPAGATE(binder.start_read());
     const bool multiple = binder.handle_multiple();
     bool found = false;
-    if (m_kept) {
+    if (m_kept && !m_kept->surely_absent(C_Nested, outer, tag)) {
         OmKeptLines& lines = *m_kept;
         int pos = lines.find(C_Nested, ctag, 0);
         // The taken lines are given back before the blocks are read; a field
@@ -274,7 +283,7 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     if (skip_empty) {
         value.clear();
     }
-    if (m_kept) {
+    if (m_kept && !m_kept->surely_absent(C_Field, outer, tag)) {
         const int pos = m_kept->find(C_Field, ctag, 0);
         if (pos >= 0) {
             value.assign(m_kept->value(pos));
@@ -304,7 +313,7 @@ int serialise_lines(std::istream* in, std::ostream* out, OmKeptLines* kept, std:
         return OmErrC_ok;
     }
     list.clear();
-    if (kept == nullptr) {
+    if (kept == nullptr || kept->surely_absent(C_Field, std::string_view(), ctag)) {
         return OmErrC_ok;
     }
     for (int pos = kept->find(C_Field, ctag, 0); pos >= 0;

@@ -8,6 +8,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
+#include "omkeptlines.h"
 #include "omobject.h"
 #include "omsrl.h"
 #include "omsrltext.h"
@@ -184,6 +185,11 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         return OmErrC_ok;
     }
     binder.set_to_default();
+    // Most fields a record could hold are absent from it.
+    if (!fallback &&
+        (!m_kept || m_kept->surely_absent(OmSerialisationEntry::E_TagValue, outer, tag))) {
+        return OmErrC_okEndOfFile;
+    }
     std::string_view text;
     if (!take_field(outer, tag, fallback, text)) {
         return fallback ? OmErrC_ok : OmErrC_okEndOfFile;
@@ -209,6 +215,9 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         return OmErrC_ok;
     }
     binder.start_read();
+    if (!m_kept || m_kept->surely_absent(OmSerialisationEntry::E_TagValue, outer, tag)) {
+        return OmErrC_ok;
+    }
     std::string storage;
     if (!outer.empty()) {
         make_ctag(outer, tag, storage);

@@ -409,3 +409,37 @@ TEST_F(BinderTest, EachValueStartsFromDefaultStreamSettings)
     EXPECT_EQ(a, "007");
     EXPECT_EQ(b, "  7");
 }
+
+// The fields of a part read under an outer tag are found by the combined tag
+// wherever they stand in the block, and a field absent from the block, or
+// present only under another tag of the same length and ends, reads nothing.
+TEST_F(BinderTest, FieldsUnderAnOuterTagAreFoundByTheCombinedTagAlone)
+{
+    struct Case {
+        const char* body;
+        int x, start, end, type;
+        const char* comment;
+        const char* note;
+    } cases[] = {
+        {"!x!1\n!DayTypeEntry+start!2\n!DayTypeEntry+end!3\n!DayTypeEntry+timeType!4\n"
+         "!DayTypeEntry+comment!c\n",
+         1, 2, 3, 4, "c", "every field, in order"},
+        {"!DayTypeEntry+comment!c\n!DayTypeEntry+end!3\n!x!1\n", 1, 0, 3, 0, "c",
+         "some fields, out of order"},
+        {"!DayTypeEntryXstart!9\n!DayTypeEntry_end!9\n!start!9\n!Other+end!9\n", 0, 0, 0, 0, "",
+         "tags alike in length and ends, the bare tag and another outer tag"},
+        {"!DayTypeEntry+!5\n!+start!6\n", 0, 0, 0, 0, "", "an empty part on either side"},
+        {"", 0, 0, 0, 0, "", "an empty block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        SpecialEntry e;
+        ASSERT_EQ(e.object_from_string(std::string("{SpecialEntry\n") + c.body + "}\n", 0),
+                  OmErrC_ok);
+        EXPECT_EQ(e.extra, c.x);
+        EXPECT_EQ(e.start, c.start);
+        EXPECT_EQ(e.end, c.end);
+        EXPECT_EQ(e.timeType, c.type);
+        EXPECT_EQ(e.comment, c.comment);
+    }
+}

@@ -2,6 +2,7 @@
 // read rules of the base fields and the variable lines.
 #include "LibDatabase/db/objcoretest.h"
 #include "LibDatabase/db/objects/omdbobjectlink.h"
+#include "LibDatabase/db/objects/omdbreadmemo.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "tests/common/omtestutil.h"
 
@@ -340,6 +341,74 @@ TEST_F(DBObjectRecord, CopyAndCompare)
     *item = *item;
     EXPECT_GT(item->get_last_update(), before);
     EXPECT_TRUE(item->get_trigger_update_vars());
+}
+
+// Inside one database read a create time whose text came before is not read
+// again: every record still gets the date its own text names, as a read on
+// its own gives it, in each of three zones, one read after the other.
+TEST_F(DBObjectRecord, CreateTimesReadInADatabaseReadAreThoseOfTheirTexts)
+{
+    // The last one is read by the zone's rules of summer time, and is still
+    // the memo's when the next read starts.
+    const char* const texts[] = {
+        "000009030002027000000",
+        "000009030002027000000",
+        "000010030002027000000",
+        "000009030002027000000",
+        "1790000000",
+        "000009030002027000000",
+        "1790000000",
+        "123456000009030002027000000",
+        "000000010007020240000000",
+        "1790000000",
+    };
+    auto record = [](const std::string& ct) {
+        return "{ObjTestItem\n!d+I!4\n!d+CT!" + ct + "\n}\n";
+    };
+    auto check = [&](const char* zone) {
+        SCOPED_TRACE(zone);
+        omdatetest::TzScope tz(zone);
+        std::vector<std::string> expected;
+        for (const char* t : texts) {
+            auto alone = read(record(t));
+            ASSERT_TRUE(alone);
+            expected.push_back(omdatetest::write(alone->get_create_time()) + " " +
+                               std::to_string(alone->get_create_time().get_timezone()));
+        }
+        const OmDBReadMemo memo;
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            auto item = read(record(texts[i]));
+            ASSERT_TRUE(item);
+            EXPECT_EQ(omdatetest::write(item->get_create_time()) + " " +
+                          std::to_string(item->get_create_time().get_timezone()),
+                      expected[i]);
+        }
+    };
+    check("UTC");
+    check("Europe/Berlin");
+    check("America/New_York");
+}
+
+// Records written one after another each carry their own create time, the
+// same one again or another.
+TEST_F(DBObjectRecord, CreateTimesWrittenOneAfterAnotherAreTheirOwn)
+{
+    const OmDate first = OmDateUtils::now();
+    advance(3600);
+    const OmDate second = OmDateUtils::now();
+    const OmDate order[] = {first, first, second, first, OmDate::C_Blank, second, second};
+    for (const OmDate& created : order) {
+        ObjTestItem item;
+        item.set_id(3, created, true);
+        const std::string text = record_of(item);
+        if (created.is_blank()) {
+            EXPECT_EQ(text.find("!d+CT!"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(text.find("!d+CT!" + omdatetest::write(created) + "\n"), std::string::npos)
+            << text;
+    }
 }
 
 } // namespace
