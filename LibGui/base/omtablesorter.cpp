@@ -115,7 +115,7 @@ void OmTableSorter::sort(OmTableColumn& cells, std::vector<std::uint32_t>& order
     // Texts longer than the key that agree on all of it lie next to each
     // other, still in their old order: their remaining bytes settle them.
     const std::size_t from = OmTableColumn::C_KeyBytes;
-    const auto text_less = [&cells, from](const Key& a, const Key& b) {
+    const auto text_less = [&cells](const Key& a, const Key& b) {
         return cells[a.slot].get_text().compare(from, std::string::npos, cells[b.slot].get_text(),
                                                 from, std::string::npos) < 0;
     };
