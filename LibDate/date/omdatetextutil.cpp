@@ -21,6 +21,18 @@ locale_t date_c_locale()
 
 std::int64_t om_digits_to_int64(std::string_view text)
 {
+    // The stored fields are plain digits of a fixed width: up to 18 of them
+    // cannot overflow, and read as the general reader below reads them.
+    if (text.size() <= 18) {
+        std::int64_t value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && om_ascii_is_digit(text[i]); ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        if (i == text.size()) {
+            return value;
+        }
+    }
     // Stored fields are a few digits long: they are gathered on the stack,
     // since every duration and date read goes through here.
     char small[32];

@@ -217,9 +217,11 @@ void OmProgress::take_stored(const OmDuration& total, std::string_view number)
             std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 12).ptr;
         percent = om_read_double(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    set_completion(percent);
     // The completed part is derived with the rounding of scaling, which does
     // not always give the stored percent back; recomputing it would move the
-    // stored value a little on every save. The percent read is kept.
+    // stored value a little on every save. The percent read is kept, so the
+    // percent set_completion derives again is not worked out here.
+    m_completed = m_duration * (percent / 100.0);
     m_completion = percent;
+    m_addCount = 0;
 }

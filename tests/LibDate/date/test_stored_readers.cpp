@@ -3,8 +3,10 @@
 // mangled texts: the same value and the same number of characters taken.
 #include "datetestutil.h"
 
+#include "LibDate/date/omdatetextutil.h"
 #include "LibDate/date/omprogress.h"
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -93,6 +95,57 @@ TEST(StoredReaders, InPlaceReadersMatchOnMangledTexts)
         mangle(text, alphabet, next);
         SCOPED_TRACE(i);
         expect_same(text);
+    }
+}
+
+// Plain digit fields take a short way; signs, stray characters and long
+// runs take the general one. Both give the decimal value the text holds.
+TEST(StoredReaders, DigitFieldsReadAsTheirDecimalValue)
+{
+    const struct {
+        const char* text;
+        std::int64_t want;
+    } cases[] = {
+        {"", 0},
+        {"0", 0},
+        {"00000012", 12},
+        {"00086399", 86399},
+        {"123456789012345678", 123456789012345678},
+        {"1234567890123456789", 1234567890123456789},
+        {"99999999999999999999", INT64_MAX},
+        {"-0000001", -1},
+        {"-99999999999999999999", INT64_MIN},
+        {"12-3", 12},
+        {"1x2", 12},
+        {"-", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_digits_to_int64(c.text), c.want) << '"' << c.text << '"';
+    }
+}
+
+TEST(StoredReaders, DurationFieldsReadFromTheirColumns)
+{
+    const struct {
+        const char* text;
+        std::int64_t days;
+        std::int64_t seconds;
+        int micro;
+    } cases[] = {
+        {"0000001200000360@", 12, 360, 0},
+        {"0000000000003600000250@", 0, 3600, 250},
+        {"-0000001-0003600@", -1, -3600, 0},
+        {"00000001000000@", 1, 0, 0},
+        {"12@", 12, 0, 0},
+        {"0000000000000000000000000000000123@", 0, 0, 123},
+        {"00000000000000000000000000000000123@", 0, 0, 123},
+    };
+    for (const auto& c : cases) {
+        OmDuration d;
+        d.read_stored(c.text);
+        EXPECT_EQ(d.get_days(), c.days) << '"' << c.text << '"';
+        EXPECT_EQ(d.get_seconds(), c.seconds) << '"' << c.text << '"';
+        EXPECT_EQ(d.get_micro(), c.micro) << '"' << c.text << '"';
     }
 }
 
