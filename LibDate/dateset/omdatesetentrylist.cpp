@@ -26,6 +26,11 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
     if (this == &other) {
         return *this;
     }
+    if (other.m_size == 0) {
+        // Most copied lists are empty: nothing to gather.
+        clear();
+        return *this;
+    }
     std::vector<OmDateSetEntry*> copies;
     std::vector<std::uint64_t> ends;
     copies.reserve(static_cast<std::size_t>(other.m_size));
