@@ -14,10 +14,13 @@
 #include <ostream>
 #include <utility>
 
-OmDateSet::OmDateSet(const OmDateSet& other) : OmObject(other)
+// Member by member: every rule and entry part copies sets, mostly empty
+// ones, and a default set made only to be overwritten cost as much again.
+OmDateSet::OmDateSet(const OmDateSet& other)
+    : OmObject(other), m_slot(other.m_slot), m_bulkSlot(other.m_bulkSlot),
+      m_keepDuration(other.m_keepDuration), m_order(other.m_order), m_maxLength(other.m_maxLength),
+      m_endsSorted(other.m_endsSorted)
 {
-    set_defaults(false);
-    *this = other;
 }
 
 OmDateSet& OmDateSet::operator=(const OmDateSet& other)

@@ -16,7 +16,9 @@
 class OmDateSet : public OmObject
 {
 public:
-    OmDateSet() { set_defaults(false); }
+    // The members start as set_defaults leaves them; only the class id is
+    // still to be set.
+    OmDateSet() { register_omobject(); }
     OmDateSet(const OmDateSet& other);
     OmDateSet& operator=(const OmDateSet& other);
     ~OmDateSet() override = default;

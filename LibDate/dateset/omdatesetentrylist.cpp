@@ -26,25 +26,32 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
     if (this == &other) {
         return *this;
     }
-    std::vector<OmDateSetEntry*> copies;
-    std::vector<std::uint64_t> ends;
-    copies.reserve(static_cast<std::size_t>(other.m_size));
-    ends.reserve(static_cast<std::size_t>(other.m_size));
-    for (const auto& block : other.m_blocks) {
-        for (const Item& item : block) {
-            copies.push_back(new OmDateSetEntry(*item.entry));
-            ends.push_back(item.end);
-        }
+    clear();
+    if (other.m_size == 0) {
+        return *this;
     }
-    assign(std::move(copies));
-    // The copies of the ends are as exact as the other list's. The search
-    // tree is not copied: the copy makes its own if it is searched enough.
-    std::size_t k = 0;
-    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        for (Item& item : m_blocks[b]) {
-            item.end = ends[k++];
+    // Straight into blocks of the size assign makes, each entry with the
+    // exact copy of its end; the list stays whole after every step. The
+    // search tree is not copied: the copy makes its own if it is searched
+    // enough.
+    const std::size_t total = static_cast<std::size_t>(other.m_size);
+    for (const auto& from : other.m_blocks) {
+        for (const Item& item : from) {
+            auto copy = std::make_unique<OmDateSetEntry>(*item.entry);
+            if (m_blocks.empty() || m_blocks.back().size() == static_cast<std::size_t>(C_Block)) {
+                std::vector<Item> block;
+                if (m_blocks.empty()) {
+                    block.swap(m_spare);
+                }
+                const std::size_t left = total - static_cast<std::size_t>(m_size);
+                block.reserve(std::min(left, static_cast<std::size_t>(C_Block)));
+                m_heads.push_back(Head{m_size, item.end});
+                m_blocks.push_back(std::move(block));
+            }
+            m_blocks.back().push_back(Item{item.end, copy.release()});
+            m_heads.back().lastEnd = item.end;
+            ++m_size;
         }
-        set_last_key(b);
     }
     return *this;
 }

@@ -13,7 +13,8 @@
 
 EntryBaseline::EntryBaseline()
 {
-    set_defaults(true);
+    // Only the blank slot differs from the members' own defaults.
+    m_startEnd.orig = m_startEnd.calc = OmDateSlot::C_Blank;
 }
 
 EntryBaseline::EntryBaseline(const EntryBaseline& other) : OmDBObjectChild<RirizEntry>(other)

@@ -19,7 +19,8 @@ class Zizev;
 class EntryDepend : public OmDBObjectChild<RirizEntry>
 {
 public:
-    EntryDepend() { set_defaults(true); }
+    // Every member's own default is what set_defaults leaves.
+    EntryDepend() = default;
     EntryDepend(const EntryDepend& other) : OmDBObjectChild<RirizEntry>(other)
     {
         set_defaults(true);

@@ -19,9 +19,11 @@
 
 EntryPlan::EntryPlan()
 {
-    // The sets and the other members are made as set_defaults leaves them.
+    // The sets and the other members are made as set_defaults leaves them;
+    // the predictions are empty, so their ends are zero dates and their
+    // length none, as note_predicted would find.
     blank_dates();
-    note_predicted();
+    m_predFirst = m_predLast = OmDate(OmDate::E_InitZero);
 }
 
 EntryPlan::EntryPlan(const EntryPlan& other) : OmDBObjectChild<RirizEntry>(other)

@@ -18,7 +18,10 @@
 
 EntrySpent::EntrySpent()
 {
-    set_defaults(true);
+    // The sessions start empty and the time spent at none: only the blank
+    // dates differ from the members' own defaults.
+    m_currentSession.m_date = OmDateSlot::C_Blank;
+    m_closed = OmDate::C_Blank;
 }
 
 EntrySpent::EntrySpent(const EntrySpent& other) : OmDBObjectChild<RirizEntry>(other)
