@@ -40,9 +40,6 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
             auto copy = std::make_unique<OmDateSetEntry>(*item.entry);
             if (m_blocks.empty() || m_blocks.back().size() == static_cast<std::size_t>(C_Block)) {
                 std::vector<Item> block;
-                if (m_blocks.empty()) {
-                    block.swap(m_spare);
-                }
                 const std::size_t left = total - static_cast<std::size_t>(m_size);
                 block.reserve(std::min(left, static_cast<std::size_t>(C_Block)));
                 m_heads.push_back(Head{m_size, item.end});
@@ -111,7 +108,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t 
 {
     drop_index();
     if (m_blocks.empty()) {
-        m_blocks.emplace_back(std::move(m_spare));
+        m_blocks.emplace_back();
         // Most sets hold a few entries: room for them at once, not moved
         // at the second and the third.
         m_blocks.back().reserve(4);
@@ -190,12 +187,6 @@ void OmDateSetEntryList::clear()
 
 void OmDateSetEntryList::drop_blocks()
 {
-    // Most lists are a request's few pieces, emptied and filled again: the
-    // next first entry goes into the first block's room.
-    if (m_blocks[0].capacity() <= C_SpareRoom) {
-        m_spare.swap(m_blocks[0]);
-        m_spare.clear();
-    }
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;
@@ -212,9 +203,7 @@ std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
             all.push_back(item.entry);
         }
     }
-    if (!m_blocks.empty()) {
-        drop_blocks();
-    }
+    drop_blocks();
     return all;
 }
 
@@ -224,11 +213,7 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; i += C_Block) {
         const std::size_t end = std::min(n, i + C_Block);
-        std::vector<Item> block;
-        if (i == 0) {
-            block.swap(m_spare);
-        }
-        block.resize(end - i);
+        std::vector<Item> block(end - i);
         for (std::size_t k = i; k < end; ++k) {
             block[k - i] = Item{UINT64_MAX, entries[k]};
         }

@@ -172,8 +172,6 @@ public:
 
 private:
     static const int C_Block = 256;
-    // The largest first block whose room an emptied list keeps.
-    static const std::size_t C_SpareRoom = 16;
 
     struct Head {
         int first;             // index of the block's first entry
@@ -193,8 +191,7 @@ private:
     void build_index() const;
     void renumber_from(std::size_t block);
     void delete_entries();
-    // Empties the block table, which is not empty, keeping a small first
-    // block's room.
+    // Forgets the blocks, whose entries are deleted or handed out.
     void drop_blocks();
     void set_last_key(std::size_t block) const
     {
@@ -202,7 +199,6 @@ private:
     }
 
     mutable std::vector<std::vector<Item>> m_blocks;
-    std::vector<Item> m_spare; // empty, with the room clear kept
     mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;

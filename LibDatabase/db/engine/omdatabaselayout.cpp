@@ -4,7 +4,6 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/numbertext.h"
 #include "LibCore/textstr/whitespace.h"
-#include "LibDatabase/db/objects/omdbreadmemo.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "LibObject/object/omserialisationentry.h"
@@ -537,7 +536,6 @@ int OmDatabase::write_part(std::ostream& target, int from, const OmDate& cutoff,
 
 int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
 {
-    const OmDBReadMemo memo;
     impl->m_failedRecord = 0;
     std::string line;
     const bool got = static_cast<bool>(std::getline(in, line));

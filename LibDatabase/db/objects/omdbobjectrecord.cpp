@@ -8,12 +8,9 @@
 #include "LibObject/object/omsrlvalue.h"
 #include "omdbobject.h"
 #include "omdbobjectimpl.h"
-#include "omdbreadmemo.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -67,78 +64,6 @@ public:
 
 private:
     int* m_member;
-};
-
-// The last create time read and written on this thread. A read gives the
-// memo's value only inside an OmDBReadMemo, where the zone the text is read
-// in cannot change; a written text depends on the date's fields alone.
-struct CreateTimeMemo {
-    int armed = 0;
-    bool readValid = false;
-    std::string readText;
-    OmDate readValue;
-    bool writeValid = false;
-    OmDate writeValue;
-    std::string writeText;
-};
-
-CreateTimeMemo& create_time_memo()
-{
-    thread_local CreateTimeMemo memo;
-    return memo;
-}
-
-bool same_fields(const OmDate& a, const OmDate& b)
-{
-    return a.get_year() == b.get_year() && a.get_day_of_year() == b.get_day_of_year() &&
-           a.get_second_of_day() == b.get_second_of_day() &&
-           a.get_microsecond() == b.get_microsecond() && a.get_timezone() == b.get_timezone();
-}
-
-// A record's create time, blank by default. Only texts of digits alone are
-// taken from the memo: they name a date without the clock (an expression
-// such as a day relative to today does not).
-class OmSrlCreateTime final : public OmSrlTextBinder
-{
-public:
-    explicit OmSrlCreateTime(OmDate& member) : m_member(&member) {}
-    bool is_default() const override { return *m_member == OmDate::C_Blank; }
-    void set_to_default() override { *m_member = OmDate::C_Blank; }
-    int read_text(const std::string& text) override { return read_view(text); }
-    int read_view(std::string_view text) override
-    {
-        CreateTimeMemo& memo = create_time_memo();
-        // Every read starts from the blank date set before it.
-        const bool plain =
-            memo.armed > 0 && same_fields(*m_member, OmDate::C_Blank) && !text.empty() &&
-            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (plain && memo.readValid && text == memo.readText) {
-            *m_member = memo.readValue;
-            return OmErrC_ok;
-        }
-        omsrl::read_value(text, *m_member);
-        if (plain) {
-            memo.readText.assign(text);
-            memo.readValue = *m_member;
-            memo.readValid = true;
-        }
-        return OmErrC_ok;
-    }
-    int write_text(std::string& text, int) const override
-    {
-        CreateTimeMemo& memo = create_time_memo();
-        if (!memo.writeValid || !same_fields(memo.writeValue, *m_member)) {
-            memo.writeText.clear();
-            omsrl::append_value(memo.writeText, *m_member, -1);
-            memo.writeValue = *m_member;
-            memo.writeValid = true;
-        }
-        text += memo.writeText;
-        return OmErrC_ok;
-    }
-
-private:
-    OmDate* m_member;
 };
 
 // The variable lines of a record as they are read, kept in one text: the
@@ -220,19 +145,6 @@ bool same_record_tag(const std::string& a, std::string_view b)
 }
 } // namespace
 
-OmDBReadMemo::OmDBReadMemo()
-{
-    ++create_time_memo().armed;
-}
-
-OmDBReadMemo::~OmDBReadMemo()
-{
-    CreateTimeMemo& memo = create_time_memo();
-    if (--memo.armed == 0) {
-        memo.readValid = false;
-    }
-}
-
 int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
@@ -297,8 +209,8 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         OM_SRL_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
     }
 
-    OmSrlCreateTime create(d.createTime);
-    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.ct, static_cast<OmSrl&>(create)));
+    OmSrlValue<OmDate> create(d.createTime, OmDate::C_Blank, -1);
+    OM_SRL_PROPAGATE(serialise_value(in, out, none, t.ct, create));
     OmSrlValue<int> createId(d.createId, -1, -1);
     OM_SRL_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
     // A modify time equal to the create time is not written.
