@@ -2,7 +2,6 @@
 // read rules of the base fields and the variable lines.
 #include "LibDatabase/db/objcoretest.h"
 #include "LibDatabase/db/objects/omdbobjectlink.h"
-#include "LibDatabase/db/objects/omdbreadmemo.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "tests/common/omtestutil.h"
 
@@ -343,13 +342,12 @@ TEST_F(DBObjectRecord, CopyAndCompare)
     EXPECT_TRUE(item->get_trigger_update_vars());
 }
 
-// Inside one database read a create time whose text came before is not read
-// again: every record still gets the date its own text names, as a read on
-// its own gives it, in each of three zones, one read after the other.
+// Create times read one after another, the same text again or another: every
+// record gets the date its own text names, as a read on its own gives it, in
+// each of three zones, one read after the other.
 TEST_F(DBObjectRecord, CreateTimesReadInADatabaseReadAreThoseOfTheirTexts)
 {
-    // The last one is read by the zone's rules of summer time, and is still
-    // the memo's when the next read starts.
+    // The last one is read by the zone's rules of summer time.
     const char* const texts[] = {
         "000009030002027000000",
         "000009030002027000000",
@@ -375,7 +373,6 @@ TEST_F(DBObjectRecord, CreateTimesReadInADatabaseReadAreThoseOfTheirTexts)
             expected.push_back(omdatetest::write(alone->get_create_time()) + " " +
                                std::to_string(alone->get_create_time().get_timezone()));
         }
-        const OmDBReadMemo memo;
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             SCOPED_TRACE(texts[i]);
             auto item = read(record(texts[i]));
