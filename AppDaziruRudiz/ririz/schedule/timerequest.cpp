@@ -154,15 +154,6 @@ void TimeRequest::set_due(const OmDate& date, int source)
     m_dueSource = source;
 }
 
-const OmDuration& TimeRequest::held()
-{
-    if (!m_heldKnown) {
-        m_held = held_duration(m_allocated);
-        m_heldKnown = true;
-    }
-    return m_held;
-}
-
 void TimeRequest::set_isallocated(bool on)
 {
     m_isAllocated = on;
@@ -200,7 +191,7 @@ int TimeRequest::update()
         m_isAllocated = true;
         return OmErrC_ok;
     }
-    m_remaining = m_duration - held();
+    m_remaining = m_duration - held_duration(m_allocated);
     if (m_remaining < 1) {
         m_isAllocated = true;
     }
@@ -330,7 +321,7 @@ void TimeRequest::record_planned_start(const OmDate& fallback, bool keep_earlier
         m_plannedStart = OmDate::C_Blank;
         return;
     }
-    if (held() < m_duration) {
+    if (held_duration(m_allocated) < m_duration) {
         m_plannedStart = fallback;
         return;
     }

@@ -127,13 +127,9 @@ public:
     }
 
 private:
-    // The length of the time held, worked out once after each change to it:
-    // the final record asks it again of every request right after update.
-    const OmDuration& held();
     // The time held, to be changed: every change goes through here.
     OmDateSet& change_held()
     {
-        m_heldKnown = false;
         m_heldCleared.on = false;
         return m_allocated;
     }
@@ -158,7 +154,6 @@ private:
     OmDuration m_duration;
     OmDuration m_remaining;
     OmDuration m_preTime;
-    OmDuration m_held; // of m_allocated, while m_heldKnown
     double m_priority = 0.0;
     std::vector<int> m_depend;
     std::vector<int> m_rdepend;
@@ -178,7 +173,6 @@ private:
     bool m_repeating = false;
     bool m_mandatory = true;
     bool m_isAllocated = false;
-    bool m_heldKnown = false;
     Cleared m_heldCleared;
 };
 
