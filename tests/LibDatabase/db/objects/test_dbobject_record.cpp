@@ -345,7 +345,7 @@ TEST_F(DBObjectRecord, CopyAndCompare)
 // Create times read one after another, the same text again or another: every
 // record gets the date its own text names, as a read on its own gives it, in
 // each of three zones, one read after the other.
-TEST_F(DBObjectRecord, CreateTimesReadInADatabaseReadAreThoseOfTheirTexts)
+TEST_F(DBObjectRecord, CreateTimesReadOneAfterAnotherAreThoseOfTheirTexts)
 {
     // The last one is read by the zone's rules of summer time.
     const char* const texts[] = {
