@@ -187,4 +187,48 @@ inline std::pair<OmDate, int> start_after_awaited(const std::pair<OmDate, int>& 
     return own;
 }
 
+// Hands out the requests taking part one at a time, each once all it waits
+// for among them has had its turn; among those ready, the one `later_turn`
+// puts before the others. Those on a circle never come.
+template <class LaterTurn> class LinkTurns
+{
+public:
+    LinkTurns(const std::vector<TimeRequest*>& members, const std::vector<char>& taking,
+              LaterTurn later_turn)
+        : m_taking(taking), m_waiting(taking.size(), 0), m_ready(later_turn)
+    {
+        for (TimeRequest* r : members) {
+            int waits = 0;
+            for (int p : r->get_depend()) {
+                waits += m_taking[static_cast<std::size_t>(p)] != 0 ? 1 : 0;
+            }
+            m_waiting[static_cast<std::size_t>(r->get_id())] = waits;
+            if (waits == 0) {
+                m_ready.push(r);
+            }
+        }
+    }
+    // The next request, or null when none is ready.
+    template <class Owned> TimeRequest* next(const Owned& owned)
+    {
+        if (m_ready.empty()) {
+            return nullptr;
+        }
+        TimeRequest* r = m_ready.top();
+        m_ready.pop();
+        for (int s : r->get_rdepend()) {
+            const auto q = static_cast<std::size_t>(s);
+            if (m_taking[q] != 0 && --m_waiting[q] == 0) {
+                m_ready.push(owned[q].get());
+            }
+        }
+        return r;
+    }
+
+private:
+    const std::vector<char>& m_taking;
+    std::vector<int> m_waiting;
+    std::priority_queue<TimeRequest*, std::vector<TimeRequest*>, LaterTurn> m_ready;
+};
+
 } // namespace allocator_steps

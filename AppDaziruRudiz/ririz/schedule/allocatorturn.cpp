@@ -51,9 +51,11 @@ int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::ve
     // one after another: those it waits for first, then the higher
     // priority before the lower (among equal ones, the longest chain of
     // work still waiting on it, then the run's order), each in the earliest
-    // time free from the earliest it can start. Repeating work keeps the
-    // loops' place, and moves after what it waits for only where that now
-    // ends later.
+    // time free from the earliest it can start. Time held before a due
+    // (see hold_dues) is not free to the others: work of a higher priority
+    // goes around it, and the held request, at its own turn, moves to the
+    // earliest time then free. Repeating work keeps the loops' place, and
+    // moves after what it waits for only where that now ends later.
     const std::size_t n = m_owned.size();
     const auto floating = [](const TimeRequest& r) {
         return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
@@ -79,6 +81,9 @@ int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::ve
             OM_PROPAGATE(r->get_set()->lift(*r));
         }
     }
+    std::vector<char> held(n, 0);
+    std::vector<OmDate> bounds(n);
+    OM_PROPAGATE(hold_dues(order, held, bounds));
     struct Turn {
         double priority;
         double chain;
@@ -114,46 +119,86 @@ int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::ve
     const auto note_freed = [&freed](const TimeRequestSet* set, const OmDate& from) {
         note_freed_in(freed, set, from);
     };
-    while (!ready.empty()) {
-        TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
-        ready.pop();
-        for (int s : r.get_rdepend()) {
-            if (--waiting[static_cast<std::size_t>(s)] == 0) {
-                ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
-            }
-        }
+    const auto place = [&](TimeRequest& r) -> int {
         const auto id = static_cast<std::size_t>(r.get_id());
         const Awaited w = awaited_by(r, ends, unfinished, m_owned);
         if (hands_on(r, w.after, w.waits, id, ends, unfinished)) {
-            continue;
+            return OmErrC_ok;
         }
         TimeRequestSet* set = r.get_set();
-        const OmDateSet& held = r.get_allocated();
+        const OmDateSet& held_time = r.get_allocated();
         if (w.waits) {
-            if (held.size() > 0) {
-                note_freed(set, held.start());
+            if (held_time.size() > 0) {
+                note_freed(set, held_time.start());
             }
-            if (held.size() > 0 || floating(r)) {
+            if (held_time.size() > 0 || floating(r)) {
                 OM_PROPAGATE(set->withdraw(r));
             }
             unfinished[id] = 1;
-            continue;
+            return OmErrC_ok;
         }
         const OmDate& after = w.after;
         const auto [start, from_source] = start_after_awaited(m_handedStart[id], w);
         if (floating(r)) {
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
-            OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+            if (held[id] != 0 && held_time.size() > 0 && !(held_time.start() < from) &&
+                !set->has_free(from, held_time.end())) {
+                // Nothing free before the end of its hold: it stays there.
+                set->keep_at(r, start, from_source);
+            } else {
+                if (held[id] != 0 && held_time.size() > 0) {
+                    note_freed(set, held_time.start());
+                }
+                OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+            }
             placed[id] = 1;
-        } else if (held.size() > 0 && after.is_ok() && held.start() < after) {
-            note_freed(set, held.start());
+        } else if (held_time.size() > 0 && after.is_ok() && held_time.start() < after) {
+            note_freed(set, held_time.start());
             OM_PROPAGATE(set->pull_to(r, after, start, from_source));
         }
-        if (r.get_remaining() > 0 || held.size() == 0) {
+        if (r.get_remaining() > 0 || held_time.size() == 0) {
             unfinished[id] = 1;
-            continue;
+            return OmErrC_ok;
         }
-        ends[id] = held.end();
+        ends[id] = held_time.end();
+        return OmErrC_ok;
+    };
+    // A held request all of whose predecessors are placed is held again
+    // after them where its hold starts too early, before others take the
+    // time it then needs.
+    const auto hold_after = [&](TimeRequest& s) -> int {
+        const auto id = static_cast<std::size_t>(s.get_id());
+        const OmDateSet& held_time = s.get_allocated();
+        if (held[id] == 0 || held_time.size() == 0) {
+            return OmErrC_ok;
+        }
+        const Awaited w = awaited_by(s, ends, unfinished, m_owned);
+        if (w.waits) {
+            return OmErrC_ok;
+        }
+        const OmDate start = start_after_awaited(m_handedStart[id], w).first;
+        const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+        if (held_time.start() < from) {
+            note_freed(s.get_set(), held_time.start());
+            OM_PROPAGATE(s.get_set()->hold_after(s, from, bounds[id]));
+        }
+        return OmErrC_ok;
+    };
+    std::vector<int> released;
+    while (!ready.empty()) {
+        TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
+        ready.pop();
+        released.clear();
+        for (int s : r.get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
+                released.push_back(s);
+            }
+        }
+        OM_PROPAGATE(place(r));
+        for (int s : released) {
+            OM_PROPAGATE(hold_after(*m_owned[static_cast<std::size_t>(s)]));
+        }
     }
     return OmErrC_ok;
 }
