@@ -653,7 +653,7 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f = check_plan(g, shape, wall(OmDateUtils::now()), wall(window.m_end));
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
-                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due,
+                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away,
                   0)
             << f.text();
     }
@@ -953,10 +953,10 @@ TEST_F(PlanCheckTest, ADueGivenAwayIsFoundFromTheFinalPlan)
     }
 }
 
-// A shape where every due can be met at once: its dues are met by a plan
-// made here, due first; priority first, some are missed, so priorities
-// pull against them.
-TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnce)
+// Where every due can be met at once, none is missed: the shape's dues are
+// met by a plan made here, due first (priority first, some are missed, so
+// priorities pull against them), and the scheduler's plan meets them too.
+TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnceNoneIsMissed)
 {
     ProjectShape shape = ProjectShape::race_pulls(300);
     shape.lookahead = "6 months";
@@ -971,6 +971,31 @@ TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnce)
     ASSERT_EQ(by_due.missed + by_due.unplaced, 0) << "the shape's dues cannot all be met";
     const OwnPlan by_priority = plan_here(g, from, until, false);
     EXPECT_GT(by_priority.missed, 10);
+
+    ASSERT_EQ(g.project->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(TimeAllocator::run(*g.project, &g.calendar), OmErrC_ok) << last_raised().text;
+    int late = 0;
+    Seconds late_hours = 0;
+    std::string shown;
+    for_each_entry(*g.project, [&](const RirizEntry* e) {
+        const OmDate& due = e->get_due().get_due_calc();
+        const OmDateSet& planned = e->get_plan().get_predicted();
+        if (e->get_nchildren() > 0 || !due.is_ok() || planned.size() == 0) {
+            return;
+        }
+        const Seconds end = wall(planned[planned.size() - 1].m_date.m_end);
+        if (end > wall(due)) {
+            late_hours += end - wall(due);
+            if (++late <= 5) {
+                shown += "\n  " + e->get_summary() + " is due " + when(wall(due)) + " and ends " +
+                         when(end);
+            }
+        }
+    });
+    EXPECT_EQ(late, 0) << "of " << by_due.dated << " dues, " << late_hours / 3600
+                       << " h from due to end in all" << shown;
+    const Findings f = check_plan(g, shape, from, until);
+    EXPECT_EQ(f.given_away, 0) << f.text();
 }
 
 // The first pass gives the plan every later one gives: a second and a
