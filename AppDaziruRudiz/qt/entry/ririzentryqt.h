@@ -155,6 +155,8 @@ public:
     OmTextBrowserQt* debugField = nullptr;
 
 public Q_SLOTS:
+    // Escape answers as Cancel does.
+    void reject() override;
     void ok_pressed();
     void confirm_repeat_adjust(std::string option, OmId id);
     void complete_ok();
@@ -216,6 +218,8 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
+    // The window's close answers as Cancel does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window title and icon, from the entry's type, summary and spec.

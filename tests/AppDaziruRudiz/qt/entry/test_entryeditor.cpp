@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -479,6 +480,134 @@ TEST_F(EntryEditorTest, DiscardAnsweredNoKeepsTheEditorOpen)
     editor->complete_ok();
     ASSERT_TRUE(finished());
     EXPECT_EQ(task->get_summary(), "Kept");
+}
+
+// Every way out of a changed editor, run in its own modal loop as the
+// program runs it and left with real keys and clicks: Cancel, Escape and the
+// window's close ask first; Yes leaves the project as it was and ends the
+// edit, No keeps the editor open with the change, which Ok then keeps. Ok
+// keeps it at once. Each time the edit ends and the caller hears of it.
+TEST_F(EntryEditorTest, EveryWayOutLeavesTheDataAsTheUserChose)
+{
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    RirizEntry* sample = first_task();
+    ASSERT_NE(sample, nullptr);
+    enum Way { E_Ok, E_Cancel, E_Escape, E_Close };
+    struct Change {
+        const char* tag;
+        const char* typed;
+        // The entry's value that the change moves, as text.
+        std::function<std::string(const RirizEntry&)> value;
+        bool append;
+    };
+    const Change changes[] = {
+        {"Title", " W", [](const RirizEntry& e) { return e.get_summary(); }, true},
+        {"Duration", "5 Hours",
+         [](const RirizEntry& e) {
+             return std::to_string(e.get_due().get_duration_orig().get_as_seconds());
+         },
+         false},
+    };
+    struct Case {
+        const char* note;
+        Way way;
+        // The answer to "Discard Changes"; none for Ok.
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Ok", E_Ok, nullptr},
+        {"Cancel, Yes", E_Cancel, OmMessageBox::C_Yes},
+        {"Escape, Yes", E_Escape, OmMessageBox::C_Yes},
+        {"close, Yes", E_Close, OmMessageBox::C_Yes},
+        {"Cancel, No, Ok", E_Cancel, OmMessageBox::C_No},
+        {"Escape, No, Ok", E_Escape, OmMessageBox::C_No},
+        {"close, No, Ok", E_Close, OmMessageBox::C_No},
+    };
+    for (const Change& change : changes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(change.tag) + ": " + c.note);
+            const bool no = c.answer != nullptr && std::string(c.answer) == OmMessageBox::C_No;
+            const bool keeps = c.answer == nullptr || no;
+            const std::string before = project_text();
+            const std::string was = change.value(*sample);
+            const std::size_t asked = messages().size();
+            bool stayed = false;
+            m_recorder.m_results.clear();
+            answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+                QTimer::singleShot(0, &ed, [&] {
+                    QLineEdit* title = field(ed, "Title");
+                    QLineEdit* typed = field(ed, change.tag);
+                    ASSERT_TRUE(title != nullptr && typed != nullptr);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                    ASSERT_TRUE(wait_until([&] { return title->hasFocus(); }));
+                    QTest::mouseClick(typed, Qt::LeftButton);
+                    if (!change.append) {
+                        typed->selectAll();
+                    }
+                    QTest::keyClicks(typed, change.typed);
+                    if (c.answer != nullptr) {
+                        answer_message(c.answer);
+                    }
+                    switch (c.way) {
+                    case E_Ok:
+                        QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+                        return;
+                    case E_Cancel:
+                        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+                        break;
+                    case E_Escape:
+                        QTest::keyClick(typed, Qt::Key_Escape);
+                        break;
+                    case E_Close:
+                        ed.close();
+                        break;
+                    }
+                    ASSERT_TRUE(wait_until([&] { return messages().size() > asked; }));
+                    if (no) {
+                        QApplication::processEvents();
+                        stayed = ed.isVisible() && !ed.is_closing();
+                        if (stayed) {
+                            QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+                        }
+                    }
+                });
+                // A step that failed leaves no loop behind.
+                QTimer::singleShot(omtest::C_EventWaitMs, &ed, [&ed] {
+                    ADD_FAILURE() << "the editor was left open";
+                    ed.done(0);
+                });
+                // The program's own run of the editor: modal, deleted once
+                // its loop ends.
+                ed.exec();
+            });
+            edit(sample);
+            if (!finished()) {
+                // Ended for the next case, which must begin as this one did.
+                ADD_FAILURE() << "the edit never ended";
+                if (sample->is_edited()) {
+                    m_project->revert_object(sample->get_id());
+                }
+                continue;
+            }
+            EXPECT_EQ(m_recorder.m_results.back(), keeps ? OmErrC_ok : OmErrC_okCancel);
+            EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+            if (c.answer != nullptr) {
+                EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
+            }
+            if (no) {
+                EXPECT_TRUE(stayed) << "the editor went although the user kept it";
+            }
+            EXPECT_FALSE(sample->is_edited());
+            if (keeps) {
+                const std::string wanted =
+                    change.append ? was + change.typed : std::to_string(5 * 3600);
+                EXPECT_EQ(change.value(*sample), wanted);
+            } else {
+                EXPECT_EQ(change.value(*sample), was);
+                EXPECT_EQ(project_text(), before);
+            }
+        }
+    }
 }
 
 TEST_F(EntryEditorTest, CancelDeletesAnEntryCreatedForTheEdit)
