@@ -689,7 +689,8 @@ void OmDBLoadQt::handle_delete_corrupt(string option)
 {
     settle_load_error();
     if (!is_option(option, OmMessageBox::C_Ok)) {
-        failed();
+        // Nothing deleted: the damaged file stays unopened, and its choice open.
+        ask_file_choice(true);
         return;
     }
     try {

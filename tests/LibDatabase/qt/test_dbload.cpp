@@ -217,6 +217,11 @@ TEST_F(DbWindowFixture, CorruptFileAnswersLeadToTheFileChoice)
             omparam()->set_system_value(name, "");
         }
         omapplication().load_recent();
+        // A Quit (of an earlier case or test) told the loops to end, as it
+        // ends the program: the boxes run in a loop that has forgotten it,
+        // as at a new start.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         OmWidgetMgrQt::set_test_mode(false);
         const std::string file = project("corrupt" + std::to_string(n++) + ".gt");
         const std::string good = read_all(file);
@@ -289,10 +294,6 @@ TEST_F(DbWindowFixture, CorruptFileAnswersLeadToTheFileChoice)
         }
         w.do_unload();
         w.hide();
-        // Quit told the loops to end, as it ends the program: the next case's
-        // boxes run in a loop that has forgotten it, as at a new start.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
     }
 }
 
@@ -373,6 +374,42 @@ TEST_F(DbWindowFixture, DamagedFileDeletedIsCreatedAgain)
     ASSERT_TRUE(settled(w));
     EXPECT_TRUE(w.is_db_loaded()) << "a new file, not the same question again: " << last_error();
     EXPECT_TRUE(om_file_exists(file + ".bak"));
+}
+
+// Deleting the damaged file, asked from the question or from the file's
+// choice after Ok, is confirmed first; Cancel deletes nothing and leaves the
+// file unopened at its choice, never ending the program.
+TEST_F(DbWindowFixture, DeletingADamagedFileIsConfirmedAndCancelGoesBackToTheChoice)
+{
+    struct Case {
+        const char* note;
+        std::vector<const char*> answers;
+        bool created;
+    };
+    const Case cases[] = {
+        {"Delete, Cancel, then Quit", {"Delete", "Cancel", "Quit"}, false},
+        {"Ok, Create New, Cancel, then Quit", {"Ok", "Create New", "Cancel", "Quit"}, false},
+        {"Ok, Create New, confirmed", {"Ok", "Create New", "Ok"}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = project("deleted" + std::to_string(n++) + ".gt");
+        write_all(file, "{Zizev\n!broken");
+        for (const char* answer : c.answers) {
+            script_message(answer);
+        }
+        TestWindow& w = make_window();
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        ASSERT_TRUE(settled(w));
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(w.is_db_loaded(), c.created) << last_error();
+        EXPECT_EQ(om_file_exists(file + ".bak"), c.created);
+        if (!c.created) {
+            EXPECT_EQ(read_all(file), "{Zizev\n!broken") << "nothing deleted";
+        }
+        w.do_unload();
+    }
 }
 
 TEST_F(DbWindowFixture, AFileOfTheSiblingProgramIsNamedAndNeverOfferedForDeletion)
