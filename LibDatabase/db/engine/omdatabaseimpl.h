@@ -72,6 +72,8 @@ struct OmDatabase::Impl {
     int m_failedRecord = 0;
     // What the last load settled on its own that the user should hear of.
     std::string m_loadNote;
+    // The leftover the last load restored the missing file from.
+    std::string m_restoredFrom;
     // The last stamp handed out when each object's edit began.
     std::unordered_map<int, long> m_editStamps;
     bool m_scriptsOff = false;

@@ -337,6 +337,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     d.m_readOnly = readOnly;
     d.m_trustRefused = false;
     d.m_loadNote.clear();
+    d.m_restoredFrom.clear();
     if (file_name.empty()) {
         d.m_isLoaded = true;
         d.m_appFileVersion = current_appfileversion();
@@ -511,6 +512,11 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
 const std::string& OmDatabase::get_load_note() const
 {
     return impl->m_loadNote;
+}
+
+const std::string& OmDatabase::get_restored_from() const
+{
+    return impl->m_restoredFrom;
 }
 
 int OmDatabase::create(const std::string& file_name, bool overwrite)
