@@ -17,6 +17,7 @@
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
@@ -34,6 +35,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -248,6 +250,78 @@ TEST_F(EntryEditorTest, UndoOfAnEditKeepsTheResourcesCalendars)
     ASSERT_EQ(m_project->get_undo_operation(), "Edit Entry");
     ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_error();
     EXPECT_EQ(resources_in(project_text()), before);
+}
+
+// A dependency name picked in its list and the edit button clicked: the
+// text editor opens on it, and its answer takes the old name's place at the
+// end of the list; a cancelled edit only moves the name to the end, and an
+// editor closed without an answer changes nothing.
+TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    task->edit_depend().add_title("Setup");
+    task->edit_depend().add_title("Review");
+    m_project->complete_operation("Add");
+    const auto titles = [](const RirizEntry& e) {
+        std::vector<std::string> out;
+        for (int i = 0; i < e.get_depend().get_ntitles(); ++i) {
+            out.push_back(e.get_depend().get_title_no(i));
+        }
+        return out;
+    };
+    const auto rows = [](OmTreeWidgetQt& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            out.push_back(list.topLevelItem(i)->text(0).toStdString());
+        }
+        return out;
+    };
+    std::string opened;
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.tabWidget->setCurrentWidget(ed.dependTab);
+        ASSERT_NE(ed.nameEditButton, nullptr);
+        EXPECT_TRUE(ed.nameEditButton->isVisible());
+        OmTreeWidgetQt& list = *ed.nameDependList;
+        ASSERT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
+        // Nothing picked: nothing to edit.
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
+        const auto pick_first = [&list] {
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list.visualItemRect(list.topLevelItem(0)).center());
+        };
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Review", "Set up"}));
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
+        // An editor closed without an answer leaves the name where it was.
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
+        shoot(ed, "entry_editor_depend_name_edit");
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_ok, [&](OmDetailsEditQt& d) {
+        opened = d.detailsField->toPlainText().toStdString();
+        d.detailsField->setPlainText("Set up");
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_okCancel, [](OmDetailsEditQt& d) {
+        d.detailsField->setPlainText("Thrown away");
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Cancel") {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Cancel";
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_okCancel, [](OmDetailsEditQt& d) { d.close(); });
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(opened, "Setup") << "the editor opens on the picked name";
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+    EXPECT_EQ(titles(*task), (std::vector<std::string>{"Set up", "Review"}));
 }
 
 TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)

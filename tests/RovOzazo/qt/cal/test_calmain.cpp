@@ -427,19 +427,7 @@ TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnTheRecordsValueCells)
     OmTableWidgetQt& t = day_table();
     const int toast = row_of("Toast");
     ASSERT_GE(toast, 0);
-    // Press, release, double click and release, each to the widget under
-    // the pointer: after the first click an editor may lie over the cell.
-    const auto double_click = [&t](int row, int column) {
-        t.scrollTo(t.model()->index(row, column));
-        const QPoint at = t.visualRect(t.model()->index(row, column)).center();
-        for (const QTest::MouseAction action :
-             {QTest::MousePress, QTest::MouseRelease, QTest::MouseDClick, QTest::MouseRelease}) {
-            QWidget* under = t.viewport()->childAt(at);
-            QWidget* target = under != nullptr ? under : t.viewport();
-            QTest::mouseEvent(action, target, Qt::LeftButton, {},
-                              target == t.viewport() ? at : target->mapFrom(t.viewport(), at));
-        }
-    };
+    const auto double_click = [this](int row, int column) { double_click_cell(row, column); };
     struct Case {
         const char* note;
         int row;
@@ -471,6 +459,34 @@ TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnTheRecordsValueCells)
     QTest::keyClick(editor, Qt::Key_Escape);
     ASSERT_GE(row_of("Toast"), 0) << "cancelled: the record stays";
     EXPECT_EQ(t.item(row_of("Toast"), 0)->text().toStdString(), "2");
+}
+
+// A record with a one-off input holds values of its own: a double click
+// opens the value editor on them, and the editor's last entry is the record.
+TEST_F(CalMain, DoubleClickOnAOneOffRecordOpensItsValues)
+{
+    m_apple->set_editvalues(1);
+    OmDRecord* record = nullptr;
+    ASSERT_EQ(cal().new_record(cal().day().get_date(), m_lunch->get_id(), m_apple->get_id(), false,
+                               nullptr, record),
+              OmErrC_ok)
+        << last_error();
+    ASSERT_NE(record->get_one_off(), nullptr);
+    ASSERT_EQ(m_ririz->complete_operation("One-off"), OmErrC_ok) << last_error();
+    OmCalMainQt& w = open_window();
+    w.show();
+    const int row = row_of("Apple", 1);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(day_table().get_item_id(day_table().item(row, 1)).m_id, record->get_id());
+    std::string opened;
+    answer_dialog<OmDValueEditQt>(OmErrC_okCancel, [&](OmDValueEditQt& d) {
+        opened = d.windowTitle().toStdString();
+        grab(d, "calmain_oneoff_values");
+    });
+    double_click_cell(row, 1);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << OmWidgetMgrQt::test_log().back();
+    EXPECT_FALSE(opened.empty()) << "no value editor";
+    EXPECT_EQ(OmDEntryEditQt::get_last_entry(), record->get_id());
 }
 
 // On the exercise and my-foods tabs Delete asks about the selected item
