@@ -64,6 +64,7 @@ AdjustCompleteQt::AdjustCompleteQt(Zizev& ririz, RirizEntry& entry, QWidget* wid
     layout->addWidget(mButtonBox);
     layout->addStretch();
     auto* grid = new QGridLayout;
+    grid->setObjectName("formLayout");
     grid->setContentsMargins(12, -1, 12, -1);
     struct Row {
         OmLineEditQt** field;

@@ -61,6 +61,7 @@
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/dialogs/omhelpviewerqt.h"
 #include "LibGui/qt/dialogs/omlocationqt.h"
+#include "LibGui/qt/dialogs/ommessageboxmqt.h"
 #include "LibGui/qt/dialogs/omnotifydialogqt.h"
 #include "LibGui/qt/dialogs/omnumbereditqt.h"
 #include "LibGui/qt/dialogs/omreleasenoteqt.h"
@@ -99,9 +100,12 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGridLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <functional>
@@ -505,4 +509,23 @@ TEST_F(TextFitsTest, ModuleDialogs)
          }},
     };
     expect_fits(run(cases));
+}
+
+// The layouts the forms name hold what their forms say.
+TEST_F(TextFitsTest, NamedLayoutsHoldTheirWidgets)
+{
+    AdjustCompleteQt adjust(*m_project, *m_task, nullptr);
+    auto* grid = adjust.findChild<QGridLayout*>("formLayout");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->itemAtPosition(0, 0)->widget()->objectName(), "timeSpentField");
+
+    OmMessageBoxMQt page(OmIdList(), "", "Save the changes?", "", "Save", "Discard", "Cancel", "",
+                         QIcon(), nullptr);
+    auto* buttons = page.findChild<QVBoxLayout*>("buttonLayout");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons->itemAt(i)->widget()->objectName(), QString("button%1").arg(i + 1));
+    }
 }
