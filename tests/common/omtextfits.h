@@ -115,7 +115,7 @@ inline std::vector<std::string> unfit_texts(QWidget& window)
             }
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (label->text().isEmpty() || label->pixmap() != nullptr) {
+            if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()) {
                 continue;
             }
             const bool rich =
