@@ -120,12 +120,7 @@ namespace
 
 // Dialogs whose cut-off texts are known and mended elsewhere; each entry
 // goes when its dialog fits.
-const std::map<std::string, std::string> C_KnownUnfit = {
-    // The "Active" tab of the user details has no scroll area.
-    {"calorie user details", "activity descriptions cut off on the Active tab"},
-    // Review mode's button gets a fixed width.
-    {"prayer list, review", "\"Start Review\" has 80 px"},
-};
+const std::map<std::string, std::string> C_KnownUnfit = {};
 
 class TextFitsTest : public guitest::EditorFixture
 {

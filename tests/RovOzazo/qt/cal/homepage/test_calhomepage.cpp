@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QPointer>
 #include <QPushButton>
 
 #include <map>
@@ -89,17 +90,24 @@ TEST_F(CalHomePage, IncompleteMealsListTheirRecordsOfTheDay)
 TEST_F(CalHomePage, QuantityIsReadAsShownAndReturnCompletesAStep)
 {
     open_window(0);
+    // Shown first: the turns that expose the window may fill the panel
+    // again, which makes new rows and fields.
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.data(), omtest::C_EventWaitMs));
     ASSERT_EQ(home().fill_missing(), OmErrC_ok);
     QTreeWidgetItem* toast = row("  Toast");
     ASSERT_NE(toast, nullptr);
     auto* quantity = cell<OmLineEditQt>(toast, 1);
     ASSERT_NE(quantity, nullptr);
     const int id = m_toastToday->get_id();
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.data(), omtest::C_EventWaitMs));
     quantity->setText(QString::fromStdString(omlocale()->to_string(1.5, "%g")));
     EXPECT_DOUBLE_EQ(m_toastToday->get_quantity(), 1.5) << "kept while typing";
-    QTest::keyClick(quantity, Qt::Key_Return);
+    // Return completes the step, which may rebuild the row and its field.
+    QPointer<OmLineEditQt> field(quantity);
+    QTest::keyPress(field, Qt::Key_Return);
+    if (field) {
+        QTest::keyRelease(field, Qt::Key_Return);
+    }
     OmDRecord* record = cal().get_record_id(id);
     ASSERT_NE(record, nullptr);
     EXPECT_DOUBLE_EQ(record->get_quantity(), 1.5);
