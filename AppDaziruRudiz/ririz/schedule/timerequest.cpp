@@ -202,6 +202,16 @@ int TimeRequest::update()
     return OmErrC_ok;
 }
 
+int TimeRequest::hold(OmDateSet& given)
+{
+    if (m_allocated.size() > 0) {
+        change_held().add_return(given);
+    } else {
+        change_held().swap_slots(given);
+    }
+    return update();
+}
+
 int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& end)
 {
     if (!is_set(start) || !is_set(end)) {

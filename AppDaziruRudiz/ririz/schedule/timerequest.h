@@ -79,6 +79,9 @@ public:
     int update();
     int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
     int return_time(OmDateSet& free, const OmDateSlot& discard);
+    // Takes the given time, which is in no free time, as the time held when
+    // none is held yet; the given set ends empty.
+    int hold(OmDateSet& given);
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 
