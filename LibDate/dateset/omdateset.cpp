@@ -817,22 +817,20 @@ bool OmDateSet::has_range(const OmDateSlot& range, int id) const
         }
         return false;
     }
-    // The answers of the position search from the first entry that need no
-    // search: most sets asked are a request's few pieces, wholly before or
-    // after the range.
     const int n = size();
     if (n == 0) {
         return false;
     }
-    int first = 0;
-    if (range.m_start > m_slot.at(0).m_date.m_end) {
-        if (range.m_start >= end()) {
-            return false;
-        }
-        first = safe_find(range.m_start, 0, true);
-    }
+    // Where the order is known, the search starts at the first entry that
+    // could reach the range, and ends at the first that starts after it;
+    // otherwise every entry is asked. Most sets asked are a request's few
+    // pieces, so a range from before the first entry's end starts at it.
     const bool fast = order_sorted();
-    for (int i = first; i < size(); ++i) {
+    int first = 0;
+    if (fast && range.m_start > m_slot.at(0).m_date.m_end) {
+        first = first_end_after(range.m_start);
+    }
+    for (int i = first; i < n; ++i) {
         const OmDateSetEntry& e = m_slot.at(i);
         if (fast && e.m_date.m_start > range.m_end) {
             break; // sorted by start: no later entry meets the range

@@ -46,7 +46,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
     bool any = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const TimeRequest& r = **it;
-        char d = r.get_entry_type() == 'A' || (r.get_due_entered() && r.get_entry_type() == 'T');
+        char d = r.get_entry_type() == 'A' || r.get_due_entered().is_ok();
         for (int s : r.get_rdepend()) {
             d = d || dated[static_cast<std::size_t>(s)] != 0;
         }
@@ -178,7 +178,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
     for (std::size_t k : by_end) {
         TimeRequest& r = *members[k];
         Dated& d = info[k];
-        OmDate bound = r.get_due_entered() && r.get_entry_type() == 'T' ? r.get_due() : OmDate();
+        OmDate bound = r.get_due_entered();
         for (int s : r.get_rdepend()) {
             const int q = index_of[static_cast<std::size_t>(s)];
             if (q >= 0 && earlier(handed[static_cast<std::size_t>(q)], bound)) {
@@ -228,15 +228,39 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
     }
 
     // 3. What is late anyway is pulled to the earliest time left, earliest
-    // due first: the probe's order, which keeps the links.
-    std::vector<std::size_t> by_turn;
+    // due first, each after all it waits for. A due handed back by work
+    // that is late itself is no reason to go first: the request's own due
+    // decides where it has one.
+    std::vector<char> late(n, 0);
+    std::vector<OmDate> late_key(n);
+    std::vector<TimeRequest*> late_ones;
     for (std::size_t k = 0; k < members.size(); ++k) {
         if (info[k].late) {
-            by_turn.push_back(k);
+            TimeRequest& r = *members[k];
+            const auto id = static_cast<std::size_t>(r.get_id());
+            late[id] = 1;
+            late_key[id] = r.get_due_entered().is_ok() ? r.get_due_entered() : info[k].bound;
+            late_ones.push_back(&r);
         }
     }
-    std::sort(by_turn.begin(), by_turn.end(),
-              [&info](std::size_t a, std::size_t b) { return info[a].turn < info[b].turn; });
+    const auto later_pull = [this, &late_key](const TimeRequest* a, const TimeRequest* b) {
+        const OmDate& x = late_key[static_cast<std::size_t>(a->get_id())];
+        const OmDate& y = late_key[static_cast<std::size_t>(b->get_id())];
+        if (x != y) {
+            return earlier(y, x);
+        }
+        if (a->get_priority() != b->get_priority()) {
+            return a->get_priority() < b->get_priority();
+        }
+        return m_listPosition[static_cast<std::size_t>(a->get_id())] >
+               m_listPosition[static_cast<std::size_t>(b->get_id())];
+    };
+    LinkTurns<decltype(later_pull)> pulls(late_ones, late, later_pull);
+    std::vector<std::size_t> by_turn;
+    while (TimeRequest* r = pulls.next(m_owned)) {
+        by_turn.push_back(
+            static_cast<std::size_t>(index_of[static_cast<std::size_t>(r->get_id())]));
+    }
     for (std::size_t k : by_turn) {
         TimeRequest& r = *members[k];
         Dated& d = info[k];

@@ -93,7 +93,7 @@ void TimeRequest::set_defaults(bool)
     m_timeType.clear();
     m_mandatory = true;
     m_isAllocated = false;
-    m_dueEntered = false;
+    m_dueEntered = OmDate::C_Blank;
     m_plannedStart = OmDate::C_Blank;
     m_mustStart = OmDate::C_Blank;
     m_preTime = OmDuration(0);
@@ -118,7 +118,9 @@ int TimeRequest::initialise(const Zizev& ririz, const RirizEntry& entry, int ind
         due.get_due_calc() < due.get_startafter_calc()) {
         std::swap(m_startAfter, m_due);
     }
-    m_dueEntered = m_entryType == 'T' && due.get_due_calc().is_ok() && !(m_due < m_startAfter);
+    m_dueEntered = m_entryType == 'T' && due.get_due_calc().is_ok() && !(m_due < m_startAfter)
+                       ? m_due
+                       : OmDate::C_Blank;
     m_duration = due.get_remaining_orig();
     if (index > 0 || m_duration == 0) {
         m_duration = due.get_duration_orig();
@@ -198,6 +200,16 @@ int TimeRequest::update()
         m_isAllocated = true;
     }
     return OmErrC_ok;
+}
+
+int TimeRequest::hold(OmDateSet& given)
+{
+    if (m_allocated.size() > 0) {
+        change_held().add_return(given);
+    } else {
+        change_held().swap_slots(given);
+    }
+    return update();
 }
 
 int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& end)

@@ -43,9 +43,10 @@ public:
     const OmDate& get_start() const { return m_startAfter; }
     int get_start_source() const { return m_startSource; }
     const OmDate& get_due() const { return m_due; }
-    // Whether the due is the task's own, not the end of the planning range
-    // standing in for one.
-    bool get_due_entered() const { return m_dueEntered; }
+    // The task's own due as entered (blank without one): the due above may
+    // be the end of the planning range standing in for one, or one handed
+    // back along the links.
+    const OmDate& get_due_entered() const { return m_dueEntered; }
     int get_due_source() const { return m_dueSource; }
     const OmDuration& get_duration() const { return m_duration; }
     const OmDuration& get_remaining() const { return m_remaining; }
@@ -78,6 +79,9 @@ public:
     int update();
     int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
     int return_time(OmDateSet& free, const OmDateSlot& discard);
+    // Takes the given time, which is in no free time, as the time held when
+    // none is held yet; the given set ends empty.
+    int hold(OmDateSet& given);
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 
@@ -166,6 +170,7 @@ private:
     OmDate m_due;
     OmDate m_plannedStart;
     OmDate m_mustStart;
+    OmDate m_dueEntered;
     int m_id = -1;
     int m_entryType = 'T';
     int m_entryId = -1;
@@ -176,7 +181,6 @@ private:
     bool m_repeating = false;
     bool m_mandatory = true;
     bool m_isAllocated = false;
-    bool m_dueEntered = false;
     Cleared m_heldCleared;
 };
 

@@ -566,14 +566,15 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
 
 int TimeRequestSet::hold(TimeRequest& r, OmDateSet& given)
 {
-    // Both dates blank: all of the given time, earliest first.
-    OM_PROPAGATE(r.allocate(given, OmDate::C_Blank, OmDate::C_Blank));
+    OM_PROPAGATE(r.hold(given));
     return OmErrC_ok;
 }
 
 bool TimeRequestSet::has_free(const OmDate& from, const OmDate& to) const
 {
-    return from < to && m_free.query_range(OmDateSlot(from, to, true), -1) > 0;
+    // Free time that only touches the span is counted too: placing the work
+    // again then gives the same place.
+    return from < to && m_free.has_range(OmDateSlot(from, to, true), -1);
 }
 
 void TimeRequestSet::keep_at(TimeRequest& r, const OmDate& start, int source)

@@ -74,7 +74,8 @@ public:
     // After the loop: the request, placed nowhere, holds the given time,
     // which is not in the free time; the set it came in ends empty.
     int hold(TimeRequest& request, OmDateSet& given);
-    // After the loop: whether any time is free from one moment to another.
+    // After the loop: whether any time is free from one moment to another,
+    // or touches that span.
     bool has_free(const OmDate& from, const OmDate& to) const;
     // After the loop: the time the request holds becomes its placement, its
     // start-after date now `start`.

@@ -76,7 +76,8 @@ bool plain_has_range(const OmDateSet& set, const OmDateSlot& range, int id)
         }
         return false;
     }
-    for (int i = set.safe_find(range.m_start, 0, true); i < set.size(); ++i) {
+    // Every entry, in whatever order they lie.
+    for (int i = 0; i < set.size(); ++i) {
         if ((id < 0 || set[i].m_id == id) && meets(range, set[i].m_date)) {
             return true;
         }

@@ -225,4 +225,51 @@ TEST_F(ProjectSampleTest, TheClockAloneChangesNoPriorityAFullPassWouldNotGive)
     }
 }
 
+// A new user adds a report of three hours due tomorrow at 10:00, the
+// sample's meeting then, late on a Monday afternoon. The time left today
+// and tomorrow before the meeting holds it, so it is planned there, before
+// the sample's own tasks of the same priority and no due, and not shown as
+// delayed; they follow it.
+TEST_F(ProjectSampleTest, AReportDueTomorrowMorningIsPlannedOnTime)
+{
+    set_now(pdate(2027, 1, 4, 14, 42) + OmDuration(30));
+    make_and_read();
+    Zizev& p = *m_project;
+    RirizEntry* report = add_entry(p, by_title().at("Tasks"), 'T', "Write report");
+    report->edit_props().set_resource_orig(
+        by_title().at("Look around the planner")->get_props().get_resource_orig());
+    report->edit_due().set_duration_orig(hours(3));
+    const OmDate due = pdate(2027, 1, 5, 10);
+    report->edit_due().set_due_orig(due);
+    p.force_recalculate(true, true, true, true);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+
+    // The working time before the due: 14:44-17:00 today and 09:00-10:00
+    // tomorrow, more than the three hours the report needs.
+    const OmDuration room =
+        (pdate(2027, 1, 4, 17) - pdate(2027, 1, 4, 14, 44)) + (due - pdate(2027, 1, 5, 9));
+    ASSERT_GE(room, hours(3));
+    const OmDateSet& planned = report->get_plan().get_predicted();
+    ASSERT_GT(planned.size(), 0);
+    OmDuration total;
+    for (int i = 0; i < planned.size(); ++i) {
+        total += planned[i].m_date.m_end - planned[i].m_date.m_start;
+    }
+    EXPECT_EQ(total, hours(3));
+    EXPECT_LE(planned.extent().m_end, due) << planned.extent().m_end.to_string("%C");
+    EXPECT_LT(report->get_priority().get_calc_priority(), EntryPriority::C_PriorityDelayed);
+    // The sample's own tasks are planned in full around it.
+    for (const char* title : {"Look around the planner", "Add your own tasks"}) {
+        const OmDateSet& other = by_title().at(title)->get_plan().get_predicted();
+        ASSERT_GT(other.size(), 0) << title;
+        for (int i = 0; i < other.size(); ++i) {
+            for (int k = 0; k < planned.size(); ++k) {
+                EXPECT_FALSE(other[i].m_date.m_start < planned[k].m_date.m_end &&
+                             planned[k].m_date.m_start < other[i].m_date.m_end)
+                    << title << " is booked over the report";
+            }
+        }
+    }
+}
+
 } // namespace
