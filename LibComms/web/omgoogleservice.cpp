@@ -378,8 +378,9 @@ int OmGoogleService::authorise(bool on)
     m_replyHandler->setCallbackPath("cb");
     if (!m_replyHandler->isListening()) {
         m_replyHandler.reset();
-        return omwarning(OmErrC_FileOpen, OMLOC,
-                         "The sign-in could not listen on port %d: it is in use.", m_redirectPort);
+        return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC,
+                             "The sign-in could not listen on port %d: it is in use.",
+                             m_redirectPort);
     }
     m_oauth.setReplyHandler(m_replyHandler.get());
     disconnect(&m_oauth, &QAbstractOAuth::granted, this, &OmGoogleService::authorised);
@@ -664,13 +665,13 @@ int OmGoogleService::upload(OmWebFile& file)
     QFile local(QString::fromStdString(file.get_pathname()));
     if (!local.open(QIODevice::ReadOnly)) {
         // Never an empty body in place of the drive's copy.
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the file %s",
-                         file.get_pathname().c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the file %s", file.get_pathname().c_str());
     }
     const QByteArray bytes = local.readAll();
     if (local.error() != QFileDevice::NoError) {
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the file %s",
-                         file.get_pathname().c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the file %s", file.get_pathname().c_str());
     }
     const std::string id =
         QUrl::toPercentEncoding(QString::fromStdString(file.get_id())).toStdString();
