@@ -897,4 +897,70 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
     }
 }
 
+// Ok on a calendar entry turns the button to pending at once, even where a
+// pass that began while the entry was typed has already said the plan is
+// done, and it stays so until the plan with the entry is in.
+TEST_F(WindowRecalcTest, OkOnACalendarEntryShowsThePlanPendingAtOnce)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    const std::uint64_t was = TimeAllocator::digest(p);
+    const auto done = [&] { return same_icon(button->icon(), ":/images/32/CalculateDone.png"); };
+    const auto pending = [&] {
+        return same_icon(button->icon(), ":/images/32/CalculatePending.png");
+    };
+    const auto click_button = [](const OmButtonBoxQt& box, const QString& tip) {
+        for (QPushButton* b : box.findChildren<QPushButton*>()) {
+            if (b->toolTip().startsWith(tip) || b->text() == tip) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << tip.toStdString();
+    };
+    bool doneBefore = false;
+    bool pendingAtOnce = false;
+    // Tools, Resources, a person, the work-hours button, a new event.
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems("ann", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [&](ResourceCalEntryQt& e) {
+                e.show();
+                // A fortnight off, over the days the tasks are planned on.
+                QTest::keyClicks(e.startField, "28 Dec 2026");
+                QTest::keyClicks(e.endField, "15 Jan 2027");
+                // The pass asked for when the window took the calendar to
+                // change runs while the user types, and the button says
+                // that the plan is done.
+                doneBefore = omtest::wait_until(done, 20000);
+                QTest::mouseClick(e.buttonBox->get_ok(), Qt::LeftButton);
+            });
+            click_button(*hours.buttonBox, "Add a new event");
+            pendingAtOnce = pending();
+            click_button(*hours.buttonBox, "Close");
+        });
+        click_button(*list.buttonBox, "Open the work hours");
+        click_button(*list.buttonBox, "Close");
+    });
+    auto* resources = w->findChild<QAction*>("actionResources");
+    ASSERT_NE(resources, nullptr);
+    resources->trigger();
+    flush_deletes();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    ASSERT_TRUE(doneBefore);
+    EXPECT_TRUE(pendingAtOnce) << "the button showed the plan done over the old plan";
+    expect_planned_again(*w, was, "the holiday");
+}
+
 } // namespace
