@@ -783,6 +783,8 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
                 ADD_FAILURE() << "the editor was left open";
                 ed.done(0);
             });
+            // Shown again, modal this time, as the program shows it.
+            ed.hide();
             ed.exec();
         });
     };
@@ -812,10 +814,10 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
         ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }));
         ASSERT_TRUE(w->get_selected().size() == 1 &&
                     w->get_selected().first().m_id == task->get_id());
+        // The offscreen platform, like a window manager that leaves the
+        // keys with no window once an editor has gone, activates nothing by
+        // itself: the window must take them back.
         const auto open_editor = [&] {
-            // The window manager gives the window its focus back once an
-            // editor has gone.
-            w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             if (c.fromPane) {
                 QPushButton* edit = pane_edit();
@@ -872,9 +874,7 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
         }
         ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
 
-        // The keys are in the tree again, once the window manager has
-        // given the window back its focus.
-        w->activateWindow();
+        // The keys are in the tree again.
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }, 5000))
             << "the keys are in "
