@@ -438,6 +438,14 @@ int RirizMainQt::do_edits(bool cancelled)
 
 void RirizMainQt::return_focus()
 {
+    // Once an editor and its discard question have gone, a window manager
+    // may leave the keys with no window at all: the window takes them back,
+    // unless another of the program's windows has them.
+    const QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || !active->isVisible()) && isVisible() && !isMinimized() &&
+        QApplication::activeModalWidget() == nullptr) {
+        activateWindow();
+    }
     QWidget* now = focusWidget();
     if (now != nullptr && m_details->isAncestorOf(now) && m_workFocus != nullptr &&
         m_workFocus->isVisible() && m_workFocus->isEnabled()) {

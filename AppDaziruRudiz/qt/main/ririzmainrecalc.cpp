@@ -37,6 +37,10 @@ void RirizMainQt::setup_recalc()
     // Queued: a refresh never runs inside the pass that asked for it.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::refresh_signal, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
+    // An edit in a dialog over the window (a calendar entry) draws nothing
+    // here: the button says at once that the plan shown is stale.
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::pass_asked, this,
+            &RirizMainQt::show_calc_state);
     // An edit made outside an editor (a link, a calendar) asks for a pass
     // at once, but no update of the window may follow it for a while: the
     // pass starts within a second all the same.

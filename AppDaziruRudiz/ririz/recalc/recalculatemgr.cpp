@@ -150,8 +150,12 @@ void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foregrou
     if (m_planning) {
         return;
     }
+    const bool asked = recalc && !m_needsRecalc.action_required();
     if (recalc) {
         m_needsRecalc.mark_action();
+    }
+    if (asked) {
+        Q_EMIT pass_asked();
     }
     m_foreground = m_foreground || foreground;
     m_immediate = m_immediate || immediate;

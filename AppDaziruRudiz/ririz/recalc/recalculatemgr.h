@@ -73,6 +73,9 @@ public:
 
 signals:
     void refresh_signal();
+    // A pass was asked for where none was due: the plan shown is stale from
+    // now on, before any pass starts.
+    void pass_asked();
 
 private:
     // A copy of the live project waiting for the thread: its text, the

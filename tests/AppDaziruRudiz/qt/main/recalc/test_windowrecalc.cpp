@@ -17,6 +17,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
@@ -26,6 +27,9 @@
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -35,12 +39,15 @@
 #include "common/omtestutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -681,6 +688,278 @@ TEST_F(WindowRecalcTest, AHolidayFromTheResourcesListIsPlannedWithinSeconds)
     EXPECT_EQ(title, "Resource Calendar - Default Calendar (everyone)");
     ASSERT_EQ(p.get_calendar().get_nentries(), 1);
 
+    expect_planned_again(*w, was, "the holiday");
+}
+
+// An edit discarded while the plan of the edit before it is still coming:
+// the second editor opened at once (the copy for the thread still being
+// written), once the thread's result is back but not yet loaded, and once
+// the plan is in; opened by Ctrl+E in the tree or by the details pane's
+// Edit. Escape, then Yes: the title stays as it was, the first edit is
+// planned, the button says nothing is to do only once it is, and the keys
+// are in the tree again: Down moves on and Ctrl+E opens the editor.
+TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndTheKeysInTheTree)
+{
+    // The sample a new file starts with, as the user meets it.
+    const std::string file = m_dir.filePath("Sample.omp").toStdString();
+    {
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        Zizev sample;
+        ASSERT_EQ(sample.create(file, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(ProjectSample::fill(sample), OmErrC_ok) << last_raised().text;
+        add_resource(sample, "ann");
+        sample.edit_settings().set_issetup(true);
+        ASSERT_EQ(sample.save(true, true, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(sample.unload(), OmErrC_ok);
+    }
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto folders = tree->findItems(QString::fromStdString(ProjectSample::C_TaskFolder),
+                                         Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(folders.isEmpty());
+    folders.first()->setExpanded(true);
+    const auto row_of = [&](const std::string& title) {
+        const auto rows = tree->findItems(QString::fromStdString(title),
+                                          Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return rows.isEmpty() ? static_cast<QTreeWidgetItem*>(nullptr) : rows.first();
+    };
+    const auto entry = [&](const std::string& title) {
+        std::vector<RirizEntry*> todo;
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            todo.push_back(p.get_entry_index(i));
+        }
+        while (!todo.empty()) {
+            RirizEntry* e = todo.back();
+            todo.pop_back();
+            if (e->get_summary() == title) {
+                return e;
+            }
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                todo.push_back(e->get_child_no(c));
+            }
+        }
+        return static_cast<RirizEntry*>(nullptr);
+    };
+    const auto pane_edit = [&] {
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->text().remove('&') == "Edit" && b->isVisible()) {
+                return b;
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto field = [](RirizEntryQt& ed, const char* tag) {
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
+        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
+    };
+    RirizEntry* planned = entry(ProjectSample::C_FirstTask);
+    ASSERT_NE(planned, nullptr);
+    ASSERT_TRUE(
+        omtest::wait_until([&] { return planned->get_plan().get_predicted().size() > 0; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    // The editor that Edit opens, run in its own modal loop as the program
+    // runs it; `steps` act once its title has the keys.
+    bool opened = false;
+    const auto in_editor = [&](int result,
+                               const std::function<void(RirizEntryQt&, QLineEdit&)>& steps) {
+        opened = false;
+        omtest::answer_dialog<RirizEntryQt>(result, [&opened, steps, field](RirizEntryQt& ed) {
+            opened = true;
+            QTimer::singleShot(0, &ed, [&ed, steps, field] {
+                QLineEdit* title = field(ed, "Title");
+                ASSERT_NE(title, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                ASSERT_TRUE(omtest::wait_until([&] { return title->hasFocus(); }));
+                steps(ed, *title);
+            });
+            QTimer::singleShot(omtest::C_EventWaitMs, &ed, [&ed] {
+                ADD_FAILURE() << "the editor was left open";
+                ed.done(0);
+            });
+            // Shown again, modal this time, as the program shows it.
+            ed.hide();
+            ed.exec();
+        });
+    };
+    enum When { E_AtOnce, E_ResultBack, E_PlanIn };
+    struct Case {
+        const char* note;
+        When when;
+        bool fromPane;
+    };
+    const Case cases[] = {
+        {"at once, Ctrl+E", E_AtOnce, false},
+        {"at once, the pane's Edit", E_AtOnce, true},
+        {"the result back, not loaded", E_ResultBack, false},
+        {"the plan in", E_PlanIn, false},
+    };
+    int hours = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string title = ProjectSample::C_FirstTask;
+        RirizEntry* task = entry(title);
+        ASSERT_TRUE(omtest::wait_until([&] { return row_of(title) != nullptr; }));
+        QTreeWidgetItem* row = row_of(title);
+        ASSERT_TRUE(task != nullptr && row != nullptr);
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(row).center());
+        ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }));
+        ASSERT_TRUE(w->get_selected().size() == 1 &&
+                    w->get_selected().first().m_id == task->get_id());
+        // The offscreen platform, like a window manager that leaves the
+        // keys with no window once an editor has gone, activates nothing by
+        // itself: the window must take them back.
+        const auto open_editor = [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            if (c.fromPane) {
+                QPushButton* edit = pane_edit();
+                ASSERT_NE(edit, nullptr);
+                QTest::mouseClick(edit, Qt::LeftButton);
+            } else {
+                QTest::keyClick(tree, Qt::Key_E, Qt::ControlModifier);
+            }
+            flush_deletes();
+        };
+        const std::uint64_t was = TimeAllocator::digest(p);
+        const std::string duration = std::to_string(++hours) + " Hours";
+        in_editor(OmErrC_ok, [&](RirizEntryQt& ed, QLineEdit&) {
+            QLineEdit* typed = field(ed, "Duration");
+            ASSERT_NE(typed, nullptr);
+            QTest::mouseClick(typed, Qt::LeftButton);
+            typed->selectAll();
+            QTest::keyClicks(typed, QString::fromStdString(duration));
+            QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+        });
+        open_editor();
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(task->get_due().get_duration_orig().get_as_seconds(), hours * 3600);
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        if (c.when == E_ResultBack) {
+            ASSERT_TRUE(omtest::wait_until(
+                [&] { return !mgr.hand_over_in_progress() && !mgr.has_waiting_text(); }));
+            for (int waited = 0; !mgr.has_background() && waited < omtest::C_EventWaitMs;
+                 waited += 5) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } else if (c.when == E_PlanIn) {
+            expect_planned_again(*w, was, "the first edit");
+        }
+        const std::uint64_t first = TimeAllocator::digest(p);
+        in_editor(OmErrC_okCancel, [&](RirizEntryQt&, QLineEdit& titleField) {
+            QTest::keyClick(&titleField, Qt::Key_End);
+            QTest::keyClicks(&titleField, " W");
+            omtest::answer_message(OmMessageBox::C_Yes);
+            QTest::keyClick(&titleField, Qt::Key_Escape);
+        });
+        open_editor();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(task->get_summary(), title);
+        EXPECT_FALSE(task->is_edited());
+        if (c.when == E_PlanIn) {
+            // Nothing left to plan: the plan stays the one of the first edit.
+            EXPECT_EQ(TimeAllocator::digest(p), first);
+            EXPECT_EQ(first, OmInPlaceDigest::of(p));
+        } else {
+            expect_planned_again(*w, was, "the first edit");
+        }
+        ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+
+        // The keys are in the tree again.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }, 5000))
+            << "the keys are in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "nothing");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(omtest::wait_until([&] {
+            return w->get_selected().size() == 1 &&
+                   w->get_selected().first().m_id != task->get_id();
+        }));
+        opened = false;
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt&) { opened = true; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        flush_deletes();
+        EXPECT_TRUE(opened) << "Ctrl+E in the tree opened no editor";
+        if (!opened) {
+            OmWidgetMgrQt::set_test_mode(true);
+        }
+    }
+}
+
+// Ok on a calendar entry turns the button to pending at once, even where a
+// pass that began while the entry was typed has already said the plan is
+// done, and it stays so until the plan with the entry is in.
+TEST_F(WindowRecalcTest, OkOnACalendarEntryShowsThePlanPendingAtOnce)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    const std::uint64_t was = TimeAllocator::digest(p);
+    const auto done = [&] { return same_icon(button->icon(), ":/images/32/CalculateDone.png"); };
+    const auto pending = [&] {
+        return same_icon(button->icon(), ":/images/32/CalculatePending.png");
+    };
+    const auto click_button = [](const OmButtonBoxQt& box, const QString& tip) {
+        for (QPushButton* b : box.findChildren<QPushButton*>()) {
+            if (b->toolTip().startsWith(tip) || b->text() == tip) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << tip.toStdString();
+    };
+    bool doneBefore = false;
+    bool pendingAtOnce = false;
+    // Tools, Resources, a person, the work-hours button, a new event.
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems("ann", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [&](ResourceCalEntryQt& e) {
+                e.show();
+                // A fortnight off, over the days the tasks are planned on.
+                QTest::keyClicks(e.startField, "28 Dec 2026");
+                QTest::keyClicks(e.endField, "15 Jan 2027");
+                // The pass asked for when the window took the calendar to
+                // change runs while the user types, and the button says
+                // that the plan is done.
+                doneBefore = omtest::wait_until(done, 20000);
+                QTest::mouseClick(e.buttonBox->get_ok(), Qt::LeftButton);
+            });
+            click_button(*hours.buttonBox, "Add a new event");
+            pendingAtOnce = pending();
+            click_button(*hours.buttonBox, "Close");
+        });
+        click_button(*list.buttonBox, "Open the work hours");
+        click_button(*list.buttonBox, "Close");
+    });
+    auto* resources = w->findChild<QAction*>("actionResources");
+    ASSERT_NE(resources, nullptr);
+    resources->trigger();
+    flush_deletes();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    ASSERT_TRUE(doneBefore);
+    EXPECT_TRUE(pendingAtOnce) << "the button showed the plan done over the old plan";
     expect_planned_again(*w, was, "the holiday");
 }
 
