@@ -84,16 +84,16 @@ bool is_id_line(const std::string& line)
     return end != std::string::npos && end >= 3 && line.compare(end - 2, 2, "+I") == 0;
 }
 
-// A record by what the user calls it, the class it is written as in
-// brackets: "a calorie food or exercise item (OmDInput)".
+// A record by what the user calls it: "a calorie food or exercise item".
+// The class it is written as is the program's word, not the user's.
 std::string record_words(const std::string& name)
 {
     const OmObjectIndex* index = OmObject::class_index();
     if (index->find_name(name) == nullptr) {
-        return "a record of a kind this program does not know (" + name + ")";
+        return "a record of a kind this program does not know";
     }
     const std::string words = index->get_words(name);
-    return (words.empty() ? std::string("a record") : words) + " (" + name + ")";
+    return words.empty() ? std::string("a record") : words;
 }
 
 // Where a file that does not read went wrong, for the user: the line, the

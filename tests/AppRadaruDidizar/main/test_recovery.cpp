@@ -227,13 +227,13 @@ TEST_F(RecoveryTest, TheDamagedFileMessageNamesTheEntryAndTheCopyToOpen)
     const Case cases[] = {
         {"an entry's id that is no whole number, another entry's id in front",
          edited("!d+I!" + second + "\n", "!d+I!" + first + "abc\n"),
-         "The damage is in a project entry (RirizEntry) with id " + first +
-             "abc that starts on line " + std::to_string(secondLine) + ".",
+         "The damage is in a project entry with id " + first + "abc that starts on line " +
+             std::to_string(secondLine) + ".",
          ".lkg"},
         {"an entry that lost its end",
          edited("!d+I!" + first + "\n", "!d+I!" + first + "\n{Stray\n"),
-         "The damage is in a project entry (RirizEntry) with id " + first +
-             " that starts on line " + std::to_string(firstLine) + ".",
+         "The damage is in a project entry with id " + first + " that starts on line " +
+             std::to_string(firstLine) + ".",
          ".bk1"},
     };
     for (const Case& c : cases) {
