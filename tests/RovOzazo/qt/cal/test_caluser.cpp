@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -139,7 +140,7 @@ TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
     auto* top = d.findChild<QWidget*>("mButtonBox");
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->isHidden()) << "the top row is for touch screens";
-    auto* scroll = d.findChild<QScrollArea*>("scrollArea");
+    auto* scroll = ui.activityTab->findChild<QScrollArea*>("scrollArea");
     ASSERT_NE(scroll, nullptr);
     QTabBar* bar = ui.tabWidget->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
@@ -171,6 +172,18 @@ TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
     ASSERT_TRUE(shown.contains(at.center()));
     QTest::mouseClick(heavy, Qt::LeftButton, Qt::NoModifier, QPoint(8, heavy->height() / 2));
     EXPECT_TRUE(heavy->isChecked());
+    // Scrolled to the end, the last description shows whole.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    for (const QLabel* label : labels) {
+        const QRect place(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+        if (label->text().startsWith("Heavy work")) {
+            EXPECT_LE(place.bottom(), scroll->viewport()->rect().bottom())
+                << "cut off at the foot of the scrolled page";
+            EXPECT_LE(label->mapTo(label->parentWidget(), QPoint(0, label->height())).y(),
+                      label->parentWidget()->height());
+        }
+    }
     grab(d, "caluser_active_15px");
 }
 
