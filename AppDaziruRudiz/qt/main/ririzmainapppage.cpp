@@ -52,7 +52,7 @@ void RirizMainQt::no_queries_pressed()
 {
     OmMessageBoxQt::information("Query",
                                 "This project has no stored queries yet.\n\nTo make one, choose "
-                                "DB Schema in the Tools menu,\npress Add and then Query. Each "
-                                "query you store\nis listed here and in the Query menu.",
+                                "DB Schema in the Tools menu, press Add and then Query. Each "
+                                "query you store is listed here and in the Query menu.",
                                 this);
 }
