@@ -368,6 +368,8 @@ public Q_SLOTS:
     void do_link();
     // Opens the application page with the window's own entries.
     void appButton_pressed();
+    // The application page's Query while the project holds no query.
+    void no_queries_pressed();
     void session_tick();
     // Runs the selection's open commands, then marks it complete.
     void complete_selected();
