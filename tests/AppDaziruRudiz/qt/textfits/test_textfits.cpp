@@ -91,6 +91,7 @@
 #include "RovOzazo/qt/prayer/omdprayeremailqt.h"
 #include "RovOzazo/qt/prayer/omdprayerlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
+#include "RovOzazo/qt/prayer/omdprayershortcuteditqt.h"
 #include "RovOzazo/qt/prayer/omdprayershortcutlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayertypeeditqt.h"
 #include "RovOzazo/ririz/omririzregister.h"
@@ -427,6 +428,16 @@ TEST_F(TextFitsTest, PlannerDialogs)
          }},
         {"day type",
          [this] { return new DayTypeQt(*m_project, m_ann->edit_calendar(), OmId(), nullptr); }},
+        {"time type",
+         [&p] {
+             TimeTypeQt::start_edit(p, -1, nullptr);
+             return static_cast<OmDialogQt*>(nullptr);
+         }},
+        {"new resource",
+         [&p] {
+             ResourceQt::start_edit(p, nullptr, nullptr);
+             return static_cast<OmDialogQt*>(nullptr);
+         }},
         {"day type slice", [&p, &day] { return new DayTypeEntryQt(p, day, -1, nullptr); }},
     };
     expect_fits(run(cases));
@@ -500,6 +511,44 @@ TEST_F(TextFitsTest, ModuleDialogs)
         {"journal entry",
          [&z, none] {
              OmDEntryEditQt::start_journal(z, -1, -1, false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"person entry",
+         [&z, none] {
+             OmDEntryEditQt::start_person(z, -1, "Sam Carter", "", false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"group entry",
+         [&z, none] {
+             int id = -1;
+             OmDEntryEditQt::start_group(z, id, false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"prayer entry",
+         [&z, none] {
+             OmDEntryEditQt::start_prayer(z, -1, -1, -1, false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"income entry",
+         [&z, none] {
+             OmDEntryEditQt::start_transaction(z, -1, "I", -1, false, nullptr, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"food",
+         [&z, none] {
+             OmDInputEditQt::start_edit(z, -1, true, true, false, false, false, nullptr, "",
+                                        nullptr);
+             return none();
+         }},
+        {"exercise",
+         [&z, none] {
+             OmDInputEditQt::start_edit(z, -1, true, false, false, false, false, nullptr, "",
+                                        nullptr);
+             return none();
+         }},
+        {"prayer shortcut",
+         [&z, none] {
+             OmDPrayerShortcutEditQt::start(z, -1, "", nullptr);
              return none();
          }},
         {"event entry",
