@@ -113,13 +113,13 @@ TEST_F(ToolsCommandsTest, FindSelectsThePickedEntry)
     OmSearchFieldQt* search = w->get_search_field();
     ASSERT_NE(search, nullptr);
     search->searchField->setText("Beta");
-    search->on_searchButton_pressed();
+    QTest::mouseClick(search->searchButton, Qt::LeftButton);
     ASSERT_EQ(w->get_selected().size(), 1) << asked();
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
 
     // A text that finds nothing leaves the selection alone.
     search->searchField->setText("Nothing like it");
-    search->on_searchButton_pressed();
+    QTest::mouseClick(search->searchButton, Qt::LeftButton);
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActFind), OmErrC_ok);
     ASSERT_EQ(w->get_selected().size(), 1);
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
