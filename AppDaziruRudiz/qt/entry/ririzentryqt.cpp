@@ -333,7 +333,7 @@ void RirizEntryQt::show_title()
 
 int RirizEntryQt::read_display(bool commit)
 {
-    m_entry.edit_etime().set_orig_date(m_entry.get_etime().get_orig_date());
+    m_entry.edit_etime().confirm_orig_date(m_entry.get_etime().get_orig_date());
     if (commit) {
         // The window draws the edit before the pass, which follows in
         // parts in the turns after.

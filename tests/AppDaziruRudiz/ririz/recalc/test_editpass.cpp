@@ -329,12 +329,17 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
                 e->mark_changed(OM_CHANGELOC, true);
             }
         };
-        // The pass in the commit, then the window's.
+        // The pass in the commit, then the window's; the editor set its
+        // times again before each commit, and now confirms them.
         edit(*before);
+        before->get_entry_id(id)->edit_etime().set_orig_date(
+            before->get_entry_id(id)->get_etime().get_orig_date());
         ASSERT_EQ(before->commit_object(id, "Edit Entry"), OmErrC_ok) << last_raised().text;
         ASSERT_EQ(before->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
 
         edit(*after);
+        after->get_entry_id(id)->edit_etime().confirm_orig_date(
+            after->get_entry_id(id)->get_etime().get_orig_date());
         const std::uint64_t writes = after->get_pass_writes();
         after->pass_commit_in_parts(id);
         ASSERT_EQ(after->commit_object(id, "Edit Entry"), OmErrC_ok) << last_raised().text;
