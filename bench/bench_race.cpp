@@ -5,8 +5,12 @@
 //                                  DIR/race-TASKS.tjp (the peer's, with an
 //                                  export of its bookings) from one generated
 //                                  project; TASKS 1 gives the start-cost files,
-//                                  and "chains-N" the shape with long chains
-//                                  of links across people
+//                                  "chains-N" the shape with long chains of
+//                                  links across people, "dues-N" the one with
+//                                  due dates, start-after dates and chains,
+//                                  and "pulls-N" the one whose dues can all
+//                                  be met at once while priorities pull
+//                                  against them
 //   bench_race --plan IN OUT       loads IN, runs a full pass with the
 //                                  allocation, saves OUT and its plan to
 //                                  OUT.plan; prints the steps' seconds on
@@ -85,6 +89,9 @@ ProjectShape shape_of(const std::string& name)
     }
     if (name.rfind("dues-", 0) == 0) {
         return ProjectShape::race_dues(std::atoi(name.c_str() + 5));
+    }
+    if (name.rfind("pulls-", 0) == 0) {
+        return ProjectShape::race_pulls(std::atoi(name.c_str() + 6));
     }
     return ProjectShape::race(std::atoi(name.c_str()));
 }
@@ -239,19 +246,25 @@ struct Violations {
     int waits_begun =
         0;              // begun, then an hour or more of its resource's time free before it goes on
     int missed_due = 0; // late, though its resource had the late work free before the due
-    int off_grid = 0;   // span ends off the quarter-hour grid
+    // Late, though work of its resource that could have gone after it (and
+    // still met its own due, or the end of the span, and held up nothing
+    // waiting for it) held at least the late hours before the due.
+    int given_away = 0;
+    int off_grid = 0;     // span ends off the quarter-hour grid
     std::int64_t end = 0; // the end of the last booking
     // Not faults, for the comparison: unplanned work, late tasks, work of a
     // lower entered priority done while a ready task of a higher one waits
     // on the same resource, and the mean finish per entered priority.
     std::int64_t short_seconds = 0;
     int late = 0;
+    std::int64_t late_work = 0; // seconds booked after the due, of the late tasks
+    std::int64_t late_by = 0;   // seconds from due to end, of the late tasks
     std::int64_t inverted_seconds = 0;
     std::map<double, std::pair<double, int>> finish; // priority -> sum of days, tasks
     int total() const
     {
         return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle +
-               waits_begun + missed_due;
+               waits_begun + missed_due + given_away;
     }
 };
 
@@ -362,7 +375,7 @@ std::int64_t free_between(const Facts& f, int resource, const std::vector<Span>&
     return free;
 }
 
-Violations check(const Facts& f, const Plan& plan)
+Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
 {
     Violations v;
     std::vector<std::vector<Span>> booked(f.leave.size());
@@ -536,6 +549,8 @@ Violations check(const Facts& f, const Plan& plan)
             work += s.end - s.start;
             late += std::max<std::int64_t>(0, s.end - std::max(s.start, t.due));
         }
+        v.late_work += late;
+        v.late_by += mine->second.second - t.due;
         if (work < t.effort) {
             continue;
         }
@@ -549,6 +564,75 @@ Violations check(const Facts& f, const Plan& plan)
             std::fprintf(stderr, "  due: task %d is %.1fh late with %.1fh free before its due\n",
                          id, static_cast<double>(late) / 3600.0,
                          static_cast<double>(room) / 3600.0);
+        }
+    }
+    // Dues not given away: a late task booked in full finds no work of its
+    // resource, in its time from the earliest it could start to its due,
+    // that could have gone after it instead, in at least its late hours.
+    // Such work, moved into the late task's later time, would end no later
+    // than the late task ends now: it could go when that keeps its own due
+    // (or the end of the span) and the start of all that waits for it.
+    std::map<int, std::vector<int>> waited_by;
+    std::map<int, std::vector<int>> of_resource_all;
+    for (const auto& [id, t] : f.tasks) {
+        for (int d : t.waits) {
+            waited_by[d].push_back(id);
+        }
+        of_resource_all[t.resource].push_back(id);
+    }
+    const auto booked_in_full = [&](int id) {
+        const auto p = plan.find(id);
+        std::int64_t work = 0;
+        if (p != plan.end()) {
+            for (const Span& s : p->second) {
+                work += s.end - s.start;
+            }
+        }
+        return bounds.count(id) > 0 && work >= f.tasks.at(id).effort;
+    };
+    for (const auto& [id, t] : f.tasks) {
+        if (t.due == 0 || !booked_in_full(id) || bounds.at(id).second <= t.due) {
+            continue;
+        }
+        std::int64_t earliest = 0;
+        if (!earliest_of(t, true, earliest) || earliest >= t.due) {
+            continue;
+        }
+        std::int64_t late = 0;
+        for (const Span& s : plan.at(id)) {
+            late += std::max<std::int64_t>(0, s.end - std::max(s.start, t.due));
+        }
+        const std::int64_t ends = bounds.at(id).second;
+        std::int64_t movable = 0;
+        for (int w : of_resource_all[t.resource]) {
+            if (w == id || !booked_in_full(w)) {
+                continue;
+            }
+            std::int64_t held = 0;
+            for (const Span& s : plan.at(w)) {
+                held +=
+                    std::max<std::int64_t>(0, std::min(s.end, t.due) - std::max(s.start, earliest));
+            }
+            if (held == 0) {
+                continue;
+            }
+            const std::int64_t moved_end = std::max(bounds.at(w).second, ends);
+            const std::int64_t own_due = f.tasks.at(w).due;
+            bool could_go = moved_end <= (own_due != 0 ? own_due : horizon_end);
+            for (int next : waited_by[w]) {
+                const auto b = bounds.find(next);
+                could_go = could_go && (b == bounds.end() || b->second.first >= moved_end);
+            }
+            if (could_go) {
+                movable += held;
+            }
+        }
+        if (movable > 0 && movable >= late && ++v.given_away <= 3) {
+            std::fprintf(stderr,
+                         "  given away: task %d is %.1fh late while %.1fh of work that could "
+                         "have gone after it came before its due\n",
+                         id, static_cast<double>(late) / 3600.0,
+                         static_cast<double>(movable) / 3600.0);
         }
     }
     // The mean finish per entered priority (in tens), of the tasks booked
@@ -767,10 +851,12 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
     // The peer writes no plan when some work does not fit in the span.
     const bool peer_planned = read_peer(base(dir, tasks) + "-tj3.tji", peer);
     std::size_t links = 0;
+    std::size_t dues = 0;
     for (const auto& t : f.tasks) {
         links += t.second.waits.size();
+        dues += t.second.due != 0 ? 1 : 0;
     }
-    std::printf("tasks %zu links %zu\n", f.tasks.size(), links);
+    std::printf("tasks %zu links %zu dues %zu\n", f.tasks.size(), links, dues);
     const std::int64_t bound = plan_end_bound(f, f.now + C_HorizonDays * 86400LL);
     std::printf("bound end %.1f days\n", static_cast<double>(bound - f.now) / 86400.0);
     for (const auto& [name, plan] : {std::pair<const char*, const Plan*>{"ours", &ours},
@@ -779,12 +865,13 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
             std::printf("%s violations -: no plan written\n", name);
             continue;
         }
-        const Violations v = check(f, *plan);
+        const Violations v = check(f, *plan, f.now + C_HorizonDays * 86400LL);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
-                    "too_early %d short_tasks %d waits_idle %d waits_begun %d missed_due %d; "
-                    "off_grid %d\n",
+                    "too_early %d short_tasks %d waits_idle %d waits_begun %d missed_due %d "
+                    "due_given_away %d; off_grid %d\n",
                     name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
-                    v.short_tasks, v.waits_idle, v.waits_begun, v.missed_due, v.off_grid);
+                    v.short_tasks, v.waits_idle, v.waits_begun, v.missed_due, v.given_away,
+                    v.off_grid);
         std::string finish;
         for (auto it = v.finish.rbegin(); it != v.finish.rend(); ++it) {
             char one[64];
@@ -792,8 +879,11 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
                           it->second.first / std::max(1, it->second.second), it->second.second);
             finish += one;
         }
-        std::printf("%s unplanned %.0fh late %d inverted %.0fh mean_finish_days%s\n", name,
-                    static_cast<double>(v.short_seconds) / 3600.0, v.late,
+        std::printf("%s unplanned %.0fh late %d late_work %.0fh late_by %.0fd inverted %.0fh "
+                    "mean_finish_days%s\n",
+                    name, static_cast<double>(v.short_seconds) / 3600.0, v.late,
+                    static_cast<double>(v.late_work) / 3600.0,
+                    static_cast<double>(v.late_by) / 86400.0,
                     static_cast<double>(v.inverted_seconds) / 3600.0, finish.c_str());
         const std::time_t end = static_cast<std::time_t>(v.end);
         std::tm tm{};

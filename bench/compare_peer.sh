@@ -10,10 +10,12 @@
 # every task booked in full, and no task starting later than it could while
 # its resource has an hour or more free in between, nor waiting so between
 # two pieces once begun, and no due missed while the late work had room
-# before it; each side's plan end (the end of its last booking, in days from
+# before it, nor while work that could have gone after it (and still met
+# its own due) held that room; each side's plan end (the end of its last booking, in days from
 # the start) is shown beside a bound no plan can beat (the latest earliest
 # finish along the links, and each resource's work from each earliest start
-# on), with the unplanned hours, the late tasks, the hours a resource works
+# on), with the unplanned hours, the late tasks with their hours of work
+# after the due and their days from due to end, the hours a resource works
 # on a lower priority while a ready task of a higher one waits, and the mean
 # finish in days of each entered priority.
 # tj3 is installed here when missing; nothing in the build or tests needs it.
@@ -22,7 +24,11 @@
 #                                           chains-10000, and the shape with due
 #                                           dates, start-after dates and chains
 #                                           across people dues-1000 dues-2000
-#                                           dues-3000 (due dates on our side only)
+#                                           dues-3000, and the one whose dues can
+#                                           all be met at once while priorities
+#                                           pull against them pulls-1000
+#                                           pulls-2000 pulls-3000 (due dates on
+#                                           our side only)
 # Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 7),
 # OM_PEER_RUNS (alternating runs per size; default 3), OM_PEER_KEEP (a
 # folder to keep the files and plans in), OM_PEER_BEFORE (another build's
@@ -37,7 +43,8 @@ runs="${OM_PEER_RUNS:-3}"
 ours="$build/bench/bench_race"
 sizes=("$@")
 if [ ${#sizes[@]} -eq 0 ]; then
-  sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000 dues-1000 dues-2000 dues-3000)
+  sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000 dues-1000 dues-2000 dues-3000
+    pulls-1000 pulls-2000 pulls-3000)
 fi
 
 if [ ! -x "$ours" ]; then

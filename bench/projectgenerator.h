@@ -80,6 +80,9 @@ struct ProjectShape {
     // leave, and each task given to the person with the least work so far
     // (the one before it in a chain aside): every person carries the load.
     bool even_load = false;
+    // Made by build_pulls: a plan exists in which every due is met at
+    // once (see race_pulls).
+    bool pulls = false;
     unsigned seed = 20270104;
 
     static ProjectShape named(const std::string& size)
@@ -176,6 +179,33 @@ struct ProjectShape {
         s.load = 0.9;
         s.even_load = true;
         s.seed = 20270118;
+        return s;
+    }
+
+    // Priorities and dues that pull against each other, with every due
+    // able to be met at once: each person's work laid out one task after
+    // another with some room between, and each due set a few days (tight,
+    // mostly low priority) or weeks (loose, mostly high) after the task's
+    // end in that layout, never earlier than the person's due before it,
+    // so that an earliest-due-first plan of each person meets them all.
+    // A quarter of the tasks have no due, equal levels come with and
+    // without one, and links run across people to work that ends before
+    // in the layout, some from undated work to a dated successor (a due
+    // handed back). The peer knows no due date, so its side has none.
+    static ProjectShape race_pulls(int tasks)
+    {
+        ProjectShape s = race(tasks);
+        s.name = "pulls-" + std::to_string(tasks);
+        s.resources = 4 + tasks / 125;
+        s.completed_share = 0;
+        s.depend_share = 0;
+        s.chain_share = 0.35;
+        s.priority_levels = {30, 50, 70, 90};
+        s.start_after_share = 0.15;
+        s.due_share = 0.75;
+        s.load = 0.8;
+        s.pulls = true;
+        s.seed = 20270125;
         return s;
     }
 
@@ -330,6 +360,14 @@ public:
 
         // Capacity ahead per person, and the mean work per task that gives the load.
         double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
+        if (m_shape.pulls) {
+            hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
+            build_pulls(p, out, people, work,
+                        m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
+                            static_cast<double>(std::max(1, m_shape.resources)));
+            settle_priorities(p);
+            return out;
+        }
         if (m_shape.even_load) {
             // Leave blocks last five days on average.
             hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
@@ -537,6 +575,154 @@ public:
     }
 
 private:
+    // The tasks of race_pulls, of `mean` hours on average. The layout
+    // works on the working week in UTC (as after_work) without each
+    // person's holidays and leave; its room between tasks keeps the last
+    // ends inside the look-ahead.
+    void build_pulls(Zizev& p, GeneratedProject& out, const std::vector<Resource*>& people,
+                     const TimeType* work, double mean)
+    {
+        const OmDate now = OmDateUtils::now();
+        // Whole days off: a holiday for all, leave for one person. A day
+        // is named by its UTC day number, its midnight rounded to the
+        // nearest, so a local midnight counts for its own day.
+        const auto day_of = [](const OmDate& d) { return (d.get_time_t() + 43200) / 86400; };
+        std::vector<std::int64_t> holidays;
+        for (const OmDateSlot& h : out.holidays) {
+            holidays.push_back(day_of(h.m_start));
+        }
+        std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> away(people.size());
+        for (const auto& l : out.leave) {
+            for (std::size_t k = 0; k < people.size(); ++k) {
+                if (people[k]->get_id() == l.first) {
+                    away[k].emplace_back(day_of(l.second.m_start), day_of(l.second.m_end));
+                }
+            }
+        }
+        const auto works = [&](std::size_t who, std::int64_t day) {
+            const std::int64_t weekday = (day + 4) % 7;
+            if (weekday == 0 || weekday == 6 ||
+                std::find(holidays.begin(), holidays.end(), day) != holidays.end()) {
+                return false;
+            }
+            for (const auto& a : away[who]) {
+                if (day >= a.first && day < a.second) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        // The moment the person has worked `seconds` from `t` on.
+        const auto worked = [&](std::size_t who, std::int64_t t, std::int64_t seconds) {
+            while (true) {
+                const std::int64_t day = t / 86400;
+                const std::int64_t close = day * 86400 + 17 * 3600;
+                if (!works(who, day) || t >= close) {
+                    t = (day + 1) * 86400 + 9 * 3600;
+                    continue;
+                }
+                t = std::max(t, day * 86400 + 9 * 3600);
+                const std::int64_t take = std::min(seconds, close - t);
+                t += take;
+                seconds -= take;
+                if (seconds == 0) {
+                    return t;
+                }
+            }
+        };
+        // Each person's next free moment in the layout, from the first
+        // quarter hour after the present, and the due of their last task.
+        const std::int64_t first = (now.get_time_t() / 900 + 1) * 900;
+        std::vector<std::int64_t> next(people.size(), first);
+        std::vector<std::int64_t> last_due(people.size(), 0);
+        struct Laid {
+            RirizEntry* task;
+            std::size_t who;
+            std::int64_t end;
+        };
+        std::vector<Laid> laid;
+        const double room = m_shape.load < 0.9 ? 0.9 / m_shape.load - 1.0 : 0.0;
+        const std::vector<double>& levels = m_shape.priority_levels;
+        RirizEntry* group = nullptr;
+        RirizEntry* parent = nullptr;
+        for (int i = 0; i < m_shape.open_tasks; ++i) {
+            if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
+                group = add(p, nullptr, 'T', "Area " + std::to_string(i));
+            }
+            if (i % m_shape.children_per_parent == 0) {
+                parent = add(p, group, 'T', "Work package " + std::to_string(i));
+            }
+            RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
+            // The person free first takes the task.
+            std::size_t who = 0;
+            for (std::size_t k = 1; k < people.size(); ++k) {
+                if (next[k] < next[who]) {
+                    who = k;
+                }
+            }
+            double h = mean * (0.5 + pick(1000) / 1000.0);
+            h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
+            const auto work_seconds = static_cast<std::int64_t>(h * 3600);
+            const std::int64_t start = worked(who, next[who], 0); // its first working moment
+            const std::int64_t end = worked(who, start, work_seconds);
+            next[who] =
+                worked(who, end, static_cast<std::int64_t>(work_seconds * room / 900) * 900);
+            t->edit_props().set_resource_orig(people[who]->get_id());
+            t->timetype_pair().orig = work->get_id();
+            t->timetype_pair().calc = work->get_id();
+            t->edit_due().set_duration_orig(OmDuration(work_seconds));
+            t->edit_due().recalculate_duration(true);
+            // A due a few days after the end, mostly of low priority, or
+            // weeks after it, or none, mostly of high priority.
+            const std::uint32_t roll = pick(100);
+            const bool dated = roll < m_shape.due_share * 100;
+            const bool tight = dated && pick(2) == 0;
+            double priority = levels.empty() ? 50 : levels[pick(levels.size())];
+            if (levels.size() >= 2 && pick(10) < 8) {
+                const std::size_t half = levels.size() / 2;
+                priority = tight ? levels[pick(half)] : levels[half + pick(levels.size() - half)];
+            }
+            t->edit_priority().set_priority(priority);
+            if (dated) {
+                const int days =
+                    tight ? 1 + static_cast<int>(pick(5)) : 15 + static_cast<int>(pick(60));
+                OmDate due = OmDateUtils::start_day(OmDate::from_time_t(end, 0) +
+                                                    OmDuration(days * 86400LL)) +
+                             OmDuration(17 * 3600);
+                if (due.get_time_t() < last_due[who]) {
+                    due = OmDate::from_time_t(last_due[who], 0);
+                }
+                last_due[who] = due.get_time_t();
+                t->edit_due().set_due_calc(due);
+                if (m_shape.entered_dates) {
+                    t->edit_due().set_due_orig(due);
+                }
+            }
+            if (pick(1000) < m_shape.start_after_share * 1000) {
+                const OmDate after =
+                    OmDateUtils::start_day(OmDate::from_time_t(start, 0)) + OmDuration(9 * 3600);
+                t->edit_due().set_startafter_calc(after);
+                if (m_shape.entered_dates) {
+                    t->edit_due().set_startafter_orig(after);
+                }
+            }
+            // A link to another person's work that ends before this
+            // starts in the layout, the latest such of the last few.
+            if (pick(1000) < m_shape.chain_share * 1000) {
+                for (std::size_t back = 0; back < std::min<std::size_t>(laid.size(), 40); ++back) {
+                    const Laid& on = laid[laid.size() - 1 - back];
+                    if (on.who != who && on.end <= start) {
+                        t->edit_depend().add_depend(on.task->get_id());
+                        t->edit_depend().edit_full_depends().push_back(on.task->get_id());
+                        break;
+                    }
+                }
+            }
+            laid.push_back({t, who, end});
+        }
+        out.leaf_tasks = m_shape.open_tasks;
+    }
+
     // Half the tasks at the default 50, a third spread from 0 to 100 in
     // steps of 5, the rest low (10-30) or urgent (90-100, fractions too).
     double task_priority()

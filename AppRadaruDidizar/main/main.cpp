@@ -10,15 +10,32 @@
 
 #include <QtGlobal>
 
+#include <cstring>
+
+namespace
+{
+// The toolkit's own switch: the user chose where the windows go.
+bool platform_chosen(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     om_use_large_pages();
     om_keep_freed_memory();
     // Without a display the standard switches (help, version...) must still
-    // print and end: the toolkit then runs on its offscreen platform.
-    const bool no_screen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-                           qEnvironmentVariableIsEmpty("DISPLAY") &&
-                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // print and end: the toolkit then runs on its offscreen platform, and a
+    // plain start says there is no display and ends.
+    const bool no_screen =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !platform_chosen(argc, argv);
     if (no_screen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -45,5 +62,5 @@ int main(int argc, char** argv)
     }
     OmDebug::release();
     // A failed start-up ends with a non-zero status.
-    return isomwarn(value) ? 1 : 0;
+    return isomwarn(value) || qtapp.start_refused() ? 1 : 0;
 }

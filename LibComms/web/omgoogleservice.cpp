@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <charconv>
+#include <cstdint>
 #include <ostream>
 #include <unordered_map>
 
@@ -49,27 +51,43 @@ OmGoogleService::BrowserFn& browser()
     return fn;
 }
 
+} // namespace
+
 // A moment kept in the settings as its seconds since 1970: a text of its
 // wall-clock time read back names another moment where the clocks show it
 // twice, or in another day format or century. Texts of older settings are
 // still read.
-std::string instant_text(const OmDate& date)
+std::string OmGoogleService::instant_text(const OmDate& date)
 {
     return date.is_ok() ? date.to_string("%s") : std::string();
 }
 
-OmDate instant_of(const std::string& text)
+OmDate OmGoogleService::read_instant(const std::string& text)
 {
+    // Digits and minus signs alone are the seconds form, whole or not at all.
     const bool seconds =
         !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
     if (!seconds) {
-        return OmDateUtils::read_date(text, nullptr, nullptr);
+        return text.empty() ? OmDateUtils::invalid_date()
+                            : OmDateUtils::read_date(text, nullptr, nullptr);
+    }
+    // Years 1 to 9999: a stored text of any length or sign names a moment a
+    // date can hold, or none.
+    constexpr std::int64_t C_First = -62135596800LL;
+    constexpr std::int64_t C_Last = 253402300799LL;
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end || value < C_First || value > C_Last) {
+        return OmDateUtils::invalid_date();
     }
     OmDate date;
-    date.set_time_t(std::stoll(text), OmDate::C_DefaultTime);
-    return date;
+    date.set_time_t(value, OmDate::C_DefaultTime);
+    return date.is_ok() ? date : OmDateUtils::invalid_date();
 }
 
+namespace
+{
 QString to_json_date(const OmDate& date)
 {
     const qint64 ms = date.get_time_t() * 1000 + date.get_microsecond() / 1000;
@@ -207,7 +225,13 @@ int OmGoogleService::initialise(const std::string& folder, const std::string& cl
     const std::string last = setting(C_LastSyncTag);
     OmDate time = OmDateUtils::zero_date();
     if (!last.empty()) {
-        time = instant_of(last);
+        time = read_instant(last);
+        if (!time.is_ok()) {
+            // The sync then starts as never done, and takes every change.
+            omlog(OMLOC, "The setting %s holds no moment (\"%s\") and is not used.", C_LastSyncTag,
+                  last.c_str());
+            time = OmDateUtils::zero_date();
+        }
     }
     OM_PROPAGATE(OmWebService::initialise(folder, time));
     // The built-in client is a "System" setting with the application's values
@@ -281,7 +305,7 @@ int OmGoogleService::sign_in()
         m_token = m_tokens->read(C_AuthTokenTag);
         m_refreshToken = m_tokens->read(C_RefreshTokenTag);
         const std::string expires = setting(C_AuthExpiresTag);
-        const OmDate expiry = expires.empty() ? OmDateUtils::blank_date() : instant_of(expires);
+        const OmDate expiry = expires.empty() ? OmDateUtils::blank_date() : read_instant(expires);
         if (m_token.empty() || !expiry.is_ok() || expiry < OmDateUtils::now()) {
             OM_PROPAGATE(authorise(true));
             return OmErrC_okNotFinished;

@@ -64,6 +64,12 @@ public:
     // An endpoint setting's value when it is https (or http to this
     // machine's loopback address), else its default.
     static std::string endpoint(const char* tag, const char* default_value);
+    // A moment as the settings keep it (seconds since 1970), and read back:
+    // seconds, or an older setting's date text. A text that names no moment
+    // a date can hold (out of range, torn, empty) gives an invalid date,
+    // never an exception.
+    static std::string instant_text(const OmDate& date);
+    static OmDate read_instant(const std::string& text);
 
     std::ostream& dump(std::ostream& os, int indent) const override;
 

@@ -118,6 +118,12 @@ int omwarning(int code, const std::string& location, const char* format, ...)
     OM_PRINTF_FORMAT(3, 4);
 int omwarnuser(int code, const std::string& location, const char* format, ...)
     OM_PRINTF_FORMAT(3, 4);
+// Raises at the given severity with the text as both the system and the
+// user text, set before the record is reported: an error is thrown as it is
+// raised, too early for omuserinfo_set. For failures a user meets (a file,
+// a disk, a value typed or read), which must not read as a program error.
+int omreport_user(int code, int severity, const std::string& location, const char* format, ...)
+    OM_PRINTF_FORMAT(4, 5);
 void omlog(const std::string& location, const char* format, ...) OM_PRINTF_FORMAT(2, 3);
 
 int omhandle_error(int value, int severity);

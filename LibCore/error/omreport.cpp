@@ -110,6 +110,15 @@ int omwarnuser(int code, const std::string& location, const char* format, ...)
     return error->report(record);
 }
 
+int omreport_user(int code, int severity, const std::string& location, const char* format, ...)
+{
+    OM_BUILD_TEXT(format, text);
+    OmError* error = get_omerror();
+    OmErrDetails record;
+    error->populate_error(record, code, severity, text, OmErrAsp_Both, OmDate::C_Blank, location);
+    return error->report(record);
+}
+
 void omlog(const std::string& location, const char* format, ...)
 {
     OM_BUILD_TEXT(format, text);

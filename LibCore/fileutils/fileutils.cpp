@@ -30,7 +30,8 @@ bool is_separator(char c)
 }
 
 // Raises an error or only a warning: renaming and copying differ in which of
-// their failures are errors.
+// their failures are errors. Each names the file, and is the user's text
+// too: a disk or a path that fails is no fault of the program.
 int raise_file(bool error, int code, const std::string& location, const char* format, ...)
     OM_PRINTF_FORMAT(4, 5);
 
@@ -40,8 +41,8 @@ int raise_file(bool error, int code, const std::string& location, const char* fo
     va_start(args, format);
     const std::string text = om_vsprintf(format, args);
     va_end(args);
-    return error ? omerror(code, location, "%s", text.c_str())
-                 : omwarning(code, location, "%s", text.c_str());
+    return omreport_user(code, error ? OmErrSev_Error : OmErrSev_Warning, location, "%s",
+                         text.c_str());
 }
 
 class FileCloser
@@ -180,15 +181,15 @@ int om_file_compare(const char* first, const char* second)
 {
     std::FILE* a = first ? std::fopen(first, "rb") : nullptr;
     if (a == nullptr) {
-        omwarning(OmErrC_FileOpen, OMLOC, "om_file_compare: Could not open %s for reading.",
-                  first ? first : "");
+        raise_file(false, OmErrC_FileOpen, OMLOC, "om_file_compare: Could not open %s for reading.",
+                   first ? first : "");
         return 10;
     }
     FileCloser close_a(a);
     std::FILE* b = second ? std::fopen(second, "rb") : nullptr;
     if (b == nullptr) {
-        omwarning(OmErrC_FileOpen, OMLOC, "om_file_compare: Could not open %s for reading.",
-                  second ? second : "");
+        raise_file(false, OmErrC_FileOpen, OMLOC, "om_file_compare: Could not open %s for reading.",
+                   second ? second : "");
         return 11;
     }
     FileCloser close_b(b);
@@ -222,10 +223,10 @@ int om_create_dir(const std::string& path, bool exists_ok)
         if (exists_ok) {
             return OmErrC_ok;
         }
-        return omwarning(OmErrC_FileExists, OMLOC, "%s already exists", path.c_str());
+        return raise_file(false, OmErrC_FileExists, OMLOC, "%s already exists", path.c_str());
     }
     if (!QDir().mkpath(qpath(path))) {
-        return omerror(OmErrC_FileCreate, OMLOC, "Could not create %s", path.c_str());
+        return raise_file(true, OmErrC_FileCreate, OMLOC, "Could not create %s", path.c_str());
     }
     return OmErrC_ok;
 }
@@ -234,17 +235,18 @@ int om_delete_file(const std::string& path, bool must_exist)
 {
     if (!om_file_exists(path)) {
         if (must_exist) {
-            return omerror(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", path.c_str());
+            return raise_file(true, OmErrC_FileNotExist, OMLOC, "The file %s does not exist.",
+                              path.c_str());
         }
         return OmErrC_ok;
     }
     if (::unlink(path.c_str()) != 0) {
         const int err = errno;
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
-                       path.c_str(), err, std::strerror(err));
+        return raise_file(true, OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
+                          path.c_str(), err, std::strerror(err));
     }
     if (om_file_exists(path)) {
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s", path.c_str());
+        return raise_file(true, OmErrC_FileDelete, OMLOC, "Could not delete %s", path.c_str());
     }
     return OmErrC_ok;
 }
@@ -265,8 +267,8 @@ int move_or_copy(const std::string& from, const std::string& to, bool overwrite,
     const std::string dir = om_dirname(to);
     if (!om_dir_exists(dir)) {
         if (!create_dir) {
-            return omwarning(OmErrC_FileNotExist, OMLOC, "The directory %s does not exist.",
-                             dir.c_str());
+            return raise_file(false, OmErrC_FileNotExist, OMLOC, "The directory %s does not exist.",
+                              dir.c_str());
         }
         OM_PROPAGATE(om_create_dir(dir, true));
     }

@@ -239,7 +239,9 @@ int OmCloudSettingsFormQt::read_form() const
                                icloudCheck->isChecked() ? OmiCloudService::instance()->file_list()
                                                         : std::vector<std::string>()));
     }
-    if (OmWindow::has_gdrive()) {
+    // A row the page does not show is not there for the user: its unchecked
+    // box must not remove a link that another machine made.
+    if (OmWindow::has_gdrive() && OmGoogleService::instance()->is_available()) {
         OM_PROPAGATE(apply_row(googleCheck, C_GDrive, automatic,
                                googleCheck->isChecked() ? OmGCloudService::instance()->file_list()
                                                         : std::vector<std::string>()));

@@ -320,12 +320,49 @@ void OmDBLoadQt::load_step3()
         find_base(true);
         return;
     }
+    ask_file_choice(false);
+}
+
+void OmDBLoadQt::ask_file_choice(bool unopened)
+{
     const auto& recent = omapplication().get_recent_files();
-    const string previous = recent.size() >= 2 ? C_Previous : string();
-    OmMessageBoxQt::start(OmId(-1, -1, -1), this, &OmDBLoadQt::file_create_choice, "Load File",
-                          "Could not find or access " + m_filename + ". Do you want to:", "",
-                          C_Find, C_Create, previous, C_Quit, OmMessageBoxQt::question_icon(),
-                          &m_window);
+    string third = recent.size() >= 2 ? C_Previous : string();
+    string text = "Could not find or access " + m_filename + ". Do you want to:";
+    if (unopened) {
+        text = om_filename(m_filename) + " was left unopened. Do you want to:";
+        // The damaged file's own copy comes before another recent file.
+        if (!OmDatabase::auto_saved_copies(m_filename).empty()) {
+            third = C_AutoSaved;
+        }
+    }
+    // Escape is Quit: a box closed without an answer would leave the window
+    // waiting behind "Loading..." for good.
+    const string quit = OmMessageBoxQt::construct_key("Quit", false, true, "", "q");
+    if (unopened) {
+        OmMessageBoxQt::start(OmId(-1, -1, -1), this, &OmDBLoadQt::unopened_choice, "Load File",
+                              text, "", C_Find, C_Create, third, quit,
+                              OmMessageBoxQt::question_icon(), &m_window);
+    } else {
+        OmMessageBoxQt::start(OmId(-1, -1, -1), this, &OmDBLoadQt::file_create_choice, "Load File",
+                              text, "", C_Find, C_Create, third, quit,
+                              OmMessageBoxQt::question_icon(), &m_window);
+    }
+}
+
+void OmDBLoadQt::unopened_choice(string option)
+{
+    if (option == C_Create) {
+        // A new file in the damaged one's place: it is put aside as ".bak"
+        // once the user confirms, as Delete does.
+        handle_load_fail(C_Delete);
+    } else if (option == C_AutoSaved) {
+        handle_load_fail(C_AutoSaved);
+    } else {
+        // Another file, or none: the damaged one is not held for it.
+        settle_load_error();
+        m_window.unlock();
+        file_create_choice(option);
+    }
 }
 
 void OmDBLoadQt::file_create_choice(string option)
@@ -485,7 +522,10 @@ void OmDBLoadQt::load_step5()
         const bool journal = m_db.has_partial(m_filename);
         const bool created = m_create_file && !om_file_exists(m_filename);
         r = m_db.load(m_filename, m_create_file, m_base_filename, true, journal, false);
-        if (!isomwarn(r) && created && m_base_filename.empty()) {
+        // A file the load restored from what a stopped save had written whole
+        // is the user's, not a new one: nothing is poured into it.
+        if (!isomwarn(r) && created && m_base_filename.empty() &&
+            m_db.get_restored_from().empty()) {
             fill_new(m_window);
         }
     } catch (const OmErrDetails&) {
@@ -497,7 +537,14 @@ void OmDBLoadQt::load_step5()
     }
     const string name = om_filename(m_filename);
     const int code = get_omerror()->get_code();
-    if (code == OmDatabase::OmErrC_CorruptPartial) {
+    if (code == OmDatabase::OmErrC_CorruptPartial && m_db.is_loaded()) {
+        // The file opened; the session file that would not replay was kept
+        // aside, and the library's warning names the copy that holds it.
+        const string told = omuserinfo_get();
+        settle_load_error();
+        OmMessageBoxQt::information("Partial Save", told, &m_window);
+        complete();
+    } else if (code == OmDatabase::OmErrC_CorruptPartial) {
         OmMessageBoxQt::question(this, &OmDBLoadQt::handle_partial, "Partial Save",
                                  "A partially saved version of " + name +
                                      " has been located, but is corrupt.\n"
@@ -567,8 +614,10 @@ void OmDBLoadQt::ask_corrupt()
     if (!found.empty() && found != details) {
         details += "\n\nWhat the program found:\n" + found;
     }
+    // Escape answers as Ok does; a copy that does not exist is not offered.
+    const string ok = OmMessageBoxQt::construct_key("Ok", true, true, "", "");
     OmMessageBoxQt::start(OmId(-1, -1, -1), this, &OmDBLoadQt::handle_load_fail, "Corrupt File",
-                          text, details, OmMessageBox::C_Ok, C_Delete, C_AutoSaved,
+                          text, details, ok, C_Delete, copies.empty() ? string() : C_AutoSaved,
                           OmMessageBox::C_Details, OmMessageBoxQt::question_icon(), &m_window);
 }
 
@@ -608,9 +657,13 @@ void OmDBLoadQt::handle_load_fail(string option)
             // The newest copy, the one the load's message names first.
             const std::vector<string> copies = OmDatabase::auto_saved_copies(m_filename);
             if (copies.empty()) {
+                // Gone since the question was asked: the choice stays open.
                 omwarnuser(OmErrC_FileNotExist, OMLOC, "There is no auto-saved copy of %s to open.",
                            m_filename.c_str());
-                stopped(omerrorvalue());
+                if (!stopped(omerrorvalue())) {
+                    settle_load_error();
+                    ask_file_choice(true);
+                }
                 return;
             }
             if (stopped(m_db.remove_partial(m_filename)) ||
@@ -623,9 +676,10 @@ void OmDBLoadQt::handle_load_fail(string option)
             complete();
             return;
         }
-        // "Ok": the user read the question and its details in the box.
+        // "Ok": the user read the question and its details in the box. The
+        // file stays unopened and the program open, at the file's choice.
         settle_load_error();
-        failed();
+        ask_file_choice(true);
     } catch (const OmErrDetails&) {
         stopped(omerrorvalue());
     }
@@ -635,7 +689,8 @@ void OmDBLoadQt::handle_delete_corrupt(string option)
 {
     settle_load_error();
     if (!is_option(option, OmMessageBox::C_Ok)) {
-        failed();
+        // Nothing deleted: the damaged file stays unopened, and its choice open.
+        ask_file_choice(true);
         return;
     }
     try {

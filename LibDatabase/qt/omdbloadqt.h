@@ -76,6 +76,7 @@ public Q_SLOTS:
     void load_step5();
     void handle_partial(string option);
     void handle_load_fail(string option);
+    void unopened_choice(string option);
     void handle_delete_corrupt(string option);
     void create_step1();
     void create_choice(string option);
@@ -115,6 +116,10 @@ private:
     // The damaged file's question: what is damaged, the copy Auto-Saved
     // opens, and what the load found behind its Details button.
     void ask_corrupt();
+    // The choice of a file that is missing (or was left unopened): find
+    // another, create one, open a copy (Auto-Saved, for an unopened damaged
+    // file that has one) or quit. Escape answers Quit.
+    void ask_file_choice(bool unopened);
     void finish();
 
     OmDatabase& m_db;

@@ -155,6 +155,15 @@ void OmDayViewQt::set_defaults(bool all)
     connect(this, SIGNAL(anchorClicked(QUrl)), this, SLOT(urlClicked(QUrl)), Qt::UniqueConnection);
     connect(this, SIGNAL(contextRequested(QString, QPoint)), this,
             SLOT(urlContext(QString, QPoint)), Qt::UniqueConnection);
+    // Under the browser's own custom policy a right click reaches only the
+    // toolkit's request; it asks for the entry's menu all the same.
+    connect(this, &QWidget::customContextMenuRequested, this, &OmDayViewQt::custom_context,
+            Qt::UniqueConnection);
+}
+
+void OmDayViewQt::custom_context(const QPoint& pos)
+{
+    Q_EMIT contextRequested(anchorAt(pos), pos);
 }
 
 int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calendar, bool group,

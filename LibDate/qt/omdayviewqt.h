@@ -74,6 +74,9 @@ public Q_SLOTS:
     void urlClicked(const QUrl& link);
     void urlContext(const QString& anchor, const QPoint& pos);
 
+private Q_SLOTS:
+    void custom_context(const QPoint& pos);
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -47,7 +47,9 @@ OmButtonBoxQt* OmDEntryEditPageQt::get_toolbar() const
 
 void OmDEntryEditPageQt::pass_ok(int read_result)
 {
-    if (omhandle_error(read_result, 2) < 2 && m_editor != nullptr) {
+    // A refused field, even one the user is only warned of, keeps the editor
+    // open for it to be mended: the rest of the page was not read.
+    if (omhandle_error(read_result, 2) == 0 && m_editor != nullptr) {
         m_editor->ok_pressed();
     }
 }

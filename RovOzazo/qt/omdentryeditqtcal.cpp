@@ -4,6 +4,7 @@
 
 #include "cal/omdmeasurementeditqt.h"
 #include "cal/omdrecordeditqt.h"
+#include "cal/omdvalueeditqt.h"
 #include "finance/omdtranseditqt.h"
 #include "omdentryeditdetailsqt.h"
 #include "omdentryeditrepeatqt.h"
@@ -14,6 +15,7 @@
 #include "LibCore/error/omerror.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcalpage.h"
+#include "RovOzazo/ririz/cal/omdinput.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -36,6 +38,13 @@ int OmDEntryEditQt::start_record(ZaZorad& ririz, int id, bool embed, const OmSlo
     OmDRecord* record = id >= 0 ? dynamic_cast<OmDRecord*>(ririz.get_dentry_id(id)) : nullptr;
     if (record == nullptr) {
         return missing_entry("record");
+    }
+    // A one-off input is all such a record holds of its own: its values
+    // are what the user came to change.
+    if (OmDInput* oneOff = record->get_one_off()) {
+        m_lastEntry = id;
+        OM_PROPAGATE(OmDValueEditQt::start(ririz, *record, *oneOff, false, slot, parent));
+        return OmErrC_ok;
     }
     OM_PROPAGATE(open(ririz, *record, false, "", embed, slot, parent));
     return OmErrC_ok;

@@ -200,8 +200,8 @@ void OmDPerson::set_surname(const std::string& text)
 int OmDPerson::set_email(const std::string& text)
 {
     if (text.find_first_of("\r\n") != std::string::npos) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "An e-mail address cannot contain a line break.");
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "An e-mail address cannot contain a line break.");
     }
     set_value(m_email, text, OM_CHANGELOC, true);
     return OmErrC_ok;
@@ -210,7 +210,7 @@ int OmDPerson::set_email(const std::string& text)
 int OmDPerson::set_contacturl(const std::string& text)
 {
     if (!is_contact_url(text)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, C_NotAContactURL, text.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, C_NotAContactURL, text.c_str());
     }
     set_value(m_contactURL, text, OM_CHANGELOC, true);
     return OmErrC_ok;

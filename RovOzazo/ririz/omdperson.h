@@ -45,10 +45,10 @@ public:
     void set_firstname(const std::string& text);
     void set_surname(const std::string& text);
     // An address holding a line break could add mail headers wherever it is
-    // used: it is refused (a warning) and the stored address stays.
+    // used: it is refused (a warning to the user) and the stored address stays.
     int set_email(const std::string& text);
     // A template that opens anything but a web page, a mail or a call is
-    // refused (a warning) and the stored one stays.
+    // refused (a warning to the user) and the stored one stays.
     int set_contacturl(const std::string& text);
     void set_contact(bool on);
     void set_groups(const std::vector<int>& groups);

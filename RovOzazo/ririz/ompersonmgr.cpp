@@ -251,7 +251,7 @@ const std::string& OmPersonMgr::get_contacturl() const
 int OmPersonMgr::set_contacturl(const std::string& url)
 {
     if (!OmDPerson::is_contact_url(url)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, OmDPerson::C_NotAContactURL, url.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, OmDPerson::C_NotAContactURL, url.c_str());
     }
     if (url != m_data.m_contactURL) {
         m_data.m_contactURL = url;

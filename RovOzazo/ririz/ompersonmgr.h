@@ -64,7 +64,7 @@ public:
 
     // --- Contact URL ------------------------------------------------------------
     const std::string& get_contacturl() const;
-    // Refuses (a warning) what OmDPerson::set_contacturl refuses.
+    // Refuses (a warning to the user) what OmDPerson::set_contacturl refuses.
     int set_contacturl(const std::string& url);
     std::string fill_contact_url(const OmDPerson& person, const std::string& details) const;
 

@@ -25,6 +25,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <limits>
 #include <ostream>
 
@@ -62,6 +64,7 @@ AdjustCompleteQt::AdjustCompleteQt(Zizev& ririz, RirizEntry& entry, QWidget* wid
     layout->addWidget(mButtonBox);
     layout->addStretch();
     auto* grid = new QGridLayout;
+    grid->setObjectName("formLayout");
     grid->setContentsMargins(12, -1, 12, -1);
     struct Row {
         OmLineEditQt** field;
@@ -115,8 +118,12 @@ void AdjustCompleteQt::set_defaults(bool reset)
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel(this, &AdjustCompleteQt::ok_pressed, this,
                             &AdjustCompleteQt::cancel_pressed);
-    buttonBox->add_button("Adjust Total", "Set the total time to be spent + remaining", true, true,
-                          this, &AdjustCompleteQt::adjust_total_pressed, "Ctrl+T");
+    OmButtonQt* total =
+        buttonBox->add_button("Adjust Total", "Set the total time to be spent + remaining", true,
+                              true, this, &AdjustCompleteQt::adjust_total_pressed, "Ctrl+T");
+    // At least the row's button width, and never narrower than its text at
+    // the user's font: the window grows wider than its first size instead.
+    total->setMinimumWidth(std::max(total->minimumWidth(), total->sizeHint().width()));
     buttonBox->add_help(static_cast<OmWindow*>(this), "",
                         "This dialog lets you adjust how much time you have left on a task, or "
                         "what percentage complete you are.");

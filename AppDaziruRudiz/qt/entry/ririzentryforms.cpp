@@ -153,8 +153,10 @@ QWidget* RirizEntryQt::build_depend_tab()
     removeDependNameButton =
         icon_button(tab, "removeDependNameButton", ":/LibGui/images/32/Delete.png",
                     "Remove this named dependency.", 30);
+    nameEditButton = icon_button(tab, "nameEditButton", ":/LibGui/images/32/Edit.png", "", 30);
     nameButtons->addWidget(addDependNameButton);
     nameButtons->addWidget(removeDependNameButton);
+    nameButtons->addWidget(nameEditButton);
     nameButtons->addStretch();
     nameRow->addLayout(nameButtons);
     layout->addLayout(nameRow, 1);
@@ -178,6 +180,7 @@ QWidget* RirizEntryQt::build_depend_tab()
             &RirizEntryQt::add_depend_name_pressed);
     connect(removeDependNameButton, &QPushButton::pressed, this,
             &RirizEntryQt::remove_depend_name_pressed);
+    connect(nameEditButton, &QPushButton::clicked, this, &RirizEntryQt::name_edit_pressed);
     connect(preventOthersCheckbox, &QCheckBox::toggled, this,
             &RirizEntryQt::prevent_others_toggled);
     connect(preventDependCheckbox, &QCheckBox::toggled, this,

@@ -357,6 +357,13 @@ void RirizEntryQt::add_depend_name_pressed()
 
 void RirizEntryQt::add_depend(std::string text)
 {
+    if (m_editingName) {
+        m_editingName = false;
+        m_entry.edit_depend().remove_title(m_editedName);
+        if (text.empty() && omhandle_error(update_display(), 2) < 2) {
+            m_modified = true;
+        }
+    }
     if (text.empty()) {
         return;
     }
@@ -374,6 +381,24 @@ void RirizEntryQt::remove_depend_name_pressed()
     if (omhandle_error(update_display(), 2) < 2) {
         m_modified = true;
     }
+}
+
+void RirizEntryQt::name_edit_pressed()
+{
+    const int index = nameDependList->m_selected.first_id();
+    const EntryDepend& depend = m_entry.get_depend();
+    if (index < 0 || index >= depend.get_ntitles()) {
+        return;
+    }
+    // The edited text comes back through add_depend, on Cancel the text as
+    // it was: either way it replaces the old name at the end of the list.
+    // The old name goes only then, so an editor closed without an answer
+    // loses nothing.
+    m_editedName = depend.get_title_no(index);
+    m_editingName = true;
+    omhandle_error(OmDetailsEditQt::start(this, &RirizEntryQt::add_depend, "Dependency Name",
+                                          m_editedName, this),
+                   2);
 }
 
 void RirizEntryQt::prevent_others_toggled(bool checked)

@@ -28,6 +28,7 @@
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -417,6 +418,25 @@ void RirizEntryQt::cancel_pressed()
         return;
     }
     revert_and_close();
+}
+
+void RirizEntryQt::reject()
+{
+    // The toolkit's own reject ends the dialog before the discard question
+    // is answered, and its modal run deletes it: the answer found no editor,
+    // and the edit stayed open with the change in it. The editor goes only
+    // when Cancel's handler ends it.
+    cancel_pressed();
+}
+
+void RirizEntryQt::closeEvent(QCloseEvent* event)
+{
+    if (is_closing() || OmWindow::is_mobile()) {
+        OmDialogQt::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    cancel_pressed();
 }
 
 void RirizEntryQt::confirm_cancel(std::string option, OmId)

@@ -123,6 +123,7 @@ public:
     OmTreeWidgetQt* nameDependList = nullptr;
     QPushButton* addDependNameButton = nullptr;
     QPushButton* removeDependNameButton = nullptr;
+    QPushButton* nameEditButton = nullptr;
     QCheckBox* preventOthersCheckbox = nullptr;
     QCheckBox* preventDependCheckbox = nullptr;
     // Time spent and plan.
@@ -155,6 +156,8 @@ public:
     OmTextBrowserQt* debugField = nullptr;
 
 public Q_SLOTS:
+    // Escape answers as Cancel does.
+    void reject() override;
     void ok_pressed();
     void confirm_repeat_adjust(std::string option, OmId id);
     void complete_ok();
@@ -189,6 +192,7 @@ public Q_SLOTS:
     void add_depend_name_pressed();
     void add_depend(std::string text);
     void remove_depend_name_pressed();
+    void name_edit_pressed();
     void prevent_others_toggled(bool checked);
     void prevent_depend_toggled(bool checked);
     void dependency_details_pressed();
@@ -216,6 +220,8 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
+    // The window's close answers as Cancel does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window title and icon, from the entry's type, summary and spec.
@@ -244,6 +250,9 @@ private:
     RirizDisplay& m_display;
     OmDuration m_duration;
     bool m_modified = false;
+    // The dependency name open in the text editor, replaced when it answers.
+    std::string m_editedName;
+    bool m_editingName = false;
     int m_partIndex = -1;
     OmDBManagerQt* m_mainWindow = nullptr;
     // The window's updates wait while the editor is open, until it goes.

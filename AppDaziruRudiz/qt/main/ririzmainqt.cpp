@@ -453,8 +453,12 @@ int RirizMainQt::show_dialog()
     show_details(m_detailsView && width() > C_DetailsMinWidth);
     OM_PROPAGATE(update_display());
     if (!m_ririz.get_settings().get_issetup()) {
-        m_mainTab->setCurrentWidget(m_treeTab);
-        WelcomeQt::start(m_ririz, this);
+        // The greeting speaks of the sample: a first save stopped before the
+        // sample was in the file leaves none to show it over.
+        if (m_ririz.get_nentries() > 0) {
+            m_mainTab->setCurrentWidget(m_treeTab);
+            WelcomeQt::start(m_ririz, this);
+        }
         m_ririz.edit_settings().set_issetup(true);
     }
     return OmErrC_ok;

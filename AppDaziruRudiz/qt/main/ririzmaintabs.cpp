@@ -138,6 +138,7 @@ void RirizMainQt::build_tabs()
     connect(&m_calendarMgr, &OmCalendarMgrQt::dateChanged, this,
             &RirizMainQt::calendar_date_changed);
     connect(&m_calendarMgr, &OmCalendarMgrQt::selectId, this, &RirizMainQt::selected_id_date);
+    connect(&m_calendarMgr, &OmCalendarMgrQt::contextId, this, &RirizMainQt::id_context_date);
     connect(m_focusWidget, &EntryDetailsQt::id_selected, this, &RirizMainQt::selected_ids);
     connect(m_focusWidget, &EntryDetailsQt::update_display_needed, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);

@@ -4,8 +4,8 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/application/omapplication.h"
-#include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/help/omhelp.h"
 #include "LibCore/omdump.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -172,11 +172,11 @@ void WelcomeQt::start_pressed()
 void WelcomeQt::tutorial_pressed()
 {
     store_name();
+    // The manual belongs to the window under the greeting, which stays.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     dialog_done(OmErrC_ok, false);
-    const OmScreenHooks& hooks = om_screen_hooks();
-    if (hooks.show_help) {
-        hooks.show_help(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html");
-    }
+    omhandle_error(
+        omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", owner), 2);
 }
 
 std::ostream& WelcomeQt::dump(std::ostream& os, int indent) const

@@ -136,6 +136,12 @@ private:
     // time it gave back in each set, for the pull after it.
     int place_in_turn(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
                       std::unordered_map<const TimeRequestSet*, OmDate>& freed);
+    // Before the placement in turn: each request with a due of its own, or
+    // one handed back along the links, holds the time it needs before that
+    // due, as late as it allows (marked in `held`, by id, with the due it
+    // keeps in `bounds`); one that would be late anyway holds the earliest.
+    int hold_dues(const std::vector<TimeRequest*>& order, std::vector<char>& held,
+                  std::vector<OmDate>& bounds);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.

@@ -93,6 +93,7 @@ void TimeRequest::set_defaults(bool)
     m_timeType.clear();
     m_mandatory = true;
     m_isAllocated = false;
+    m_dueEntered = false;
     m_plannedStart = OmDate::C_Blank;
     m_mustStart = OmDate::C_Blank;
     m_preTime = OmDuration(0);
@@ -117,6 +118,7 @@ int TimeRequest::initialise(const Zizev& ririz, const RirizEntry& entry, int ind
         due.get_due_calc() < due.get_startafter_calc()) {
         std::swap(m_startAfter, m_due);
     }
+    m_dueEntered = m_entryType == 'T' && due.get_due_calc().is_ok() && !(m_due < m_startAfter);
     m_duration = due.get_remaining_orig();
     if (index > 0 || m_duration == 0) {
         m_duration = due.get_duration_orig();

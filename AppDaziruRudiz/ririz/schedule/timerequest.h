@@ -43,6 +43,9 @@ public:
     const OmDate& get_start() const { return m_startAfter; }
     int get_start_source() const { return m_startSource; }
     const OmDate& get_due() const { return m_due; }
+    // Whether the due is the task's own, not the end of the planning range
+    // standing in for one.
+    bool get_due_entered() const { return m_dueEntered; }
     int get_due_source() const { return m_dueSource; }
     const OmDuration& get_duration() const { return m_duration; }
     const OmDuration& get_remaining() const { return m_remaining; }
@@ -173,6 +176,7 @@ private:
     bool m_repeating = false;
     bool m_mandatory = true;
     bool m_isAllocated = false;
+    bool m_dueEntered = false;
     Cleared m_heldCleared;
 };
 

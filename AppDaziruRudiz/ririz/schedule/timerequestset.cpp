@@ -564,6 +564,37 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
     return OmErrC_ok;
 }
 
+int TimeRequestSet::hold(TimeRequest& r, OmDateSet& given)
+{
+    // Both dates blank: all of the given time, earliest first.
+    OM_PROPAGATE(r.allocate(given, OmDate::C_Blank, OmDate::C_Blank));
+    return OmErrC_ok;
+}
+
+bool TimeRequestSet::has_free(const OmDate& from, const OmDate& to) const
+{
+    return from < to && m_free.query_range(OmDateSlot(from, to, true), -1) > 0;
+}
+
+void TimeRequestSet::keep_at(TimeRequest& r, const OmDate& start, int source)
+{
+    r.set_start(start, source);
+    record_final(r);
+}
+
+int TimeRequestSet::hold_after(TimeRequest& r, const OmDate& from, const OmDate& bound)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    if (bound.is_ok() && from < bound &&
+        m_free.query_range(OmDateSlot(from, bound, true), -1) >= r.get_duration()) {
+        OM_PROPAGATE(r.allocate(m_free, from, bound));
+    } else {
+        OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
+    }
+    return OmErrC_ok;
+}
+
 int TimeRequestSet::lift(TimeRequest& r)
 {
     const OmDateSlot past(m_range.m_start, m_start, true);

@@ -247,6 +247,9 @@ public:
     // What the last load settled on its own that the user should hear of
     // (empty copies a stopped save left, removed); empty when nothing.
     const std::string& get_load_note() const;
+    // The copy a stopped save had written whole that the last load put in
+    // the place of the missing file; empty when it restored none.
+    const std::string& get_restored_from() const;
     int load_base();
     void set_filename(const std::string& file_name);
     static std::string get_cache_name(const std::string& file_name, bool in_cache);

@@ -70,8 +70,13 @@ struct OmDatabase::Impl {
     // The position (from 1) of the record the last failed read stopped in;
     // 0 when it stopped in none.
     int m_failedRecord = 0;
+    // The id that record shares with one before it, when that stopped it; 0
+    // otherwise.
+    int m_repeatedId = 0;
     // What the last load settled on its own that the user should hear of.
     std::string m_loadNote;
+    // The leftover the last load restored the missing file from.
+    std::string m_restoredFrom;
     // The last stamp handed out when each object's edit began.
     std::unordered_map<int, long> m_editStamps;
     bool m_scriptsOff = false;

@@ -168,9 +168,14 @@ int OmDatabase::RecordReader::take(const OmSerialisationEntry& entry, bool skip)
         return OmErrC_ok;
     }
     // The record a failed read stopped in, for the user's message: whatever
-    // part of it failed, the record is named.
+    // part of it failed, the record is named, whether the failure came back
+    // or was thrown as the program's errors are.
+    d.m_failedRecord = m_position;
+    d.m_repeatedId = 0;
     const int r = take_record(entry);
-    d.m_failedRecord = isomwarn(r) ? m_position : 0;
+    if (!isomwarn(r)) {
+        d.m_failedRecord = 0;
+    }
     return r;
 }
 
@@ -345,6 +350,9 @@ int OmDatabase::RecordReader::apply(Pending& p)
         made.release();
     } else {
         if (!m_partial && m_storeWasEmpty) {
+            // Either record may be the one whose id was changed: the user's
+            // message weighs both.
+            d.m_repeatedId = id;
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The %s record at position %d has the id %d, which the %s record "
                            "before it has already; the file is damaged.",
@@ -537,6 +545,7 @@ int OmDatabase::write_part(std::ostream& target, int from, const OmDate& cutoff,
 int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
 {
     impl->m_failedRecord = 0;
+    impl->m_repeatedId = 0;
     std::string line;
     const bool got = static_cast<bool>(std::getline(in, line));
     om_elim_whitespace(line, false, true, false, true);

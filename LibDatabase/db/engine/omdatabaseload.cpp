@@ -84,8 +84,8 @@ bool is_id_line(const std::string& line)
     return end != std::string::npos && end >= 3 && line.compare(end - 2, 2, "+I") == 0;
 }
 
-// A record by what the user calls it, the class it is written as in
-// brackets: "a calorie food or exercise item (OmDInput)".
+// A record by what the user calls it: "a calorie food or exercise item".
+// Only a kind the program does not know is named as the file writes it.
 std::string record_words(const std::string& name)
 {
     const OmObjectIndex* index = OmObject::class_index();
@@ -93,21 +93,97 @@ std::string record_words(const std::string& name)
         return "a record of a kind this program does not know (" + name + ")";
     }
     const std::string words = index->get_words(name);
-    return (words.empty() ? std::string("a record") : words) + " (" + name + ")";
+    return words.empty() ? std::string("a record") : words;
+}
+
+struct DamageRecord {
+    std::size_t line = 0;
+    std::string name;
+    std::string id;
+    bool closed = false;
+};
+
+// The record's id, or -1 when it has none that is a number.
+long record_id(const DamageRecord& r)
+{
+    if (r.id.empty() || r.id.find_first_not_of("0123456789") != std::string::npos ||
+        r.id.size() > 9) {
+        return -1;
+    }
+    return std::stol(r.id);
+}
+
+// Whether the record's id lies between those of the records around it,
+// the other holder of its id left out: the program writes its records in
+// the order their ids were given.
+bool id_in_step(const std::vector<DamageRecord>& records, std::size_t at, std::size_t other)
+{
+    const long id = record_id(records[at]);
+    for (std::size_t i = at; i-- > 0;) {
+        const long before = i == other ? -1 : record_id(records[i]);
+        if (before > 0) {
+            if (before > id) {
+                return false;
+            }
+            break;
+        }
+    }
+    for (std::size_t i = at + 1; i < records.size(); ++i) {
+        const long after = i == other ? -1 : record_id(records[i]);
+        if (after > 0) {
+            return after > id;
+        }
+    }
+    return true;
+}
+
+std::string record_place(const DamageRecord& r)
+{
+    std::string where = record_words(r.name);
+    if (!r.id.empty()) {
+        where += " with id " + r.id;
+    }
+    return where + " that starts on line " + std::to_string(r.line);
+}
+
+// Two records with one id: the one whose id was changed is the one out of
+// step with the ids around it. When that does not tell them apart, both are
+// named, the earlier first.
+std::string locate_repeated_id(const std::vector<DamageRecord>& records, std::size_t later,
+                               int repeated_id)
+{
+    const std::string id = std::to_string(repeated_id);
+    std::size_t earlier = later;
+    for (std::size_t i = 0; i < later; ++i) {
+        if (records[i].id == id) {
+            earlier = i;
+            break;
+        }
+    }
+    if (earlier == later) {
+        return "The damage is in " + record_place(records[later]) + ".";
+    }
+    const bool earlier_fits = id_in_step(records, earlier, later);
+    const bool later_fits = id_in_step(records, later, earlier);
+    if (earlier_fits != later_fits) {
+        return "The damage is in " + record_place(records[later_fits ? earlier : later]) +
+               "; its id is also that of " +
+               record_words(records[later_fits ? later : earlier].name) + " that starts on line " +
+               std::to_string(records[later_fits ? later : earlier].line) + ".";
+    }
+    return "The damage is in " + record_place(records[earlier]) + ", or in " +
+           record_words(records[later].name) + " with the same id that starts on line " +
+           std::to_string(records[later].line) + ".";
 }
 
 // Where a file that does not read went wrong, for the user: the line, the
-// class and the id of the record the reader stopped in. The reader names
+// kind and the id of the record the reader stopped in. The reader names
 // an unknown class; otherwise the record is the last one that does not end
 // before the next begins, or the last one in the file.
-std::string locate_damage(const std::string& text, const std::string& reason, int failed_record)
+std::string locate_damage(const std::string& text, const std::string& reason, int failed_record,
+                          int repeated_id)
 {
-    struct Record {
-        std::size_t line = 0;
-        std::string name;
-        std::string id;
-        bool closed = false;
-    };
+    using Record = DamageRecord;
     std::vector<Record> records;
     int depth = 0;
     std::size_t line = 1;
@@ -151,6 +227,10 @@ std::string locate_damage(const std::string& text, const std::string& reason, in
     if (found == nullptr && failed_record > 0 &&
         static_cast<std::size_t>(failed_record) <= records.size()) {
         found = &records[static_cast<std::size_t>(failed_record) - 1];
+        if (repeated_id > 0) {
+            return locate_repeated_id(records, static_cast<std::size_t>(failed_record) - 1,
+                                      repeated_id);
+        }
     }
     if (found == nullptr) {
         for (const Record& r : records) {
@@ -193,11 +273,7 @@ std::string locate_damage(const std::string& text, const std::string& reason, in
     if (found == nullptr) {
         return std::string();
     }
-    std::string where = "The damage is in " + record_words(found->name);
-    if (!found->id.empty()) {
-        where += " with id " + found->id;
-    }
-    return where + " that starts on line " + std::to_string(found->line) + ".";
+    return "The damage is in " + record_place(*found) + ".";
 }
 
 // The copies of the file the user can open instead, newest first; the
@@ -337,6 +413,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     d.m_readOnly = readOnly;
     d.m_trustRefused = false;
     d.m_loadNote.clear();
+    d.m_restoredFrom.clear();
     if (file_name.empty()) {
         d.m_isLoaded = true;
         d.m_appFileVersion = current_appfileversion();
@@ -394,7 +471,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         // The user's file, not the program, is at fault: say where, and
         // which copies can be opened instead.
         std::string told = file_name + " contains invalid data.";
-        d.m_damage = locate_damage(text, omsysinfo_get(), d.m_failedRecord);
+        d.m_damage = locate_damage(text, omsysinfo_get(), d.m_failedRecord, d.m_repeatedId);
         if (!d.m_damage.empty()) {
             told += "\n" + d.m_damage;
         }
@@ -511,6 +588,11 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
 const std::string& OmDatabase::get_load_note() const
 {
     return impl->m_loadNote;
+}
+
+const std::string& OmDatabase::get_restored_from() const
+{
+    return impl->m_restoredFrom;
 }
 
 int OmDatabase::create(const std::string& file_name, bool overwrite)

@@ -81,8 +81,13 @@ void OmSourceEditQt::set_source_defaults(const char* help_page, const char* help
     buttonBox->set_link(mButtonBox);
     add_okcancel(this);
     buttonBox->add_help(this, help_page, help_text);
-    buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false,
-                          this, &OmSourceEditQt::build_pressed, "Ctrl+B");
+    QPushButton* build =
+        buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false,
+                              this, &OmSourceEditQt::build_pressed, "Ctrl+B");
+    // Build is asked for from the name field too, not only from the text.
+    for (OmLineEditQt* field : findChildren<OmLineEditQt*>()) {
+        field->pass_shortcut(build->shortcut());
+    }
     if (!OmEditorFileQt::editor().empty()) {
         buttonBox->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.",
                               true, false, this, &OmSourceEditQt::edit_pressed, "Ctrl+E");

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -135,7 +136,10 @@ void OmHelpViewerQt::set_defaults(bool all)
                                          &OmHelpViewerQt::next_pressed, "Down");
     m_searchField = new OmLineEditQt(searchBox);
     searchBox->add_widget(m_searchField, "The text to search for.", true, false);
-    connect(m_searchField, &QLineEdit::returnPressed, this, &OmHelpViewerQt::search_enter_pressed);
+    // Return searches on and stays in the field; passed on, it would press
+    // the window's default button and close the manual.
+    m_searchField->installEventFilter(this);
+    m_searchField->pass_shortcut(m_nextButton->shortcut());
     searchBox->add_button(":/LibGui/images/32/Close.png", "Close the search bar.", false, false,
                           this, &OmHelpViewerQt::search_closed, "Ctrl+Alt+F");
     m_searchField->add_clear_button();
@@ -156,6 +160,9 @@ int OmHelpViewerQt::start(const std::string& page, const std::string& home)
     m_homeFile = home;
     textBrowser->setSource(QUrl(om_qs(m_url), QUrl::TolerantMode));
     show();
+    // Asked for from another window, the manual comes to the front.
+    raise();
+    activateWindow();
     return OmErrC_ok;
 }
 
@@ -323,6 +330,19 @@ void OmHelpViewerQt::next_pressed()
 void OmHelpViewerQt::search_enter_pressed()
 {
     next_pressed();
+}
+
+bool OmHelpViewerQt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searchField && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            search_enter_pressed();
+            return true;
+        }
+    }
+    return OmDialogQt::eventFilter(watched, event);
 }
 
 void OmHelpViewerQt::on_textBrowser_historyChanged()

@@ -56,6 +56,9 @@ public Q_SLOTS:
     void search_focused();
     void link_clicked(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setup_ui();
     void get_index_links();

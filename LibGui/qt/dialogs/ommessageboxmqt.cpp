@@ -75,6 +75,7 @@ OmMessageBoxMQt::OmMessageBoxMQt(const OmIdList& ids, const string& key, const s
     m_detailsField->setOpenLinks(false);
     v->addWidget(m_detailsField);
     auto* bl = new QVBoxLayout();
+    bl->setObjectName("buttonLayout");
     bl->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
         m_button[i] = new QPushButton(mainFrame);

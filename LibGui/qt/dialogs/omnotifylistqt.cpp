@@ -10,6 +10,8 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -77,12 +79,16 @@ int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, co
     OM_PROPAGATE(OmNotifyList::initialise());
     m_tree = tree;
     m_shown = false;
+    m_askTimer.setSingleShot(true);
+    connect(&m_askTimer, &QTimer::timeout, this, &OmNotifyListQt::ask_selected,
+            Qt::UniqueConnection);
     if (m_tree != nullptr) {
+        m_tree->installEventFilter(this);
         connect(m_tree, &OmTreeWidgetQt::idSelected, this, &OmNotifyListQt::list_selection_changed,
                 Qt::UniqueConnection);
-        connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &OmNotifyListQt::list_activated,
+        connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &OmNotifyListQt::list_double_clicked,
                 Qt::UniqueConnection);
-        connect(m_tree, &QTreeWidget::itemActivated, this, &OmNotifyListQt::list_activated,
+        connect(m_tree, &QTreeWidget::itemActivated, this, &OmNotifyListQt::list_item_activated,
                 Qt::UniqueConnection);
         connect(m_tree, &QWidget::customContextMenuRequested, this, &OmNotifyListQt::list_context,
                 Qt::UniqueConnection);
@@ -382,6 +388,7 @@ void OmNotifyListQt::list_selection_changed()
         return;
     }
     m_selected = m_tree->m_selected;
+    m_doubleClicked = false;
     string message;
     const QList<QTreeWidgetItem*> rows = m_tree->selectedItems();
     if (!rows.isEmpty()) {
@@ -390,10 +397,34 @@ void OmNotifyListQt::list_selection_changed()
     if (message.empty()) {
         return;
     }
+    m_askMessage = message;
+    m_askTimer.start(QApplication::doubleClickInterval());
+}
+
+void OmNotifyListQt::ask_selected()
+{
+    if (m_tree == nullptr || m_askMessage.empty()) {
+        return;
+    }
+    const string message = m_askMessage;
+    m_askMessage.clear();
     OmMessageBoxQt::start(message, this, &OmNotifyListQt::list_action_selected, "Notification",
                           message, "", key_go(), key_dismiss(), key_snooze(),
                           OmMessageBox::C_Cancel, OmMessageBoxQt::question_icon(),
                           m_tree->parentWidget());
+}
+
+bool OmNotifyListQt::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return opens the row's entry, as a double click does.
+    if (watched == m_tree && m_tree != nullptr && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_tree->currentItem() != nullptr) {
+            list_activated(m_tree->currentItem(), 0);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void OmNotifyListQt::list_action_selected(string option, string message)
@@ -410,18 +441,39 @@ void OmNotifyListQt::list_action_selected(string option, string message)
     }
 }
 
+void OmNotifyListQt::list_double_clicked(QTreeWidgetItem* item, int column)
+{
+    // The toolkit reports a double click as an activation too, right after:
+    // one double click opens the entry once.
+    m_doubleClicked = true;
+    list_activated(item, column);
+}
+
+void OmNotifyListQt::list_item_activated(QTreeWidgetItem* item, int column)
+{
+    if (m_doubleClicked) {
+        m_doubleClicked = false;
+        return;
+    }
+    list_activated(item, column);
+}
+
 void OmNotifyListQt::list_activated(QTreeWidgetItem* item, int)
 {
     // The row keeps its object id in the id role, not a plain number.
     if (m_tree == nullptr || item == nullptr) {
         return;
     }
+    m_askTimer.stop();
+    m_askMessage.clear();
     const OmId id = m_tree->get_item_id(item);
     Q_EMIT activate_item(OmId(id.m_id, -1, -1));
 }
 
 void OmNotifyListQt::list_context(const QPoint& point)
 {
+    m_askTimer.stop();
+    m_askMessage.clear();
     Q_EMIT context_required(point, m_selected.first());
 }
 

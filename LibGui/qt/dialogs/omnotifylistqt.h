@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <cstddef>
 #include <iosfwd>
@@ -67,7 +68,21 @@ public Q_SLOTS:
     void item_context(const OmId& id, const QPoint& point);
     void message_clicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    void list_double_clicked(QTreeWidgetItem* item, int column);
+    void list_item_activated(QTreeWidgetItem* item, int column);
+
 private:
+    bool m_doubleClicked = false;
+    // The question on a picked row waits out the double-click time: a
+    // double click opens the entry and a right click its menu instead.
+    void ask_selected();
+    QTimer m_askTimer;
+    string m_askMessage;
+
     OmTreeWidgetQt* m_tree = nullptr;
     QMainWindow* m_mainwindow = nullptr;
     OmIdList m_selected;

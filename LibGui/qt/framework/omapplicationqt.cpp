@@ -221,6 +221,18 @@ void OmApplicationQt::app_started()
         QCoreApplication::exit(OmErrC_ok);
         return;
     }
+    if (!m_qtapp.has_screen()) {
+        // The windows would run where nobody sees them, until killed. Said
+        // on the terminal only: no error is raised, whose dialog would wait
+        // for an answer nobody can give.
+        std::cout << "There is no display to show the program on (DISPLAY and WAYLAND_DISPLAY "
+                     "are not set).\nStart it in a desktop session, or choose a platform with "
+                     "-platform."
+                  << std::endl;
+        m_qtapp.refuse_start();
+        QCoreApplication::exit(OmErrC_ok);
+        return;
+    }
     omlocale()->read_config();
     try {
         r = run();

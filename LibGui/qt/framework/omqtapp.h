@@ -20,6 +20,10 @@ public:
     // offscreen platform itself: nobody could answer a dialog then.
     void set_no_screen(bool none) { m_noScreen = none; }
     bool has_screen() const { return !m_noScreen; }
+    // A start that would only show windows nobody sees ends at once; the
+    // program entry then ends with a failure status.
+    void refuse_start() { m_startRefused = true; }
+    bool start_refused() const { return m_startRefused; }
 
     bool event(QEvent* e) override;
     // Slots and event handlers must not let an exception out into the event
@@ -29,4 +33,5 @@ public:
 private:
     OmApplicationQt* m_app = nullptr;
     bool m_noScreen = false;
+    bool m_startRefused = false;
 };

@@ -234,10 +234,24 @@ bool OmLineEditQt::event(QEvent* e)
 {
     // While the field has focus every key reaches it; no window shortcut fires.
     if (e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(static_cast<int>(key->modifiers() & ~Qt::KeypadModifier) |
+                                   key->key());
+        if (m_passed.contains(pressed)) {
+            e->ignore();
+            return true;
+        }
         e->accept();
         return true;
     }
     return QLineEdit::event(e);
+}
+
+void OmLineEditQt::pass_shortcut(const QKeySequence& keys)
+{
+    if (!keys.isEmpty() && !m_passed.contains(keys)) {
+        m_passed.append(keys);
+    }
 }
 
 void OmLineEditQt::keyPressEvent(QKeyEvent* e)

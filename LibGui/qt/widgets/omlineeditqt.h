@@ -5,7 +5,9 @@
 
 #include "omcompleterqt.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QList>
 
 #include <iosfwd>
 #include <string>
@@ -44,6 +46,9 @@ public:
     int get_buttonheight() const { return 20; }
     QPushButton* create_button();
     void refresh_field();
+    // A window shortcut that still fires while the field has focus (the
+    // field takes every other key); for keys a line edit has no use for.
+    void pass_shortcut(const QKeySequence& keys);
 
     QPushButton* get_side_button() const { return m_sideButton; }
     QPushButton* get_completer_button() const { return m_completerButton; }
@@ -79,4 +84,5 @@ private:
     QPushButton* m_clearButton = nullptr;
     int m_prevCursor = 0;
     bool m_focusSelect = false;
+    QList<QKeySequence> m_passed;
 };

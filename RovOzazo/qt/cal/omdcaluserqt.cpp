@@ -17,6 +17,7 @@
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omdateselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
@@ -26,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,7 +131,13 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     auto* layout = new QVBoxLayout(dialog);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
+    mButtonBox = named(new OmButtonBoxQt(dialog), "mButtonBox");
+    mButtonBox->setFrameShape(QFrame::StyledPanel);
+    mButtonBox->setFrameShadow(QFrame::Raised);
+    layout->addWidget(mButtonBox);
     tabWidget = named(new QTabWidget(dialog), "tabWidget");
+    // Every step's title shows in full; arrows would hide some of them.
+    tabWidget->setUsesScrollButtons(false);
     layout->addWidget(tabWidget);
     buttonBox = named(new OmButtonBoxQt(dialog), "buttonBox");
     buttonBox->setFrameShape(QFrame::StyledPanel);
@@ -154,8 +162,14 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     tabWidget->addTab(infoTab, "Age");
 
     sexTab = named(new QWidget(), "sexTab");
-    auto* sex = new QVBoxLayout(sexTab);
-    auto* sexGroup = named(new QGroupBox("Sex", sexTab), "sexGroup", "Your biological gender.");
+    auto* sexOuter = new QVBoxLayout(sexTab);
+    sexOuter->setContentsMargins(0, 0, 0, 0);
+    genderFrame = named(new QFrame(sexTab), "genderFrame");
+    genderFrame->setStyleSheet(".QFrame\n{\nbackground: white;\n}\n");
+    sexOuter->addWidget(genderFrame);
+    auto* sex = new QVBoxLayout(genderFrame);
+    auto* sexGroup =
+        named(new QGroupBox("Sex", genderFrame), "sexGroup", "Your biological gender.");
     auto* sexLayout = new QVBoxLayout(sexGroup);
     femaleRadio = named(new QRadioButton("Female", sexGroup), "femaleRadio",
                         "Well, are you female or not?  I am a computer and can't tell.");
@@ -170,7 +184,7 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     genderNote->setWordWrap(true);
     sexLayout->addWidget(genderNote);
     sex->addWidget(sexGroup);
-    pregnantGroup = named(new QGroupBox("Pregnancy", sexTab), "pregnantGroup");
+    pregnantGroup = named(new QGroupBox("Pregnancy", genderFrame), "pregnantGroup");
     auto* pregnantLayout = new QVBoxLayout(pregnantGroup);
     auto* pregnantLabel = named(
         new QLabel("Enter due date if pregnant (leave blank for not pregnant).", pregnantGroup),
@@ -192,47 +206,62 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     activityTab = named(new QWidget(), "activityTab");
     auto* activityOuter = new QVBoxLayout(activityTab);
     auto* activityGroup = named(new QGroupBox("Activity Level", activityTab), "activityGroup");
-    auto* activityGrid = new QGridLayout(activityGroup);
+    auto* activityLayout = new QVBoxLayout(activityGroup);
+    activityLayout->setContentsMargins(0, 0, 0, 0);
+    // The five descriptions need more height than the dialog's size leaves
+    // at a desktop font: they scroll instead of being cut off.
+    scrollArea = named(new OmScrollAreaQt(activityGroup), "scrollArea");
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    activityLayout->addWidget(scrollArea);
+    auto* activityContent = named(new QWidget(), "scrollAreaWidgetContents");
+    auto* activityGrid = new QGridLayout(activityContent);
     activityGrid->setVerticalSpacing(20);
     auto* note = named(new QLabel("NOTE: If you are going to record your exercise each day, then "
                                   "only take occupation into account for activity level.",
-                                  activityGroup),
+                                  activityContent),
                        "exerciseNoteLabel");
     note->setWordWrap(true);
     activityGrid->addWidget(note, 0, 0, 1, 2);
     for (int i = 0; i < 5; ++i) {
         const auto& a = C_Activity[i];
-        activity[i] = named(new QRadioButton(a.text, activityGroup), a.name,
+        activity[i] = named(new QRadioButton(a.text, activityContent), a.name,
                             "Pick the option that matches the best.");
         activity[i]->setStyleSheet(a.style);
-        auto* label = new QLabel(a.label, activityGroup);
+        auto* label = new QLabel(a.label, activityContent);
         label->setStyleSheet(a.style);
         label->setWordWrap(true);
         activityGrid->addWidget(activity[i], i + 1, 0, Qt::AlignTop);
         activityGrid->addWidget(label, i + 1, 1);
     }
     activityGrid->setRowStretch(6, 1);
+    scrollArea->setWidget(activityContent);
     activityOuter->addWidget(activityGroup);
     tabWidget->addTab(activityTab, "Active");
 
     weightTab = named(new QWidget(), "weightTab");
-    auto* weight = new QGridLayout(weightTab);
+    auto* weightOuter = new QVBoxLayout(weightTab);
+    weightOuter->setContentsMargins(0, 0, 0, 0);
+    weightFrame = named(new QFrame(weightTab), "weightFrame");
+    weightFrame->setStyleSheet("QFrame\n{\nbackground: white;\n}");
+    weightOuter->addWidget(weightFrame);
+    auto* weight = new QGridLayout(weightFrame);
     const char* height_tip = "Enter your height here (using the units to the right - i.e if you "
                              "are 160 cm tall, select cm here).";
-    weight->addWidget(named(new QLabel("Height", weightTab), "heightLabel"), 0, 0);
-    heightField = named(new OmLineEditQt(weightTab), "heightField");
+    weight->addWidget(named(new QLabel("Height", weightFrame), "heightLabel"), 0, 0);
+    heightField = named(new OmLineEditQt(weightFrame), "heightField");
     weight->addWidget(heightField, 0, 1);
-    heightUnitsCombo = named(new QComboBox(weightTab), "heightUnitsCombo", height_tip);
+    heightUnitsCombo = named(new QComboBox(weightFrame), "heightUnitsCombo", height_tip);
     heightUnitsCombo->setMaximumWidth(70);
     weight->addWidget(heightUnitsCombo, 0, 2);
-    weight->addWidget(named(new QLabel("Weight", weightTab), "weightLabel"), 1, 0);
-    weightField = named(new OmLineEditQt(weightTab), "weightField");
+    weight->addWidget(named(new QLabel("Weight", weightFrame), "weightLabel"), 1, 0);
+    weightField = named(new OmLineEditQt(weightFrame), "weightField");
     weight->addWidget(weightField, 1, 1);
-    weightUnitsCombo = named(new QComboBox(weightTab), "weightUnitsCombo");
+    weightUnitsCombo = named(new QComboBox(weightFrame), "weightUnitsCombo");
     weightUnitsCombo->setMaximumWidth(70);
     weight->addWidget(weightUnitsCombo, 1, 2);
 
-    auto* weightGroup = named(new QGroupBox("Weight Range", weightTab), "weightGroup");
+    auto* weightGroup = named(new QGroupBox("Weight Range", weightFrame), "weightGroup");
     auto* wg = new QGridLayout(weightGroup);
     weightCheckbox =
         named(new QCheckBox("Calculate weight range automatically", weightGroup), "weightCheckbox",
@@ -255,7 +284,7 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     wg->addWidget(maximumWeightField, 3, 1);
     weight->addWidget(weightGroup, 2, 0, 1, 3);
 
-    auto* calorieGroup = named(new QGroupBox("Calorie In/Out", weightTab), "groupBox_2");
+    auto* calorieGroup = named(new QGroupBox("Calorie In/Out", weightFrame), "groupBox_2");
     auto* cg = new QGridLayout(calorieGroup);
     calorieCheckbox = named(new QCheckBox("Calculate calorie intake automatically", calorieGroup),
                             "calorieCheckbox",
@@ -308,7 +337,8 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     QWidget::setTabOrder(birthdayField, welcomeLabel);
     QWidget::setTabOrder(welcomeLabel, femaleRadio);
     QWidget::setTabOrder(femaleRadio, maleRadio);
-    QWidget* previous = maleRadio;
+    QWidget::setTabOrder(maleRadio, scrollArea);
+    QWidget* previous = scrollArea;
     for (QWidget* next : std::initializer_list<QWidget*>{
              activity[0],        activity[1],         activity[2],
              activity[3],        activity[4],         heightField,
@@ -385,6 +415,7 @@ void OmDCalUserQt::set_defaults(bool all)
     omhandle_error(ui.trackerWidget->initialise(m_ririz), 2);
     omhandle_error(ui.fastWidget->initialise(m_ririz), 2);
     omhandle_error(ui.dailyWidget->initialise(m_ririz), 2);
+    ui.buttonBox->set_link(ui.mButtonBox);
     m_okButton =
         ui.buttonBox
             ->add_okcancel(this, &OmDCalUserQt::ok_pressed, this, &OmDCalUserQt::cancel_pressed)

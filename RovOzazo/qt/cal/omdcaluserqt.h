@@ -22,9 +22,11 @@ class OmDWeightGoalQt;
 class OmDMeasurement;
 class OmDateSelectQt;
 class OmLineEditQt;
+class OmScrollAreaQt;
 class OmTextBrowserQt;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +36,7 @@ class ZaZorad;
 class Ui_OmDCalUserQt
 {
 public:
+    OmButtonBoxQt* mButtonBox = nullptr;
     QTabWidget* tabWidget = nullptr;
     OmButtonBoxQt* buttonBox = nullptr;
     QWidget* infoTab = nullptr;
@@ -41,13 +44,16 @@ public:
     OmLineEditQt* nameField = nullptr;
     OmDateSelectQt* birthdayField = nullptr;
     QWidget* sexTab = nullptr;
+    QFrame* genderFrame = nullptr;
     QRadioButton* femaleRadio = nullptr;
     QRadioButton* maleRadio = nullptr;
     QGroupBox* pregnantGroup = nullptr;
     OmDateSelectQt* pregnantDue = nullptr;
     QWidget* activityTab = nullptr;
+    OmScrollAreaQt* scrollArea = nullptr;
     QRadioButton* activity[5] = {};
     QWidget* weightTab = nullptr;
+    QFrame* weightFrame = nullptr;
     OmLineEditQt* heightField = nullptr;
     QComboBox* heightUnitsCombo = nullptr;
     OmLineEditQt* weightField = nullptr;

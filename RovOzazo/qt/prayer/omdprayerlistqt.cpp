@@ -205,6 +205,9 @@ void OmDPrayerListQt::set_defaults(bool all)
     m_startReviewButton =
         buttonBox->add_button("Start Review", "Start reviewing the prayers.", true, true, this,
                               &OmDPrayerListQt::review_pressed, "Shift+R");
+    // Its label reads whole at any font: the row's common minimum would let
+    // the narrow window squeeze it below its text; the window grows instead.
+    m_startReviewButton->setMinimumWidth(0);
     m_reviewButton =
         buttonBox->add_button(C_ReviewIcon, "Review the selected prayers.", true, false, this,
                               &OmDPrayerListQt::mark_review, "Ctrl+Shift+R");

@@ -2,6 +2,7 @@
 #include "tests/common/omtestutil.h"
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,36 @@ TEST(ProgramEntry, StartsWithoutADisplay)
     ASSERT_TRUE(process.waitForFinished(omtest::C_EventWaitMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput().left(21), "RadaruDidizar 4.0.00\n");
+}
+
+// A plain start with no display and no platform chosen would run windows
+// nobody sees until it is killed: it says there is no display and ends.
+TEST(ProgramEntry, APlainStartWithoutADisplaySaysSoAndEnds)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess process;
+    process.setProgram(QString::fromUtf8(OM_APP_BINARY));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "EDITOR"}) {
+        env.remove(name);
+    }
+    // A profile of its own: nothing of the user's is read or written.
+    env.insert("HOME", home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        env.insert(name, home.filePath(name));
+    }
+    process.setProcessEnvironment(env);
+    process.start();
+    const bool ended = process.waitForFinished(omtest::C_EventWaitMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still running without a display";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string out = process.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("There is no display to show the program on"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Internal program error"), std::string::npos) << out;
 }

@@ -13,6 +13,7 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/AppRadaruDidizar/main/programfixture.h"
@@ -227,13 +228,13 @@ TEST_F(RecoveryTest, TheDamagedFileMessageNamesTheEntryAndTheCopyToOpen)
     const Case cases[] = {
         {"an entry's id that is no whole number, another entry's id in front",
          edited("!d+I!" + second + "\n", "!d+I!" + first + "abc\n"),
-         "The damage is in a project entry (RirizEntry) with id " + first +
-             "abc that starts on line " + std::to_string(secondLine) + ".",
+         "The damage is in a project entry with id " + first + "abc that starts on line " +
+             std::to_string(secondLine) + ".",
          ".lkg"},
         {"an entry that lost its end",
          edited("!d+I!" + first + "\n", "!d+I!" + first + "\n{Stray\n"),
-         "The damage is in a project entry (RirizEntry) with id " + first +
-             " that starts on line " + std::to_string(firstLine) + ".",
+         "The damage is in a project entry with id " + first + " that starts on line " +
+             std::to_string(firstLine) + ".",
          ".bk1"},
     };
     for (const Case& c : cases) {
@@ -258,6 +259,141 @@ TEST_F(RecoveryTest, TheDamagedFileMessageNamesTheEntryAndTheCopyToOpen)
         EXPECT_FALSE(p.is_loaded());
         p.set_filename("");
         get_omerror()->clear_all();
+    }
+}
+
+// Opened by the program, whose errors are thrown, every kind of damage the
+// reader stops in names its record in the user's words, by kind, id and
+// line, with no class names. Of two records with one id, the one whose id
+// was changed (out of step with the ids around it) is named; records side
+// by side, where nothing tells them apart, are both named.
+TEST_F(RecoveryTest, TheOpenedDamagedFileNamesTheRecordItStopsIn)
+{
+    const std::string good = read_text(project_file("Plan.omp"));
+    // The records as the file writes them: the line each starts on, its
+    // kind and its id.
+    struct Record {
+        int line;
+        std::string kind;
+        std::string id;
+    };
+    std::vector<Record> records;
+    {
+        int line = 1;
+        int depth = 0;
+        for (std::size_t at = 0; at < good.size(); ++line) {
+            const std::size_t end = std::min(good.find('\n', at), good.size());
+            const std::string l = good.substr(at, end - at);
+            if (!l.empty() && l[0] == '{') {
+                if (depth++ == 0) {
+                    records.push_back({line, l.substr(1), ""});
+                }
+            } else if (!l.empty() && l[0] == '}') {
+                --depth;
+            } else if (depth == 1 && records.back().id.empty() && l.size() > 3 && l[0] == '!') {
+                const std::size_t bang = l.find('!', 1);
+                const std::string tag = l.substr(1, bang - 1);
+                if (tag == "I" || (tag.size() > 2 && tag.compare(tag.size() - 2, 2, "+I") == 0)) {
+                    records.back().id = l.substr(bang + 1);
+                }
+            }
+            at = end + 1;
+        }
+    }
+    std::vector<const Record*> people;
+    std::vector<const Record*> tasks;
+    for (const Record& r : records) {
+        if (r.kind == "Resource") {
+            people.push_back(&r);
+        } else if (r.kind == "RirizEntry") {
+            tasks.push_back(&r);
+        }
+    }
+    // The project's own resource, then ann and bob.
+    ASSERT_GE(people.size(), 2u) << good;
+    ASSERT_EQ(tasks.size(), 2u) << good;
+    const Record& ann = *people[people.size() - 2];
+    const Record& alpha = *tasks[0];
+    const Record& beta = *tasks[1];
+    ASSERT_LT(ann.line, alpha.line);
+    const auto at_line = [](const Record& r) {
+        return " that starts on line " + std::to_string(r.line);
+    };
+    const auto entry = [&](const Record& r) {
+        return "a project entry with id " + r.id + at_line(r);
+    };
+    // The file with one line of the record changed.
+    const auto edited = [&good](const Record& r, const std::string& from, const std::string& to) {
+        std::size_t at = 0;
+        for (int line = 1; line < r.line; ++line) {
+            at = good.find('\n', at) + 1;
+        }
+        std::string text = good;
+        at = text.find(from, at);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const auto id_line = [](const Record& r) { return "+I!" + r.id + "\n"; };
+    const std::string alpha_title = "!D+s!Alpha\n";
+    struct Case {
+        const char* note;
+        std::string text;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"a repeat day beyond range",
+         edited(alpha, alpha_title, alpha_title + "!Re!T=3@N=1@D=4294967297@\n"),
+         "The damage is in " + entry(alpha) + "."},
+        {"bytes that are no text",
+         edited(alpha, alpha_title, alpha_title + std::string(1, '\0') + "\x01\xff\n"),
+         "The damage is in " + entry(alpha) + "."},
+        {"a record closed in its middle", edited(alpha, alpha_title, alpha_title + "}\n"),
+         "The damage is in a project entry" + at_line(alpha) + "."},
+        {"a person's id changed to a later entry's", edited(ann, id_line(ann), id_line(beta)),
+         "The damage is in a person who does the work with id " + beta.id + at_line(ann) +
+             "; its id is also that of a project entry" + at_line(beta) + "."},
+        {"an entry's id changed to an earlier person's", edited(beta, id_line(beta), id_line(ann)),
+         "The damage is in a project entry with id " + ann.id + at_line(beta) +
+             "; its id is also that of a person who does the work" + at_line(ann) + "."},
+        {"one of two entries side by side", edited(alpha, id_line(alpha), id_line(beta)),
+         "The damage is in a project entry with id " + beta.id + at_line(alpha) +
+             ", or in a project entry with the same id" + at_line(beta) + "."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = m_dir.filePath(QString("Damaged%1.omp").arg(n++)).toStdString();
+        write_text(file, c.text);
+        start_app({file});
+        // As in the program: an error is thrown where it is raised.
+        get_omerror()->set_action(OmErrAct_Throw, 3);
+        om_messagebox_test_messages().clear();
+        omtest::answer_message("Ok");
+        EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
+        // Until the question is asked, or the file opened after all.
+        ASSERT_TRUE(omtest::wait_until([this] {
+            const RirizMainQt* w = m_app->get_main_window();
+            return !om_messagebox_test_messages().empty() ||
+                   (w != nullptr && w->is_load_complete());
+        })) << asked();
+        ASSERT_FALSE(om_messagebox_test_messages().empty()) << "the file opened\n" << asked();
+        get_omerror()->set_action(OmErrAct_Return, 3);
+        const std::string told = om_messagebox_test_messages().front();
+        EXPECT_EQ(told.substr(0, told.find('\n')),
+                  "There was a problem opening " + om_filename(file) + ". " + c.where)
+            << told;
+        EXPECT_EQ(told.find("Internal program error"), std::string::npos) << told;
+        EXPECT_EQ(told.find("(Resource)"), std::string::npos) << told;
+        EXPECT_EQ(told.find("(RirizEntry)"), std::string::npos) << told;
+        EXPECT_EQ(read_text(file), c.text) << "the file is left as it was";
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* w = qobject_cast<RirizMainQt*>(top); w != nullptr && w->isVisible()) {
+                w->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_app.reset();
+        forget_quit();
     }
 }
 

@@ -21,7 +21,9 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace
@@ -360,4 +362,78 @@ TEST_F(GoogleService, LastSyncTimeIsReadBack)
     ASSERT_EQ(t.initialise(mirror(), "", "secret"), OmErrC_ok);
     EXPECT_TRUE(t.get_last_sync().is_zero());
     EXPECT_FALSE(t.is_available());
+}
+
+// A stored moment of any text reads as a moment a date holds, or as none,
+// and never throws: a setting is the user's file to edit. Each moment read
+// is written back as the same seconds.
+TEST_F(GoogleService, StoredMomentsOfAnyTextReadBackOrNot)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        std::int64_t seconds;
+    } cases[] = {
+        {"1799053200", true, 1799053200LL},
+        {"0", true, 0},
+        {"-1", true, -1},
+        {"-62135596800", true, -62135596800LL},
+        {"253402300799", true, 253402300799LL},
+        {"-62135596801", false, 0},
+        {"253402300800", false, 0},
+        {"99999999999999999999", false, 0},
+        {"-99999999999999999999", false, 0},
+        {"9223372036854775807", false, 0},
+        {"-9223372036854775808", false, 0},
+        {"-", false, 0},
+        {"--5", false, 0},
+        {"5-", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OmDate read;
+        ASSERT_NO_THROW(read = OmGoogleService::read_instant(c.text));
+        ASSERT_EQ(read.is_ok(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(read.get_time_t(), c.seconds);
+            EXPECT_EQ(OmGoogleService::instant_text(read), std::to_string(c.seconds));
+        }
+    }
+    // Seconds across the whole range a date holds, and beyond it: the
+    // oracle is the number itself.
+    std::mt19937_64 random(117);
+    std::uniform_int_distribution<std::int64_t> any(-400000000000LL, 400000000000LL);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int64_t n = any(random);
+        const bool inside = n >= -62135596800LL && n <= 253402300799LL;
+        const OmDate read = OmGoogleService::read_instant(std::to_string(n));
+        ASSERT_EQ(read.is_ok(), inside) << n;
+        if (inside) {
+            ASSERT_EQ(OmGoogleService::instant_text(read), std::to_string(n));
+        }
+    }
+}
+
+// A stored sync time that names no moment is not used: the service starts
+// as never synced. A sign-in whose stored expiry names none signs in again.
+TEST_F(GoogleService, ABadStoredMomentIsNotUsed)
+{
+    for (const char* bad : {"99999999999999999999", "-", "-99999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        omparam()->set_system_value(OmGoogleService::C_LastSyncTag, bad);
+        OmGoogleService s;
+        s.set_token_store(std::make_unique<OmMemoryTokenStore>());
+        ASSERT_NO_THROW(EXPECT_EQ(s.initialise(mirror(), "id", "secret"), OmErrC_ok));
+        EXPECT_TRUE(s.get_last_sync().is_zero());
+
+        m_tokens->write(OmGoogleService::C_AuthTokenTag, "tok-0");
+        omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, bad);
+        m_authUrl.clear();
+        int r = OmErrC_ok;
+        ASSERT_NO_THROW(r = sign_in_on_free_port());
+        EXPECT_EQ(r, OmErrC_okNotFinished) << "signs in again";
+        EXPECT_FALSE(m_authUrl.isEmpty());
+        m_service.authorise(false);
+    }
 }

@@ -8,11 +8,17 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omdbimportqt.h"
 #include "LibDatabase/qt/omdbloadqt.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace dbwindowtest;
 
@@ -142,7 +148,7 @@ TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
     const Case cases[] = {
         {"Auto-Saved", {"Auto-Saved"}, true},
         {"the details read, then Auto-Saved", {"Details", "Auto-Saved"}, true},
-        {"the details read twice, then Ok", {"Details", "Details", "Ok"}, false},
+        {"the details read twice, then Ok, then Quit", {"Details", "Details", "Ok", "Quit"}, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -160,7 +166,8 @@ TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
         ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
         ASSERT_TRUE(settled(w));
         EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
-        ASSERT_EQ(om_messagebox_test_messages().size(), 1u) << "one question, nothing after it";
+        ASSERT_EQ(om_messagebox_test_messages().size(), c.recovers ? 1u : 2u)
+            << "the question, and after Ok the file's choice";
         const std::string& asked_text = om_messagebox_test_messages().front();
         EXPECT_NE(asked_text.find("There was a problem opening " + om_filename(file) +
                                   ". The damage is in "),
@@ -179,6 +186,148 @@ TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
             EXPECT_FALSE(om_file_exists(file + ".bak"));
         }
     }
+}
+
+// The "Corrupt File" question, answered with real keys and clicks: Escape
+// answers as Ok does, and Ok leaves the file unopened with the program open
+// at the file's choice (Find It, Create New, Auto-Saved when there is a copy,
+// Quit), whose Escape is Quit. A copy that does not exist is not offered.
+TEST_F(DbWindowFixture, CorruptFileAnswersLeadToTheFileChoice)
+{
+    struct Case {
+        const char* note;
+        bool copy;          // a last known good copy beside the file
+        bool escape;        // else Return, the default button
+        const char* choice; // the button clicked at the file's choice
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"Escape, no copy, then Quit", false, true, "Quit", false},
+        {"Return, no copy, then Quit", false, false, "Quit", false},
+        {"Escape, a copy, then Auto-Saved", true, true, "Auto-Saved", true},
+        {"Return, a copy, then Auto-Saved", true, false, "Auto-Saved", true},
+        {"Escape twice", false, true, "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        // No recent file of an earlier case for Previous to offer.
+        for (const std::string& name : {OmApplication::C_LastDBFile, OmApplication::C_NumLastFiles,
+                                        OmApplication::C_LastSession}) {
+            omparam()->set_system_value(name, "");
+        }
+        omapplication().load_recent();
+        // A Quit (of an earlier case or test) told the loops to end, as it
+        // ends the program: the boxes run in a loop that has forgotten it,
+        // as at a new start.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        OmWidgetMgrQt::set_test_mode(false);
+        const std::string file = project("corrupt" + std::to_string(n++) + ".gt");
+        const std::string good = read_all(file);
+        if (c.copy) {
+            write_all(OmDatabase::get_scratch_name(file) + OmDatabase::C_LastKnownGood, good);
+        }
+        write_all(file, "{Zizev\n!broken");
+        std::vector<std::string> titles;
+        std::vector<std::vector<std::string>> buttons;
+        auto note = [&](QWidget* box) {
+            titles.push_back(box->windowTitle().toStdString());
+            std::vector<std::string> shown;
+            for (int i = 1; i <= 4; ++i) {
+                QPushButton* b = static_cast<OmMessageBoxQt*>(box)->get_button(i);
+                if (b->isVisibleTo(box)) {
+                    shown.push_back(b->text().toStdString());
+                }
+            }
+            buttons.push_back(shown);
+        };
+        const std::string choice = c.choice;
+        guitest::on_next_modal([&, choice](QWidget* box) {
+            note(box);
+            QTest::keyClick(box, c.escape ? Qt::Key_Escape : Qt::Key_Return);
+            guitest::on_next_modal([&, choice](QWidget* next) {
+                note(next);
+                guitest::save_screenshot(*next, "dbload_unopened_choice");
+                if (choice.empty()) {
+                    QTest::keyClick(next, Qt::Key_Escape);
+                    return;
+                }
+                for (int i = 1; i <= 4; ++i) {
+                    QPushButton* b = static_cast<OmMessageBoxQt*>(next)->get_button(i);
+                    if (b->text().toStdString() == choice) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "no button " << choice;
+                QTest::keyClick(next, Qt::Key_Escape);
+            });
+        });
+        TestWindow& w = make_window();
+        w.show();
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        const bool ended = settled(w);
+        OmWidgetMgrQt::set_test_mode(true);
+        std::string seen;
+        for (const std::string& t : titles) {
+            seen += t + "; ";
+        }
+        ASSERT_TRUE(ended) << "the window never waits behind \"Loading...\"; asked: " << seen;
+        ASSERT_EQ(titles.size(), 2u);
+        EXPECT_EQ(titles[0], "Corrupt File");
+        const std::vector<std::string> corrupt =
+            c.copy ? std::vector<std::string>{"Ok", "Delete", "Auto-Saved", "Details"}
+                   : std::vector<std::string>{"Ok", "Delete", "Details"};
+        EXPECT_EQ(buttons[0], corrupt);
+        EXPECT_EQ(titles[1], "Load File");
+        const std::vector<std::string> choices =
+            c.copy ? std::vector<std::string>{"Find It", "Create New", "Auto-Saved", "Quit"}
+                   : std::vector<std::string>{"Find It", "Create New", "Quit"};
+        EXPECT_EQ(buttons[1], choices);
+        EXPECT_EQ(w.is_db_loaded(), c.loaded) << last_error();
+        if (!c.loaded) {
+            EXPECT_EQ(read_all(file), "{Zizev\n!broken") << "the file is left as it was";
+            TestWindow& other = make_window();
+            EXPECT_EQ(other.lock(file, false), OmErrC_ok) << "the lock was given back";
+            other.unlock();
+        }
+        w.do_unload();
+        w.hide();
+    }
+}
+
+// A session file whose first line is damaged is kept aside, and the file
+// opens: the user is told where the kept copy is, and asked nothing.
+TEST_F(DbWindowFixture, AKeptSessionFileIsNamed)
+{
+    const std::string file = project();
+    {
+        OmDatabase killed("Zizev");
+        ASSERT_EQ(killed.load(file, false, "", true, true, false), OmErrC_ok) << last_error();
+        ASSERT_EQ(killed.add_note("bought the tickets"), OmErrC_ok);
+        ASSERT_TRUE(killed.has_partial(file));
+    }
+    const std::string journal = OmDatabase::partial_name(file);
+    std::string text = read_all(journal);
+    ASSERT_EQ(text.rfind("OmDatabase:", 0), 0u);
+    text = "OmDatabXse" + text.substr(10);
+    write_all(journal, text);
+    om_messagebox_test_messages().clear();
+    script_message("Ok");
+    TestWindow& w = make_window();
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    EXPECT_TRUE(w.is_db_loaded()) << last_error();
+    ASSERT_EQ(om_messagebox_test_messages().size(), 1u);
+    const std::string& told = om_messagebox_test_messages().front();
+    EXPECT_NE(told.find("could not be replayed; it was kept as " + journal + ".failed."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("delete"), std::string::npos) << told;
+    EXPECT_EQ(read_all(journal + ".failed"), text) << "the unsaved edit is still there";
+    EXPECT_TRUE(asked("Partial Save"));
 }
 
 // A save stopped part-way leaves its ".new" beside a file that reads well;
@@ -225,6 +374,42 @@ TEST_F(DbWindowFixture, DamagedFileDeletedIsCreatedAgain)
     ASSERT_TRUE(settled(w));
     EXPECT_TRUE(w.is_db_loaded()) << "a new file, not the same question again: " << last_error();
     EXPECT_TRUE(om_file_exists(file + ".bak"));
+}
+
+// Deleting the damaged file, asked from the question or from the file's
+// choice after Ok, is confirmed first; Cancel deletes nothing and leaves the
+// file unopened at its choice, never ending the program.
+TEST_F(DbWindowFixture, DeletingADamagedFileIsConfirmedAndCancelGoesBackToTheChoice)
+{
+    struct Case {
+        const char* note;
+        std::vector<const char*> answers;
+        bool created;
+    };
+    const Case cases[] = {
+        {"Delete, Cancel, then Quit", {"Delete", "Cancel", "Quit"}, false},
+        {"Ok, Create New, Cancel, then Quit", {"Ok", "Create New", "Cancel", "Quit"}, false},
+        {"Ok, Create New, confirmed", {"Ok", "Create New", "Ok"}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = project("deleted" + std::to_string(n++) + ".gt");
+        write_all(file, "{Zizev\n!broken");
+        for (const char* answer : c.answers) {
+            script_message(answer);
+        }
+        TestWindow& w = make_window();
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        ASSERT_TRUE(settled(w));
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(w.is_db_loaded(), c.created) << last_error();
+        EXPECT_EQ(om_file_exists(file + ".bak"), c.created);
+        if (!c.created) {
+            EXPECT_EQ(read_all(file), "{Zizev\n!broken") << "nothing deleted";
+        }
+        w.do_unload();
+    }
 }
 
 TEST_F(DbWindowFixture, AFileOfTheSiblingProgramIsNamedAndNeverOfferedForDeletion)

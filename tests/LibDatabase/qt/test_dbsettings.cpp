@@ -15,6 +15,7 @@
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <fstream>
 #include <functional>
@@ -239,6 +241,42 @@ TEST_F(CloudFixture, CheckingCloudShareLinksAndUncheckingRemoves)
         << "removed at once, before OK";
     button.update_state();
     EXPECT_FALSE(button.isVisibleTo(&w));
+}
+
+// Without the cloud drive's client identity the Google row is not shown: a
+// link to the drive that the file carries (made on a machine that has one)
+// is no business of this page. Ticking Cloud Share, then Ok, keeps it.
+TEST_F(CloudFixture, AHiddenGoogleRowKeepsTheFilesDriveLink)
+{
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    OmExternalDB* link = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_GDrive, "plan.gt", 2, link), OmErrC_ok)
+        << last_error();
+    ASSERT_FALSE(OmGoogleService::instance()->is_available()) << "the default build";
+    OmSettingsQt settings(&w);
+    ASSERT_EQ(OmDBSettingsFormQt::add_settings(settings, db, w, true), OmErrC_ok);
+    auto* page = settings.findChild<OmCloudSettingsFormQt*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(settings.update_display(), OmErrC_ok);
+    settings.show();
+    settings.findChild<QTabWidget*>()->setCurrentWidget(page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    EXPECT_FALSE(page->googleGroup->isVisible());
+    ASSERT_TRUE(page->shareCheck->isVisible());
+
+    QTest::mouseClick(page->shareCheck, Qt::LeftButton);
+    EXPECT_TRUE(page->shareCheck->isChecked());
+    EXPECT_NE(db.get_external_type(OmCloudSettingsFormQt::C_CloudShare), nullptr) << last_error();
+    EXPECT_NE(db.get_external_type(OmCloudSettingsFormQt::C_GDrive), nullptr)
+        << "the tick of another row leaves the drive's link";
+
+    ASSERT_NE(settings.buttonBox->get_ok(), nullptr);
+    QTest::mouseClick(settings.buttonBox->get_ok(), Qt::LeftButton);
+    const OmExternalDB* kept = db.get_external_type(OmCloudSettingsFormQt::C_GDrive);
+    ASSERT_NE(kept, nullptr) << "Ok leaves the drive's link";
+    EXPECT_EQ(kept->get_name(), "plan.gt");
+    EXPECT_NE(db.get_external_type(OmCloudSettingsFormQt::C_CloudShare), nullptr);
 }
 
 TEST_F(CloudFixture, GoogleSignInOpensTheRecordedBrowser)

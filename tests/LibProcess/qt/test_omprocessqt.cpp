@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -342,12 +343,13 @@ TEST_F(ProcessDialogTest, InputLineCancelAndHide)
     ASSERT_EQ(
         d->run("/bin/sh", {"-c", "read a; echo \"got $a\"; sleep 30"}, OmProcess::E_NonBlocking),
         OmErrC_ok);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d, omtest::C_EventWaitMs));
     ProcessForm(*d).inputField->setText("héllo");
-    Q_EMIT ProcessForm(*d).inputField->returnPressed();
+    QTest::keyClick(ProcessForm(*d).inputField, Qt::Key_Return);
     EXPECT_TRUE(ProcessForm(*d).inputField->text().isEmpty());
     ASSERT_TRUE(wait_until([&] { return d->get_parsed_output() == "got héllo\n"; }));
 
-    d->show();
     ProcessForm(*d).hideButton->click();
     EXPECT_EQ(d->parentWidget(), nullptr);
     EXPECT_TRUE(d->isMinimized());

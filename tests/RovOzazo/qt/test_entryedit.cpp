@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -260,6 +261,65 @@ TEST_F(EntryEditTest, PersonPageEditsNamesAddressAndGroups)
     EXPECT_EQ(m_recorder.m_results.back(), OmErrC_okCancel);
     EXPECT_EQ(person->get_email(), "ann@example.org");
     EXPECT_FALSE(person->is_edited());
+}
+
+// A refused address is said in the user's own words when Ok is clicked,
+// never as "Internal program error.": the editor stays open for it to be
+// mended, and Cancel leaves the person as it was.
+TEST_F(EntryEditTest, RefusedAddressesAreToldInTheUsersWordsAndTheEditorStays)
+{
+    const OmDPerson* person = add_person("Ann");
+    ASSERT_NE(person, nullptr);
+    const int id = person->get_id();
+    struct Case {
+        const char* note;
+        const char* email; // typed, unless it holds a line break: pasted
+        const char* url;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a pasted address that would add a mail header", "a@b.org\nBcc: x@y.org", "",
+         "An e-mail address cannot contain a line break."},
+        {"a contact address of another scheme", "ann@example.org", "file:///etc/passwd",
+         "The contact address file:///etc/passwd is not an http, https, mailto, tel or "
+         "radarudidizar address."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ririztest::ShownErrors shown;
+        std::vector<std::string> seen;
+        bool stayed = false;
+        answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& editor) {
+            OmDPersonEditQt* page = editor.get_person();
+            ASSERT_NE(page, nullptr);
+            page->surnameField->clear();
+            QTest::keyClicks(page->surnameField, "Smith");
+            page->emailField->clear();
+            if (std::string(c.email).find('\n') != std::string::npos) {
+                page->emailField->set_text(c.email, false);
+            } else {
+                QTest::keyClicks(page->emailField, c.email);
+            }
+            page->urlField->clear();
+            QTest::keyClicks(page->urlField, c.url);
+            ASSERT_NE(editor.get_toolbar(), nullptr);
+            QTest::mouseClick(editor.get_toolbar()->get_ok(), Qt::LeftButton);
+            seen = shown.take();
+            stayed = !editor.is_closing();
+        });
+        ASSERT_EQ(OmDEntryEditQt::start_person(*m_ririz, id, "", "", false, slot(), nullptr),
+                  OmErrC_ok)
+            << last_error();
+        EXPECT_EQ(seen, std::vector<std::string>{c.told});
+        EXPECT_TRUE(stayed) << "the refused edit closed the editor";
+        EXPECT_EQ(m_recorder.m_results.back(), OmErrC_okCancel);
+        const OmDPerson* kept = m_ririz->personC().get_person_id(id);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->get_name(), "Ann");
+        EXPECT_EQ(kept->get_email(), "");
+        EXPECT_EQ(kept->get_contacturl(), "");
+        EXPECT_FALSE(kept->is_edited());
+    }
 }
 
 // A repeating reminder frequency without a reminder date: reading the page

@@ -241,7 +241,7 @@ TEST_F(RirizFixtures, RecordsFiledWhereTheirClassCannotStandAreRefused)
         {"an event's repeat day beyond 32 bits",
          edited("!rp!T=3@N=1@O=3610;", "!rp!T=3@N=1@D=4294967297@O=3610;"),
          "The repeat day 4294967297 is out of range; the repeat is damaged.",
-         "The damage is in an event (OmDEvent) with id 67 that starts on line 1222."},
+         "The damage is in an event with id 67 that starts on line 1222."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);

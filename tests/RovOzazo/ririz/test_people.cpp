@@ -318,7 +318,9 @@ TEST_F(PeopleTest, AddressesWithLineBreaksAreRefused)
     OmDPerson p;
     ASSERT_EQ(p.set_email("ann@example.org"), OmErrC_ok);
     for (const char* bad : {"a@b.org\r\nBcc: x@y.z", "a@b.org\nx", "a@b.org\r"}) {
-        EXPECT_EQ(dbcore_severity(p.set_email(bad)), 2) << bad;
+        // A warning to the user, in the words they read.
+        EXPECT_EQ(dbcore_severity(p.set_email(bad)), 1) << bad;
+        EXPECT_EQ(omuserinfo_get(), "An e-mail address cannot contain a line break.");
         EXPECT_EQ(p.get_email(), "ann@example.org");
     }
 }
@@ -336,8 +338,12 @@ TEST_F(PeopleTest, OnlyWebMailAndCallAddressesAreContactTemplates)
     ASSERT_EQ(people().set_contacturl("tel:1"), OmErrC_ok);
     for (const char* bad :
          {"file:///etc/passwd", "javascript:alert(1)", "$<Details>", "smb://host/share", "x"}) {
-        EXPECT_EQ(dbcore_severity(ann.set_contacturl(bad)), 2) << bad;
-        EXPECT_EQ(dbcore_severity(people().set_contacturl(bad)), 2) << bad;
+        const std::string told = std::string("The contact address ") + bad +
+                                 " is not an http, https, mailto, tel or radarudidizar address.";
+        EXPECT_EQ(dbcore_severity(ann.set_contacturl(bad)), 1) << bad;
+        EXPECT_EQ(omuserinfo_get(), told);
+        EXPECT_EQ(dbcore_severity(people().set_contacturl(bad)), 1) << bad;
+        EXPECT_EQ(omuserinfo_get(), told);
         EXPECT_EQ(people().get_contacturl(), "tel:1");
         // A template of another scheme read from a file gives no link.
         EXPECT_EQ(ann.populate_url(bad, "x"), "") << bad;

@@ -17,6 +17,7 @@
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
@@ -34,9 +35,11 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -247,6 +250,78 @@ TEST_F(EntryEditorTest, UndoOfAnEditKeepsTheResourcesCalendars)
     ASSERT_EQ(m_project->get_undo_operation(), "Edit Entry");
     ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_error();
     EXPECT_EQ(resources_in(project_text()), before);
+}
+
+// A dependency name picked in its list and the edit button clicked: the
+// text editor opens on it, and its answer takes the old name's place at the
+// end of the list; a cancelled edit only moves the name to the end, and an
+// editor closed without an answer changes nothing.
+TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    task->edit_depend().add_title("Setup");
+    task->edit_depend().add_title("Review");
+    m_project->complete_operation("Add");
+    const auto titles = [](const RirizEntry& e) {
+        std::vector<std::string> out;
+        for (int i = 0; i < e.get_depend().get_ntitles(); ++i) {
+            out.push_back(e.get_depend().get_title_no(i));
+        }
+        return out;
+    };
+    const auto rows = [](OmTreeWidgetQt& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            out.push_back(list.topLevelItem(i)->text(0).toStdString());
+        }
+        return out;
+    };
+    std::string opened;
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.tabWidget->setCurrentWidget(ed.dependTab);
+        ASSERT_NE(ed.nameEditButton, nullptr);
+        EXPECT_TRUE(ed.nameEditButton->isVisible());
+        OmTreeWidgetQt& list = *ed.nameDependList;
+        ASSERT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
+        // Nothing picked: nothing to edit.
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
+        const auto pick_first = [&list] {
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list.visualItemRect(list.topLevelItem(0)).center());
+        };
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Review", "Set up"}));
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
+        // An editor closed without an answer leaves the name where it was.
+        pick_first();
+        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
+        shoot(ed, "entry_editor_depend_name_edit");
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_ok, [&](OmDetailsEditQt& d) {
+        opened = d.detailsField->toPlainText().toStdString();
+        d.detailsField->setPlainText("Set up");
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_okCancel, [](OmDetailsEditQt& d) {
+        d.detailsField->setPlainText("Thrown away");
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Cancel") {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Cancel";
+    });
+    answer_dialog<OmDetailsEditQt>(OmErrC_okCancel, [](OmDetailsEditQt& d) { d.close(); });
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(opened, "Setup") << "the editor opens on the picked name";
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+    EXPECT_EQ(titles(*task), (std::vector<std::string>{"Set up", "Review"}));
 }
 
 TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
@@ -479,6 +554,134 @@ TEST_F(EntryEditorTest, DiscardAnsweredNoKeepsTheEditorOpen)
     editor->complete_ok();
     ASSERT_TRUE(finished());
     EXPECT_EQ(task->get_summary(), "Kept");
+}
+
+// Every way out of a changed editor, run in its own modal loop as the
+// program runs it and left with real keys and clicks: Cancel, Escape and the
+// window's close ask first; Yes leaves the project as it was and ends the
+// edit, No keeps the editor open with the change, which Ok then keeps. Ok
+// keeps it at once. Each time the edit ends and the caller hears of it.
+TEST_F(EntryEditorTest, EveryWayOutLeavesTheDataAsTheUserChose)
+{
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    RirizEntry* sample = first_task();
+    ASSERT_NE(sample, nullptr);
+    enum Way { E_Ok, E_Cancel, E_Escape, E_Close };
+    struct Change {
+        const char* tag;
+        const char* typed;
+        // The entry's value that the change moves, as text.
+        std::function<std::string(const RirizEntry&)> value;
+        bool append;
+    };
+    const Change changes[] = {
+        {"Title", " W", [](const RirizEntry& e) { return e.get_summary(); }, true},
+        {"Duration", "5 Hours",
+         [](const RirizEntry& e) {
+             return std::to_string(e.get_due().get_duration_orig().get_as_seconds());
+         },
+         false},
+    };
+    struct Case {
+        const char* note;
+        Way way;
+        // The answer to "Discard Changes"; none for Ok.
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Ok", E_Ok, nullptr},
+        {"Cancel, Yes", E_Cancel, OmMessageBox::C_Yes},
+        {"Escape, Yes", E_Escape, OmMessageBox::C_Yes},
+        {"close, Yes", E_Close, OmMessageBox::C_Yes},
+        {"Cancel, No, Ok", E_Cancel, OmMessageBox::C_No},
+        {"Escape, No, Ok", E_Escape, OmMessageBox::C_No},
+        {"close, No, Ok", E_Close, OmMessageBox::C_No},
+    };
+    for (const Change& change : changes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(change.tag) + ": " + c.note);
+            const bool no = c.answer != nullptr && std::string(c.answer) == OmMessageBox::C_No;
+            const bool keeps = c.answer == nullptr || no;
+            const std::string before = project_text();
+            const std::string was = change.value(*sample);
+            const std::size_t asked = messages().size();
+            bool stayed = false;
+            m_recorder.m_results.clear();
+            answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+                QTimer::singleShot(0, &ed, [&] {
+                    QLineEdit* title = field(ed, "Title");
+                    QLineEdit* typed = field(ed, change.tag);
+                    ASSERT_TRUE(title != nullptr && typed != nullptr);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                    ASSERT_TRUE(wait_until([&] { return title->hasFocus(); }));
+                    QTest::mouseClick(typed, Qt::LeftButton);
+                    if (!change.append) {
+                        typed->selectAll();
+                    }
+                    QTest::keyClicks(typed, change.typed);
+                    if (c.answer != nullptr) {
+                        answer_message(c.answer);
+                    }
+                    switch (c.way) {
+                    case E_Ok:
+                        QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+                        return;
+                    case E_Cancel:
+                        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+                        break;
+                    case E_Escape:
+                        QTest::keyClick(typed, Qt::Key_Escape);
+                        break;
+                    case E_Close:
+                        ed.close();
+                        break;
+                    }
+                    ASSERT_TRUE(wait_until([&] { return messages().size() > asked; }));
+                    if (no) {
+                        QApplication::processEvents();
+                        stayed = ed.isVisible() && !ed.is_closing();
+                        if (stayed) {
+                            QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+                        }
+                    }
+                });
+                // A step that failed leaves no loop behind.
+                QTimer::singleShot(omtest::C_EventWaitMs, &ed, [&ed] {
+                    ADD_FAILURE() << "the editor was left open";
+                    ed.done(0);
+                });
+                // The program's own run of the editor: modal, deleted once
+                // its loop ends.
+                ed.exec();
+            });
+            edit(sample);
+            if (!finished()) {
+                // Ended for the next case, which must begin as this one did.
+                ADD_FAILURE() << "the edit never ended";
+                if (sample->is_edited()) {
+                    m_project->revert_object(sample->get_id());
+                }
+                continue;
+            }
+            EXPECT_EQ(m_recorder.m_results.back(), keeps ? OmErrC_ok : OmErrC_okCancel);
+            EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+            if (c.answer != nullptr) {
+                EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
+            }
+            if (no) {
+                EXPECT_TRUE(stayed) << "the editor went although the user kept it";
+            }
+            EXPECT_FALSE(sample->is_edited());
+            if (keeps) {
+                const std::string wanted =
+                    change.append ? was + change.typed : std::to_string(5 * 3600);
+                EXPECT_EQ(change.value(*sample), wanted);
+            } else {
+                EXPECT_EQ(change.value(*sample), was);
+                EXPECT_EQ(project_text(), before);
+            }
+        }
+    }
 }
 
 TEST_F(EntryEditorTest, CancelDeletesAnEntryCreatedForTheEdit)

@@ -4,7 +4,8 @@
 // a checker that knows only what the generator made - not the scheduler's
 // own sets - counts broken dependencies, double bookings, work outside
 // working time, work left short while its person has time it could use,
-// and work that starts later than it could while its person sits idle.
+// work that starts later than it could while its person sits idle, and a
+// due missed while work that could have gone after it held its time.
 // The same projects planned again and again, in place and on a copy read
 // from their text, give one plan. Beside them, a weekly meeting worked by
 // hand.
@@ -92,6 +93,7 @@ struct Findings {
     int waits_idle = 0;   // starts later than it could while its person is free
     int waits_begun = 0;  // begun, then waits while its person is free
     int missed_due = 0;   // late, though its person had the time free before the due
+    int given_away = 0;   // late, though work that could have gone after it held the time
     int dependencies = 0; // checked
     std::vector<std::string> samples;
     void note(int& count, const std::string& text)
@@ -110,7 +112,8 @@ struct Findings {
            << left_short << " left short with time free, " << waits_idle
            << " waiting while their person is free, " << waits_begun
            << " begun and then waiting while their person is free, " << missed_due
-           << " late with the time free before their due";
+           << " late with the time free before their due, " << given_away
+           << " late while work that could have gone after them held the time";
         for (const std::string& s : samples) {
             os << "\n  " << s;
         }
@@ -121,6 +124,89 @@ struct Findings {
 std::string when(Seconds t)
 {
     return OmDate::from_time_t(t, 0).to_string("%C");
+}
+
+// A due is not given away: a task that ends after its due finds no work
+// of its person and kind, in the time it could have used (from the earliest
+// it could start to its due), that could have gone after it instead, in at
+// least the hours it came late. Such work, moved into the late task's later
+// time, would end no later than the late task ends now; it could go when
+// that is no later than its own due (or the end of the planning range when
+// it has none) and no later than the start of anything that waits for it.
+// Time held by work that would then miss its own due, or hold up what
+// follows it, is not counted: that work needs it as much.
+template <class Waited, class InFull, class Earliest>
+int due_given_away(const std::map<int, Leaf>& leaves,
+                   const std::map<int, std::vector<int>>& waits_for, const Waited& waited,
+                   const InFull& planned_in_full, const Earliest& earliest_start, Seconds until,
+                   Findings& f)
+{
+    std::map<int, std::vector<int>> waited_by;
+    for (const auto& w : waits_for) {
+        for (int id : w.second) {
+            waited_by[id].push_back(w.first);
+        }
+    }
+    std::map<int, std::vector<const Leaf*>> of_person;
+    for (const auto& entry : leaves) {
+        of_person[entry.second.resource].push_back(&entry.second);
+    }
+    int found = 0;
+    for (const auto& entry : leaves) {
+        const Leaf& d = entry.second;
+        if (!d.open || d.repeating || d.due < 0 || !planned_in_full(d.id) ||
+            d.predicted.back().end <= d.due) {
+            continue;
+        }
+        Seconds earliest = 0;
+        if (!earliest_start(d, earliest) || earliest >= d.due) {
+            continue;
+        }
+        Seconds late = 0;
+        for (const Span& s : d.predicted) {
+            late += std::max<Seconds>(0, s.end - std::max(s.start, d.due));
+        }
+        const Seconds ends = d.predicted.back().end;
+        Seconds movable = 0;
+        std::string givers;
+        for (const Leaf* w : of_person[d.resource]) {
+            if (w->id == d.id || w->support != d.support || !w->open || w->repeating ||
+                !planned_in_full(w->id)) {
+                continue;
+            }
+            Seconds held = 0;
+            for (const Span& s : w->predicted) {
+                held += std::max<Seconds>(0, std::min(s.end, d.due) - std::max(s.start, earliest));
+            }
+            if (held == 0) {
+                continue;
+            }
+            const Seconds moved_end = std::max(w->predicted.back().end, ends);
+            bool could_go = moved_end <= (w->due >= 0 ? w->due : until);
+            const auto next = waited_by.find(w->id);
+            for (std::size_t k = 0; could_go && next != waited_by.end() && k < next->second.size();
+                 ++k) {
+                const Leaf& s = leaves.at(next->second[k]);
+                could_go = !waited(s, w->id) || s.predicted.empty() ||
+                           s.predicted.front().start >= moved_end;
+            }
+            if (could_go) {
+                movable += held;
+                givers += (givers.empty() ? "" : ", ") + w->title + " " +
+                          std::to_string(held / 60) + " min";
+            }
+        }
+        if (movable > 0 && movable >= late) {
+            ++found;
+            if (f.samples.size() < 8) {
+                f.samples.push_back(d.title + " (" + std::to_string(d.id) + ") is due " +
+                                    when(d.due) + " and ends " + when(ends) + ", " +
+                                    std::to_string(late / 60) + " minutes late, while " + givers +
+                                    " before it could have gone after it");
+            }
+        }
+    }
+    return found;
 }
 
 // Checks a planned generated project against the working week (Monday to
@@ -475,6 +561,8 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             }
         }
     }
+    f.given_away =
+        due_given_away(leaves, waits_for, waited, planned_in_full, earliest_start, until, f);
     return f;
 }
 
@@ -543,6 +631,11 @@ const ShapeCase kShapes[] = {
          s.lookahead = "6 months";
          s.seed = 5;
      }},
+    {"priorities and dues pulling against each other, every due able to be met",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_pulls(300);
+         s.lookahead = "6 months";
+     }},
 };
 
 using PlanCheckTest = PlannerFixture;
@@ -560,10 +653,153 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f = check_plan(g, shape, wall(OmDateUtils::now()), wall(window.m_end));
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
-                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due,
+                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away,
                   0)
             << f.text();
     }
+}
+
+// A plan made here from the project's input alone, one person at a time:
+// the open tasks taken in the order of a key, each as soon as all it
+// waits for is placed, into its person's earliest free working time from
+// the latest of the present, its start-after date and the end of what it
+// waits for. By due: the key is the task's due (or the end of the range),
+// or a due after it that waits for it when that is earlier. Otherwise by
+// priority, highest first. Counts the dues and what the plan misses.
+struct OwnPlan {
+    int tasks = 0;
+    int links = 0;
+    int dated = 0;
+    int missed = 0;   // ends after its due
+    int unplaced = 0; // not all its work before the end of the range
+};
+
+OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool by_due)
+{
+    const Zizev& p = *g.project;
+    struct Task {
+        int id = 0;
+        int person = -1;
+        Seconds need = 0;
+        Seconds after = -1;
+        Seconds due = -1;
+        double priority = 0;
+        std::vector<int> waits;
+        double key = 0;
+        Seconds end = -1;
+    };
+    std::map<int, Task> tasks;
+    for_each_entry(p, [&](const RirizEntry* e) {
+        if (e->get_entrytype() != 'T' || e->get_nchildren() > 0 || e->is_complete() ||
+            e->get_due().get_duration_orig().get_as_seconds() <= 0) {
+            return;
+        }
+        Task t;
+        t.id = e->get_id();
+        t.person = e->get_props().get_resource_orig();
+        t.need = static_cast<Seconds>(e->get_due().get_duration_orig().get_as_seconds());
+        const OmDate& after = e->get_due().get_startafter_calc();
+        const OmDate& due = e->get_due().get_due_calc();
+        t.after = after.is_ok() ? wall(after) : -1;
+        t.due = due.is_ok() ? wall(due) : -1;
+        t.priority = e->get_priority().get_priority();
+        t.waits = open_waits(p, *e);
+        tasks[t.id] = t;
+    });
+    OwnPlan out;
+    for (auto& [id, t] : tasks) {
+        ++out.tasks;
+        out.links += static_cast<int>(t.waits.size());
+        out.dated += t.due >= 0 ? 1 : 0;
+        t.key = by_due ? static_cast<double>(t.due >= 0 ? t.due : until) : -t.priority;
+    }
+    // A due is handed back to what it waits for.
+    for (bool changed = by_due; changed;) {
+        changed = false;
+        for (auto& entry : tasks) {
+            for (int on : entry.second.waits) {
+                Task& before = tasks.at(on);
+                if (entry.second.key < before.key) {
+                    before.key = entry.second.key;
+                    changed = true;
+                }
+            }
+        }
+    }
+    std::set<Seconds> holidays;
+    for (const OmDateSlot& h : g.holidays) {
+        holidays.insert(wall(h.m_start) / 86400);
+    }
+    const auto works = [&](int person, Seconds day) {
+        const Seconds weekday = (day + 4) % 7;
+        if (weekday < 1 || weekday > 5 || holidays.count(day) > 0) {
+            return false;
+        }
+        for (const auto& leave : g.leave) {
+            const Span away = span_of(leave.second);
+            if (leave.first == person && away.start <= day * 86400 && day * 86400 < away.end) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::map<int, std::vector<Span>> busy; // per person, by start
+    std::set<int> placed;
+    while (placed.size() < tasks.size()) {
+        Task* next = nullptr;
+        for (auto& entry : tasks) {
+            Task& t = entry.second;
+            const bool ready = placed.count(t.id) == 0 &&
+                               std::all_of(t.waits.begin(), t.waits.end(),
+                                           [&placed](int on) { return placed.count(on) > 0; });
+            if (ready && (next == nullptr || t.key < next->key)) {
+                next = &t;
+            }
+        }
+        if (next == nullptr) {
+            break; // a circle of links, which the shapes do not make
+        }
+        Task& t = *next;
+        placed.insert(t.id);
+        Seconds at = std::max({from + 60, t.after});
+        for (int on : t.waits) {
+            at = std::max(at, tasks.at(on).end);
+        }
+        std::vector<Span>& taken = busy[t.person];
+        Seconds left = t.need;
+        for (Seconds day = at / 86400; left > 0 && day * 86400 < until; ++day) {
+            if (!works(t.person, day)) {
+                continue;
+            }
+            Seconds begin = std::max(at, day * 86400 + 9 * 3600);
+            const Seconds close = std::min(until, day * 86400 + 17 * 3600);
+            while (left > 0 && begin < close) {
+                // The first booking that ends after the begin.
+                auto b = std::find_if(taken.begin(), taken.end(),
+                                      [begin](const Span& s) { return s.end > begin; });
+                if (b != taken.end() && b->start <= begin) {
+                    begin = b->end;
+                    continue;
+                }
+                const Seconds stop =
+                    std::min({close, b != taken.end() ? b->start : close, begin + left});
+                if (stop <= begin) {
+                    break;
+                }
+                taken.insert(b, Span{begin, stop});
+                left -= stop - begin;
+                t.end = stop;
+                begin = stop;
+            }
+        }
+        if (left > 0) {
+            ++out.unplaced;
+            t.end = until;
+        } else if (t.due >= 0 && t.end > t.due) {
+            ++out.missed;
+        }
+    }
+    return out;
 }
 
 // What a user is shown of the plan, one line per entry: the tree's
@@ -605,6 +841,161 @@ std::string differences(const std::vector<std::string>& a, const std::vector<std
         }
     }
     return os.str();
+}
+
+// The rule that a due is not given away, on small plans made by hand, as
+// the final plan shows them: one person, Monday 4 January 2027 09:00,
+// working 09:00-17:00 on weekdays.
+TEST_F(PlanCheckTest, ADueGivenAwayIsFoundFromTheFinalPlan)
+{
+    struct Row {
+        const char* title;
+        int person; // 0 the first, 1 Bob
+        double hours;
+        double priority;
+        OmDate due;
+        OmDate after;
+        const char* waits_for;
+        std::vector<OmDateSlot> plan;
+    };
+    const auto day = [](int d, int from = 9, int to = 17) {
+        return OmDateSlot(pdate(2027, 1, d, from), pdate(2027, 1, d, to));
+    };
+    const OmDate none;
+    const OmDate march31 = pdate(2027, 3, 31, 17);
+    const OmDate wednesday = pdate(2027, 1, 6, 17);
+    const std::vector<OmDateSlot> week = {day(4), day(5), day(6), day(7), day(8)};
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        int given_away;
+    };
+    const Case cases[] = {
+        {"high, due late, takes the week before low's due",
+         {{"High", 0, 40, 90, march31, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+         1},
+        {"the same with high undated: the end of the range is its due",
+         {{"High", 0, 40, 90, none, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+         1},
+        {"high moves round low's place: both dues met",
+         {{"High", 0, 40, 90, march31, none, nullptr, {day(4), day(5), day(7), day(8), day(11)}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(6)}}},
+         0},
+        {"high would miss its own due Friday if it went after low",
+         {{"High", 0, 40, 90, pdate(2027, 1, 8, 17), none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+         0},
+        {"high would hold up Bob's work that follows it",
+         {{"High", 0, 40, 90, none, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}},
+          {"Next", 1, 8, 50, none, none, "High", {day(11)}}},
+         0},
+        {"low waits for high",
+         {{"High", 0, 40, 90, none, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, none, "High", {day(11)}}},
+         0},
+        {"low may start Wednesday: high's Wednesday is enough",
+         {{"High", 0, 40, 90, none, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 9), nullptr, {day(11)}}},
+         1},
+        {"low may start Wednesday 13:00: high holds less than low is late",
+         {{"High", 0, 40, 90, none, none, nullptr, week},
+          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 13), nullptr, {day(11)}}},
+         0},
+        {"equal priorities: the undated first in the file goes first",
+         {{"First", 0, 16, 50, none, none, nullptr, {day(4), day(5)}},
+          {"Second", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {day(6), day(7)}}},
+         1},
+        {"what could go after holds less than the late hours, the rest is needed",
+         {{"Loose", 0, 4, 90, none, none, nullptr, {day(4, 9, 13)}},
+          {"Tight", 0, 12, 90, pdate(2027, 1, 5, 17), none, nullptr, {day(4, 13, 17), day(5)}},
+          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {day(6)}}},
+         0},
+        {"late only because the week is full of its own due's work",
+         {{"Other", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {day(4), day(5)}},
+          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {day(6)}}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratedProject g;
+        g.project = open_project();
+        Zizev& p = *g.project;
+        p.edit_settings().set_lookahead("6 months");
+        const int people[] = {p.get_resource_by_index(0)->get_id(),
+                              add_resource(p, "Bob")->get_id()};
+        std::map<std::string, RirizEntry*> made;
+        for (const Row& r : c.rows) {
+            RirizEntry* e = add_entry(p, nullptr, 'T', r.title);
+            e->edit_props().set_resource_orig(people[r.person]);
+            e->edit_due().set_duration_orig(hours(r.hours));
+            e->edit_priority().set_priority(r.priority);
+            e->edit_due().set_due_calc(r.due);
+            e->edit_due().set_startafter_calc(r.after);
+            if (r.waits_for != nullptr) {
+                e->edit_depend().add_depend(made.at(r.waits_for)->get_id());
+            }
+            OmDateSet plan;
+            for (const OmDateSlot& s : r.plan) {
+                plan.add(s, -1);
+            }
+            e->edit_plan().add_predicted(OmDate(), OmDate(), plan, OmDate(), 0, OmDate(), 0,
+                                         OmDuration(0));
+            made[r.title] = e;
+        }
+        ProjectShape shape;
+        shape.timetypes = 1;
+        const Findings f = check_plan(g, shape, wall(OmDateUtils::now()),
+                                      wall(p.get_settings().get_lookahead_date(true).m_end));
+        EXPECT_EQ(f.given_away, c.given_away) << f.text();
+    }
+}
+
+// Where every due can be met at once, none is missed: the shape's dues are
+// met by a plan made here, due first (priority first, some are missed, so
+// priorities pull against them), and the scheduler's plan meets them too.
+TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnceNoneIsMissed)
+{
+    ProjectShape shape = ProjectShape::race_pulls(300);
+    shape.lookahead = "6 months";
+    GeneratedProject g = ProjectGenerator(shape).build();
+    const OmDateSlot window = g.project->get_settings().get_lookahead_date(true);
+    const Seconds from = wall(OmDateUtils::now());
+    const Seconds until = wall(window.m_end);
+    const OwnPlan by_due = plan_here(g, from, until, true);
+    EXPECT_EQ(by_due.tasks, 300);
+    EXPECT_GT(by_due.dated, 150);
+    EXPECT_GT(by_due.links, 50);
+    ASSERT_EQ(by_due.missed + by_due.unplaced, 0) << "the shape's dues cannot all be met";
+    const OwnPlan by_priority = plan_here(g, from, until, false);
+    EXPECT_GT(by_priority.missed, 10);
+
+    ASSERT_EQ(g.project->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(TimeAllocator::run(*g.project, &g.calendar), OmErrC_ok) << last_raised().text;
+    int late = 0;
+    Seconds late_hours = 0;
+    std::string shown;
+    for_each_entry(*g.project, [&](const RirizEntry* e) {
+        const OmDate& due = e->get_due().get_due_calc();
+        const OmDateSet& planned = e->get_plan().get_predicted();
+        if (e->get_nchildren() > 0 || !due.is_ok() || planned.size() == 0) {
+            return;
+        }
+        const Seconds end = wall(planned[planned.size() - 1].m_date.m_end);
+        if (end > wall(due)) {
+            late_hours += end - wall(due);
+            if (++late <= 5) {
+                shown += "\n  " + e->get_summary() + " is due " + when(wall(due)) + " and ends " +
+                         when(end);
+            }
+        }
+    });
+    EXPECT_EQ(late, 0) << "of " << by_due.dated << " dues, " << late_hours / 3600
+                       << " h from due to end in all" << shown;
+    const Findings f = check_plan(g, shape, from, until);
+    EXPECT_EQ(f.given_away, 0) << f.text();
 }
 
 // The first pass gives the plan every later one gives: a second and a

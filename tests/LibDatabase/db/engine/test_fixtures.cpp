@@ -118,9 +118,9 @@ TEST_F(DbFixtures, DamagedFilesAreRefusedAndLeftAsTheyWere)
     };
     const Case cases[] = {
         {"damaged_truncated.omp", "Could not find the end of the class marker.",
-         "The damage is in a record (DbTestItem) with id 8 that starts on line 158."},
+         "The damage is in a record with id 8 that starts on line 158."},
         {"damaged_nesting.omp", "Could not find the end of the class marker.",
-         "The damage is in a record (DbTestItem) with id 8 that starts on line 158."},
+         "The damage is in a record with id 8 that starts on line 158."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

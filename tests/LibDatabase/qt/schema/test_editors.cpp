@@ -10,11 +10,14 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
+#include "tests/common/omtestutil.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QTest>
 #include <QTextBlock>
 
 #include <fstream>
@@ -309,6 +312,41 @@ TEST_F(Editors, QueryEditorClonesBuildsAndCommits)
     ASSERT_TRUE(e.is_closing());
     EXPECT_EQ(e.get_result(), m_late->get_id());
     EXPECT_EQ(m_late->get_name(), "Overdue");
+}
+
+// Ctrl+B builds wherever the cursor is, the name field included, and the
+// field still takes the letters typed into it.
+TEST_F(Editors, CtrlBBuildsFromTheNameField)
+{
+    ASSERT_EQ(m_db.edit_object(m_task->get_id(), false, -1), OmErrC_ok);
+    ASSERT_EQ(m_db.edit_object(m_late->get_id(), false, -1), OmErrC_ok);
+    OmSpecEditQt spec(m_db, *m_task, nullptr);
+    OmQueryEditQt query(m_db, *m_late, nullptr);
+    struct Case {
+        OmSourceEditQt* editor;
+        OmLineEditQt* name;
+    };
+    for (const Case& c : {Case{&spec, spec.specNameField}, Case{&query, query.queryNameField}}) {
+        SCOPED_TRACE(c.editor->objectName().toStdString());
+        ASSERT_EQ(c.editor->update_display(), OmErrC_ok);
+        c.editor->show();
+        QApplication::setActiveWindow(c.editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.editor));
+        c.name->setFocus();
+        ASSERT_TRUE(omtest::wait_until([&] { return c.name->hasFocus(); }));
+        ASSERT_TRUE(c.editor->buildBox->isHidden());
+        QTest::keyClick(c.name, Qt::Key_End);
+        QTest::keyClick(c.name, Qt::Key_B);
+        EXPECT_TRUE(c.name->text().endsWith("b")) << c.name->text().toStdString();
+        EXPECT_TRUE(c.editor->buildBox->isHidden()) << "a plain b is typed, not a build";
+        EXPECT_TRUE(c.name->hasFocus());
+        QTest::keyClick(c.name, Qt::Key_B, Qt::ControlModifier);
+        // The shortcut clicks the button as it shows being pressed.
+        EXPECT_TRUE(omtest::wait_until([&] { return !c.editor->buildBox->isHidden(); }))
+            << "Ctrl+B did not build";
+        EXPECT_EQ(c.editor->get_test_results(), "Passed");
+        c.editor->hide();
+    }
 }
 
 TEST_F(Editors, QueryCancelRestoresTheName)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <fstream>
 
@@ -208,6 +209,8 @@ TEST_F(QueryScreens, SearchBarPhrasesBecomeOneCondition)
 {
     OmSearchFieldQt bar;
     ASSERT_EQ(bar.start(m_db, "e", "Title", ""), OmErrC_ok);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, omtest::C_EventWaitMs));
     QSignalSpy selected(&bar, &OmSearchFieldQt::select_id);
     const struct {
         const char* phrase;
@@ -230,7 +233,7 @@ TEST_F(QueryScreens, SearchBarPhrasesBecomeOneCondition)
     for (const auto& c : cases) {
         bar.searchField->setText(c.phrase);
         selected.clear();
-        bar.on_searchButton_pressed();
+        QTest::mouseClick(bar.searchButton, Qt::LeftButton);
         EXPECT_EQ(bar.is_new_search(), !c.runs) << c.phrase;
         if (!c.runs) {
             EXPECT_EQ(selected.count(), 0) << c.phrase;
@@ -257,13 +260,15 @@ TEST_F(QueryScreens, SearchBarStepsThroughHitsAndWraps)
     OmSearchFieldQt bar;
     bar.resize(943, 33);
     ASSERT_EQ(bar.start(m_db, "e", "Title", ""), OmErrC_ok);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, omtest::C_EventWaitMs));
     shot(bar, "search_bar");
     QSignalSpy selected(&bar, &OmSearchFieldQt::select_id);
     QSignalSpy done(&bar, &OmSearchFieldQt::search_done);
     bar.searchField->setText("a");
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
-        bar.on_searchField_returnPressed();
+        QTest::keyClick(bar.searchField, Qt::Key_Return);
         shown.push_back(selected.last().at(0).value<OmId>().m_id);
     }
     OmQueryResult result;
@@ -276,13 +281,13 @@ TEST_F(QueryScreens, SearchBarStepsThroughHitsAndWraps)
     EXPECT_EQ(shown[3], shown[0]);
     // A changed phrase searches again from the first hit.
     bar.searchField->setText("Beta");
-    bar.on_searchButton_pressed();
+    QTest::mouseClick(bar.searchButton, Qt::LeftButton);
     EXPECT_EQ(selected.last().at(0).value<OmId>().m_id, m_beta->get_id());
     // The results page: every press hands the result over, hits or not.
     bar.tabCheckBox->setChecked(true);
     bar.searchField->setText("nothing like it");
-    bar.on_searchButton_pressed();
-    bar.on_searchButton_pressed();
+    QTest::mouseClick(bar.searchButton, Qt::LeftButton);
+    QTest::mouseClick(bar.searchButton, Qt::LeftButton);
     EXPECT_EQ(done.count(), 2);
     // Starting with a phrase searches at once.
     bar.tabCheckBox->setChecked(false);
@@ -290,7 +295,7 @@ TEST_F(QueryScreens, SearchBarStepsThroughHitsAndWraps)
     ASSERT_EQ(bar.start(m_db, "e", "Title", "Gamma"), OmErrC_ok);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.last().at(0).value<OmId>().m_id, m_gamma->get_id());
-    bar.on_closeButton_pressed();
+    QTest::mouseClick(bar.closeButton, Qt::LeftButton);
     EXPECT_TRUE(bar.isHidden());
 }
 

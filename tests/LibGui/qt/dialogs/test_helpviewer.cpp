@@ -3,6 +3,7 @@
 // the URL checks, nothing else), and the search through the linked pages.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -167,6 +169,34 @@ TEST_F(HelpViewerTest, SearchWalksTheLinkedPages)
     EXPECT_FALSE(m_viewer->textBrowser->textCursor().hasSelection());
     EXPECT_EQ(shown(), "GuiTest.html");
     EXPECT_TRUE(m_opened.empty()) << "the search never opens web links";
+}
+
+// Typed as a user types: Return in the search field searches and keeps the
+// manual open; Down, Find Next's shortcut, goes on while the field has focus.
+TEST_F(HelpViewerTest, ReturnAndDownInTheSearchFieldFindNext)
+{
+    m_viewer->show();
+    QApplication::setActiveWindow(m_viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_viewer));
+    QTest::keyClick(m_viewer, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(omtest::wait_until([&] { return m_viewer->searchBox->isVisible(); }));
+    ASSERT_TRUE(m_viewer->m_searchField->hasFocus());
+    QTest::keyClicks(m_viewer->m_searchField, "alpha");
+    QTest::keyClick(m_viewer->m_searchField, Qt::Key_Return);
+    EXPECT_TRUE(m_viewer->isVisible()) << "Return closed the manual";
+    EXPECT_EQ(shown(), "p1.html");
+    const int first = m_viewer->textBrowser->textCursor().selectionStart();
+    // A button's shortcut clicks it as the button shows being pressed, a
+    // moment later.
+    QTest::keyClick(m_viewer->m_searchField, Qt::Key_Down);
+    EXPECT_TRUE(omtest::wait_until([&] {
+        return m_viewer->textBrowser->textCursor().selectionStart() > first;
+    })) << "Down found no more";
+    EXPECT_TRUE(m_viewer->m_searchField->hasFocus());
+    EXPECT_EQ(m_viewer->m_searchField->text().toStdString(), "alpha");
+    QTest::keyClick(m_viewer->m_searchField, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(m_viewer->isVisible()) << "the keypad's Enter closed the manual";
+    EXPECT_EQ(shown(), "p1.html") << "no match after the second: back where it started";
 }
 
 } // namespace

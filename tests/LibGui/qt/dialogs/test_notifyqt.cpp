@@ -525,8 +525,10 @@ TEST_F(NotifyQtTest, RowSelectionAsksAndPopupOptions)
     guitest::press_row(tree, tree->topLevelItem(0));
     EXPECT_EQ(tree->m_selected.first(), OmId(5, 1, 0));
     EXPECT_EQ(select.count(), 0);
-    QApplication::processEvents();
-    EXPECT_EQ(select.count(), 1);
+    // The question waits out the double-click time: a double click would
+    // open the entry instead.
+    ASSERT_TRUE(omtest::wait_until([&] { return select.count() == 1; }));
+    ASSERT_FALSE(OmWidgetMgrQt::test_log().empty());
     EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Notification");
 
     // Options in the pop-up: a context request only with a list widget.

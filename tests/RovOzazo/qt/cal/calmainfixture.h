@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 
 #include <string>
 
@@ -152,6 +153,21 @@ protected:
         return *m_window;
     }
     OmTableWidgetQt& day_table() { return *m_window->form().dayTable; }
+    // Press, release, double click and release, each to the widget under
+    // the pointer: after the first click an editor may lie over the cell.
+    void double_click_cell(int row, int column)
+    {
+        OmTableWidgetQt& t = day_table();
+        t.scrollTo(t.model()->index(row, column));
+        const QPoint at = t.visualRect(t.model()->index(row, column)).center();
+        for (const QTest::MouseAction action :
+             {QTest::MousePress, QTest::MouseRelease, QTest::MouseDClick, QTest::MouseRelease}) {
+            QWidget* under = t.viewport()->childAt(at);
+            QWidget* target = under != nullptr ? under : t.viewport();
+            QTest::mouseEvent(action, target, Qt::LeftButton, {},
+                              target == t.viewport() ? at : target->mapFrom(t.viewport(), at));
+        }
+    }
     // The row whose vertical header starts with the label (record rows add
     // their time), after skipping as many earlier ones (-1 when none).
     int row_of(const std::string& label, int skip = 0)

@@ -37,6 +37,14 @@ namespace
 
 using CalMain = CalMainFixture;
 
+// Shown and active, as the window a user types in: its shortcuts need that.
+void show_active(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, omtest::C_EventWaitMs));
+}
+
 TEST_F(CalMain, DayTableShowsTotalsGroupsAndRecordIds)
 {
     OmCalMainQt& w = open_window();
@@ -131,23 +139,28 @@ TEST_F(CalMain, PlannedRecordAddsThePlanColumnAndPastDaysLoseRemaining)
 TEST_F(CalMain, DayNavigation)
 {
     OmCalMainQt& w = open_window();
+    show_active(w);
+    // The moves as a user makes them: the actions' key chords, typed in the
+    // day table.
     const struct {
         const char* from;
-        void (OmCalMainQt::*move)();
+        const char* keys;
         const char* expected;
     } cases[] = {
-        {"2024-12-31 12:00", &OmCalMainQt::on_actionNextDay_triggered, "2025-01-01 12:00"},
-        {"2024-03-01 12:00", &OmCalMainQt::on_actionLastDay_triggered, "2024-02-29 12:00"},
-        {"2026-07-04 12:00", &OmCalMainQt::on_actionToday_triggered, "2027-03-15 12:00"},
+        {"2024-12-31 12:00", "Shift+N, D", "2025-01-01 12:00"},
+        {"2024-03-01 12:00", "Shift+L, D", "2024-02-29 12:00"},
+        {"2026-07-04 12:00", "Shift+G, T", "2027-03-15 12:00"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(cal().set_date(OmDateUtils::read_date(c.from, nullptr, nullptr)), OmErrC_ok);
-        (w.*c.move)();
-        EXPECT_EQ(page_day(), c.expected) << c.from;
+        ASSERT_EQ(w.update_display(), OmErrC_ok);
+        day_table().setFocus();
+        QTest::keySequence(&day_table(), QKeySequence(c.keys));
+        EXPECT_EQ(page_day(), c.expected) << c.from << " " << c.keys;
     }
     // Today late in the evening is still today, at noon.
     freeze(local(2027, 3, 15, 23, 30, 0).get_time_t());
-    w.on_actionToday_triggered();
+    QTest::keySequence(&day_table(), QKeySequence("Shift+G, T"));
     EXPECT_EQ(page_day(), "2027-03-15 12:00");
 
     // A typed date moves only on Return, and the field shows the day.
@@ -225,17 +238,21 @@ TEST_F(CalMain, DeleteAsksAndRemovesTheMarkedRecord)
 {
     OmCalMainQt& w = open_window();
     const int id = m_toastToday->get_id();
+    show_active(w);
     const int row = row_of("Toast");
     ASSERT_GE(row, 0);
-    w.on_dayTable_cellClicked(row, 1);
+    OmTableWidgetQt& t = day_table();
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, {},
+                      t.visualRect(t.model()->index(row, 1)).center());
     ASSERT_EQ(day_table().m_selected.first_id(), id);
 
+    // The Del key of the table, the action's shortcut.
     answer_message(OmMessageBox::C_No);
-    w.on_actionDelete_triggered();
+    QTest::keyClick(&t, Qt::Key_Delete);
     EXPECT_NE(cal().get_record_id(id), nullptr);
 
     answer_message(OmMessageBox::C_Yes);
-    w.on_actionDelete_triggered();
+    QTest::keyClick(&t, Qt::Key_Delete);
     EXPECT_EQ(cal().get_record_id(id), nullptr);
     EXPECT_EQ(m_ririz->get_undo_operation(), "Delete Record");
     EXPECT_EQ(row_of("Toast"), -1);
@@ -427,19 +444,7 @@ TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnTheRecordsValueCells)
     OmTableWidgetQt& t = day_table();
     const int toast = row_of("Toast");
     ASSERT_GE(toast, 0);
-    // Press, release, double click and release, each to the widget under
-    // the pointer: after the first click an editor may lie over the cell.
-    const auto double_click = [&t](int row, int column) {
-        t.scrollTo(t.model()->index(row, column));
-        const QPoint at = t.visualRect(t.model()->index(row, column)).center();
-        for (const QTest::MouseAction action :
-             {QTest::MousePress, QTest::MouseRelease, QTest::MouseDClick, QTest::MouseRelease}) {
-            QWidget* under = t.viewport()->childAt(at);
-            QWidget* target = under != nullptr ? under : t.viewport();
-            QTest::mouseEvent(action, target, Qt::LeftButton, {},
-                              target == t.viewport() ? at : target->mapFrom(t.viewport(), at));
-        }
-    };
+    const auto double_click = [this](int row, int column) { double_click_cell(row, column); };
     struct Case {
         const char* note;
         int row;
@@ -471,6 +476,34 @@ TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnTheRecordsValueCells)
     QTest::keyClick(editor, Qt::Key_Escape);
     ASSERT_GE(row_of("Toast"), 0) << "cancelled: the record stays";
     EXPECT_EQ(t.item(row_of("Toast"), 0)->text().toStdString(), "2");
+}
+
+// A record with a one-off input holds values of its own: a double click
+// opens the value editor on them, and the editor's last entry is the record.
+TEST_F(CalMain, DoubleClickOnAOneOffRecordOpensItsValues)
+{
+    m_apple->set_editvalues(1);
+    OmDRecord* record = nullptr;
+    ASSERT_EQ(cal().new_record(cal().day().get_date(), m_lunch->get_id(), m_apple->get_id(), false,
+                               nullptr, record),
+              OmErrC_ok)
+        << last_error();
+    ASSERT_NE(record->get_one_off(), nullptr);
+    ASSERT_EQ(m_ririz->complete_operation("One-off"), OmErrC_ok) << last_error();
+    OmCalMainQt& w = open_window();
+    w.show();
+    const int row = row_of("Apple", 1);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(day_table().get_item_id(day_table().item(row, 1)).m_id, record->get_id());
+    std::string opened;
+    answer_dialog<OmDValueEditQt>(OmErrC_okCancel, [&](OmDValueEditQt& d) {
+        opened = d.windowTitle().toStdString();
+        grab(d, "calmain_oneoff_values");
+    });
+    double_click_cell(row, 1);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << OmWidgetMgrQt::test_log().back();
+    EXPECT_FALSE(opened.empty()) << "no value editor";
+    EXPECT_EQ(OmDEntryEditQt::get_last_entry(), record->get_id());
 }
 
 // On the exercise and my-foods tabs Delete asks about the selected item

@@ -11,13 +11,17 @@
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omdateselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace caltest
@@ -107,6 +111,63 @@ TEST_F(CalUser, WizardFromNewFileToTargetsSet)
     EXPECT_GT(energy->get_minimum(), 0);
     EXPECT_EQ(m_ririz->get_undo_operation(), "Set User Details");
     (void)w;
+}
+
+// At the dialog's own size and an ordinary desktop font (15 pixels), the
+// "Active" step shows each description whole, scrolling to the lower ones,
+// and every step's title is whole in the tab bar. The frames of the steps
+// and the top button row are there.
+TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
+{
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setPixelSize(15);
+    QApplication::setFont(desktop);
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+
+    OmDCalUserQt d(*m_ririz, nullptr);
+    d.resize(479, 652);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    Ui_OmDCalUserQt& ui = d.ui;
+    for (const char* name : {"mButtonBox", "genderFrame", "weightFrame", "scrollArea"}) {
+        EXPECT_NE(d.findChild<QWidget*>(name), nullptr) << name;
+    }
+    EXPECT_TRUE(ui.mButtonBox->isHidden()) << "the top row is for touch screens";
+    QTabBar* bar = ui.tabWidget->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        const int needs = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+        EXPECT_GE(bar->tabRect(i).width(), needs) << bar->tabText(i).toStdString();
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+    }
+    const int active = ui.tabWidget->indexOf(ui.activityTab);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(active).center());
+    ASSERT_EQ(ui.tabWidget->currentWidget(), ui.activityTab);
+    QApplication::processEvents();
+    const QList<QLabel*> labels = ui.activityTab->findChildren<QLabel*>();
+    int descriptions = 0;
+    for (const QLabel* label : labels) {
+        if (label->objectName() == "exerciseNoteLabel") {
+            continue;
+        }
+        ++descriptions;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(descriptions, 5);
+    // The last activity, scrolled to and clicked.
+    QRadioButton* heavy = ui.activity[4];
+    ui.scrollArea->ensureWidgetVisible(heavy);
+    QApplication::processEvents();
+    const QRect shown = ui.scrollArea->viewport()->rect();
+    const QRect at(heavy->mapTo(ui.scrollArea->viewport(), QPoint(0, 0)), heavy->size());
+    ASSERT_TRUE(shown.contains(at.center()));
+    QTest::mouseClick(heavy, Qt::LeftButton, Qt::NoModifier, QPoint(8, heavy->height() / 2));
+    EXPECT_TRUE(heavy->isChecked());
+    grab(d, "caluser_active_15px");
 }
 
 TEST_F(CalUser, EditModeChangesUnitsAndKeepsTheValue)

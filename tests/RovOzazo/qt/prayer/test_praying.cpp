@@ -14,7 +14,11 @@
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 
+#include "tests/common/omtestscreen.h"
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 namespace
@@ -209,6 +213,40 @@ TEST_F(PrayingTest, ListShowsTheDayStateBehindIconsAndTheDailyCount)
               "The Quiet prayers are not prayed each day.");
     EXPECT_EQ(quiet.prayerList->topLevelItemCount(), 0);
     EXPECT_EQ(OmDPrayerListQt::start(*m_ririz, std::vector<int>{}, false, nullptr), OmErrC_ok);
+}
+
+// In review mode at the window's own size, "Start Review" reads whole at
+// the default font and at a desktop one, inside the window.
+TEST_F(PrayingTest, StartReviewReadsWholeAtAnyFont)
+{
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    for (const int pixels : {0, 15, 19}) {
+        SCOPED_TRACE(pixels);
+        QFont font = before;
+        if (pixels > 0) {
+            font.setPixelSize(pixels);
+        }
+        QApplication::setFont(font);
+        OmDPrayerListQt window(*m_ririz, {m_type->get_id()}, true, nullptr);
+        ASSERT_EQ(window.update_display(), OmErrC_ok);
+        window.resize(279, 367);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        OmButtonQt* start = window.m_startReviewButton;
+        ASSERT_TRUE(start->isVisible());
+        const int needs = start->fontMetrics().horizontalAdvance(start->text());
+        EXPECT_GE(start->contentsRect().width(), needs + 4) << start->width();
+        const QRect at(start->mapTo(&window, QPoint(0, 0)), start->size());
+        EXPECT_TRUE(window.rect().contains(at))
+            << at.x() << "+" << at.width() << " of " << window.width();
+        if (pixels == 15) {
+            omtest::shoot(window, "prayer_review_15px");
+        }
+    }
 }
 
 TEST_F(PrayingTest, ReviewQueueRecordsEachTypeAndEndsAfterTheLast)

@@ -11,6 +11,7 @@
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/textstr/format.h"
 #include "LibGui/base/omcolour.h"
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifyitem.h"
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/base/omnotifyscheme.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -228,6 +230,102 @@ TEST_F(NotificationsTest, TheWindowsUpdateShowsTheNotificationsInTheBar)
     const std::vector<std::string> after = listed();
     EXPECT_EQ(std::find(after.begin(), after.end(), "OVERDUE: Alpha"), after.end())
         << join_texts(after);
+}
+
+// The bar's rows answer the user as a list does: a right click shows the
+// entry menu, a double click and Return open the entry, and only a single
+// click asks what to do with the notification.
+TEST_F(NotificationsTest, TheBarsRowsAnswerEachKindOfClick)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* bar = w->findChild<OmNotifyBarQt*>("notifyBar");
+    ASSERT_NE(bar, nullptr);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    w->edit_notify().get_scheme_id(Zizev::C_NotifyOverdue)->set_response(40);
+    alpha->edit_due().set_due_orig(OmDate(2027, 0, 1, 17, 0, 0, 0, 0));
+    alpha->edit_due().recalculate_due();
+    alpha->mark_changed("test", true);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return bar->isVisible(); }));
+    OmTreeWidgetQt* list = bar->get_tree();
+    ASSERT_GE(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    ASSERT_EQ(row->text(0).toStdString(), "OVERDUE: Alpha");
+    const QPoint at = list->visualItemRect(row).center();
+    const std::size_t from = OmWidgetMgrQt::test_log().size();
+    const auto asked_since = [from] {
+        const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
+        return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
+    };
+    const auto editor_gone = [w] {
+        return omtest::wait_until([w] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return w->findChildren<RirizEntryQt*>().isEmpty();
+        });
+    };
+    const auto opens_editor = [&](const std::function<void()>& action) {
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [](OmDialogQt& d) {
+            auto* editor = dynamic_cast<RirizEntryQt*>(&d);
+            ASSERT_NE(editor, nullptr) << d.objectName().toStdString();
+        });
+        action();
+        return omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; });
+    };
+
+    // A right click, as the window system delivers it: the menu, no question.
+    for (int n = 0; n < 10 && QApplication::activePopupWidget() != nullptr; ++n) {
+        QApplication::activePopupWidget()->close();
+    }
+    std::string shown;
+    QWidget* over = nullptr;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName().toStdString();
+            over = popup->parentWidget();
+            poll.stop();
+            popup->close();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      list->viewport()->mapTo(w, at));
+    poll.stop();
+    EXPECT_EQ(shown, "contextMenu");
+    EXPECT_EQ(over, bar);
+    EXPECT_EQ(w->get_selected().first_id(), alpha->get_id());
+
+    EXPECT_TRUE(opens_editor([&] {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    })) << asked();
+    ASSERT_TRUE(editor_gone());
+    list->setCurrentItem(row);
+    list->setFocus();
+    EXPECT_TRUE(opens_editor([&] { QTest::keyClick(list, Qt::Key_Return); })) << asked();
+    ASSERT_TRUE(editor_gone());
+
+    // A single click asks, once the time for a double click has passed.
+    script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Cancel);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; }))
+        << asked();
+    const std::vector<std::string> runs = asked_since();
+    std::string listed;
+    for (const std::string& run : runs) {
+        listed += run + "\n";
+    }
+    ASSERT_EQ(runs.size(), 3U) << listed;
+    EXPECT_EQ(runs[0].substr(0, 2), "0:") << "the double click opened the editor";
+    EXPECT_EQ(runs[1].substr(0, 2), "0:") << "Return opened the editor";
+    EXPECT_EQ(runs[2], "1:Notification");
 }
 
 // Over edits, clock steps, passes and notes: whenever the window's update

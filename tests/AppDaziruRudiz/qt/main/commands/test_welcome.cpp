@@ -3,15 +3,22 @@
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/main/welcomeqt.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/application/omscreenhooks.h"
+#include "LibCore/help/omhelp.h"
+#include "LibGui/qt/dialogs/omhelpviewerqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -86,13 +93,73 @@ TEST_F(WelcomeTest, TheFormNamesDefaultAsEmptyAndTutorialOpensTheManual)
     EXPECT_EQ(placed.back().second, "Start");
     shoot(*dialog, "welcome_default");
 
-    std::string page;
-    auto saved = om_screen_hooks().show_help;
-    om_screen_hooks().show_help = [&page](const std::string& p) { page = p; };
     dialog->tutorial_pressed();
-    om_screen_hooks().show_help = saved;
-    EXPECT_EQ(page, "project_intro.html");
     EXPECT_EQ(p.get_resource_by_index(0)->get_username(), "Default");
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<OmHelpViewerQt*>(top) != nullptr) {
+            delete top;
+        }
+    }
+    delete dialog;
+    p.unload();
+}
+
+// Tutorial, clicked, opens the manual's tutorial page, and the manual comes
+// to the front.
+TEST_F(WelcomeTest, TutorialOpensTheTutorialPageInFront)
+{
+    // The manual's viewer, as the program's application object installs it.
+    const auto savedHelp = om_screen_hooks().show_help;
+    OmHelpViewerQt::install();
+    struct Restore {
+        std::function<void(const std::string&)> help;
+        ~Restore()
+        {
+            OmHelp::set_viewer(nullptr);
+            om_screen_hooks().show_help = help;
+        }
+    } restore{savedHelp};
+    om_planner_register_classes();
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    Zizev p;
+    ASSERT_EQ(p.load("", false, "", false, false, false), OmErrC_ok);
+    auto* r = new Resource;
+    r->set_username("Default");
+    ASSERT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1), OmErrC_ok);
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    auto* dialog = new WelcomeQt(p, &owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(dialog->update_display(), OmErrC_ok);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QPushButton* tutorial = nullptr;
+    for (QPushButton* b : dialog->buttonBox->findChildren<QPushButton*>()) {
+        if (b->isVisible() && b->text() == "Tutorial") {
+            tutorial = b;
+        }
+    }
+    ASSERT_NE(tutorial, nullptr);
+    QTest::mouseClick(tutorial, Qt::LeftButton);
+    OmHelpViewerQt* viewer = nullptr;
+    ASSERT_TRUE(omtest::wait_until([&] {
+        for (OmHelpViewerQt* v : owner.findChildren<OmHelpViewerQt*>()) {
+            if (v->isVisible()) {
+                viewer = v;
+            }
+        }
+        return viewer != nullptr;
+    }));
+    EXPECT_EQ(QUrl(viewer->textBrowser->source()).fileName().toStdString(), "project_intro.html");
+    EXPECT_EQ(viewer->titleLabel->text().toStdString(),
+              omapplication().get_application() + " User Manual: Tutorial");
+    EXPECT_EQ(viewer->textBrowser->toPlainText().indexOf("not included"), -1);
+    EXPECT_TRUE(omtest::wait_until([&] { return viewer->isActiveWindow(); }))
+        << "the manual is not the active window";
+    shoot(*viewer, "welcome_tutorial");
+    delete viewer;
     delete dialog;
     p.unload();
 }

@@ -2,6 +2,7 @@
 // the Details command and the Complete and Link buttons, the session row
 // of a window with no session, and the views' ways into the entry editor.
 #include "commandsfixture.h"
+#include "common/omuserevents.h"
 
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
@@ -265,7 +266,17 @@ TEST_F(WindowFormTest, ViewsOpenTheEditorOnTheirEntries)
     record_editors(1);
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
-    Q_EMIT tree->idActivated(OmId(beta, 100001, -1));
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    QApplication::processEvents();
+    QTreeWidgetItem* row = nullptr;
+    for (QTreeWidgetItem* r : tree->get_all_items()) {
+        if (row == nullptr && tree->get_item_id(r).m_id == beta) {
+            row = r;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    omtest::double_click(tree, tree->visualItemRect(row).center());
     EXPECT_EQ(m_edited, (std::vector<std::string>{"Beta"})) << asked();
 
     m_edited.clear();

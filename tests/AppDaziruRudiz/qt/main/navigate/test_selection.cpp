@@ -25,6 +25,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -34,9 +35,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,42 @@ void click_at(QWidget* target, const QPoint& at)
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// A right click as the window system delivers it: through the window, which
+// turns the press into the context-menu request.
+void right_click_at(QWidget* target, const QPoint& at)
+{
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, target->mapTo(top, at));
+}
+
+// The object name of the pop-up menu that the action opened and closed
+// again; "" when none came. The menu runs a loop of its own inside the
+// action: this looks for it from inside that loop, however slowly it comes.
+std::string popup_opened_by(const std::function<void()>& action)
+{
+    for (int n = 0; n < 10 && QApplication::activePopupWidget() != nullptr; ++n) {
+        QApplication::activePopupWidget()->close();
+    }
+    std::string shown;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName().toStdString();
+            poll.stop();
+            popup->close();
+        } else if (waited.elapsed() > omtest::C_EventWaitMs) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return shown;
+}
+
 // The row of the entry in a list of the window, clicked near its left edge.
 bool click_row(OmTreeWidgetQt& list, int id)
 {
@@ -93,7 +132,7 @@ bool click_row(OmTreeWidgetQt& list, int id)
 
 // The first link to the entry on any page under the widget. For a calendar
 // cell its day comes back too.
-bool click_link(QWidget& view, int id, OmDate& day)
+bool click_link(QWidget& view, int id, OmDate& day, bool right = false)
 {
     std::vector<QTextBrowser*> browsers = {qobject_cast<QTextBrowser*>(&view)};
     for (QTextBrowser* b : view.findChildren<QTextBrowser*>()) {
@@ -124,7 +163,12 @@ bool click_link(QWidget& view, int id, OmDate& day)
                 if (auto* cell = qobject_cast<OmDayViewQt*>(b)) {
                     day = cell->get_day_slot().m_start;
                 }
-                click_at(b->viewport(), QPoint(r.right() + 2, r.center().y()));
+                const QPoint spot(r.right() + 2, r.center().y());
+                if (right) {
+                    right_click_at(b->viewport(), spot);
+                } else {
+                    click_at(b->viewport(), spot);
+                }
                 return true;
             }
         }
@@ -570,6 +614,35 @@ TEST_F(SelectionFixture, AQueryRunsPastSearchResultsOfItsName)
     }
     EXPECT_EQ(found->get_nids(), 0) << "the search results stay as they were";
     shoot(*w, "selection_query_beside_search");
+}
+
+// A right click on an entry in the day, week or month calendar opens the
+// window's entry menu for it.
+TEST_F(SelectionFixture, ARightClickInACalendarOpensTheEntryMenu)
+{
+    RirizMainQt* w = open_window();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const int deep = id_of(*w, "Deep");
+    for (const View& view : C_Views) {
+        if (view.dated != Dated::ViewDay) {
+            continue;
+        }
+        SCOPED_TRACE(view.name);
+        ASSERT_TRUE(show_view(*w, view));
+        w->set_selected(OmIdList());
+        QWidget* widget = w->findChild<QWidget*>(view.widget);
+        ASSERT_NE(widget, nullptr);
+        OmDate day;
+        bool found = false;
+        const std::string menu = popup_opened_by([&] {
+            found = omtest::wait_until([&] { return click_link(*widget, deep, day, true); });
+        });
+        ASSERT_TRUE(found) << "no Deep to click";
+        EXPECT_EQ(menu, "contextMenu");
+        EXPECT_EQ(w->get_selected().first_id(), deep) << "the menu acts on the entry clicked";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SelectionTest, ::testing::ValuesIn(C_Views),

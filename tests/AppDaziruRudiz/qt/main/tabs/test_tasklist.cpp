@@ -1,4 +1,5 @@
 #include "AppDaziruRudiz/qt/viewsfixture.h"
+#include "common/omuserevents.h"
 
 #include "AppDaziruRudiz/qt/pages/tasklistqt.h"
 #include "AppDaziruRudiz/ririz/display/entryset.h"
@@ -8,6 +9,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <sstream>
@@ -242,6 +244,8 @@ TEST_F(TaskListTest, SelectionReachesRowsUnderHeadersAndSurvivesRefills)
 TEST_F(TaskListTest, ActivationSelectsThenEditsAndMenuNamesTheFirstId)
 {
     ASSERT_EQ(fill(nested(), true), OmErrC_ok);
+    m_list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_list.get(), omtest::C_EventWaitMs));
     std::vector<std::string> order;
     int edited = 0;
     QObject::connect(m_list.get(), &TaskListQt::selected, [&](const OmIdList& ids) {
@@ -254,14 +258,24 @@ TEST_F(TaskListTest, ActivationSelectsThenEditsAndMenuNamesTheFirstId)
     int menu = 0;
     QObject::connect(m_list.get(), &TaskListQt::context_menu,
                      [&](int id, const QPoint&, QWidget*) { menu = id; });
-    m_list->context_requested(QPoint(1, 1));
+    // A right click below the rows: a menu for no entry.
+    const QRect last = tree().visualItemRect(tree().get_all_items().back());
+    omtest::right_click(&tree(), QPoint(5, last.bottom() + 20));
     EXPECT_EQ(menu, -1);
 
-    Q_EMIT tree().idActivated(m_beta->get_ids(-1));
-    EXPECT_EQ(order, (std::vector<std::string>{"selected 1", "edit"}));
+    QTreeWidgetItem* beta = tree().get_item(m_beta->get_ids(-1));
+    ASSERT_NE(beta, nullptr);
+    order.clear();
+    omtest::double_click(&tree(), tree().visualItemRect(beta).center());
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "edit");
+    EXPECT_EQ(order[order.size() - 2], "selected 1");
     EXPECT_EQ(edited, m_beta->get_id());
-    m_list->context_requested(QPoint(1, 1));
-    EXPECT_EQ(menu, m_beta->get_id());
+    // A right click on another row names that row, which the press selected.
+    QTreeWidgetItem* a1 = tree().get_item(m_a1->get_ids(-1));
+    ASSERT_NE(a1, nullptr);
+    omtest::right_click(&tree(), tree().visualItemRect(a1).center());
+    EXPECT_EQ(menu, m_a1->get_id());
 }
 
 } // namespace

@@ -95,9 +95,11 @@ TEST_F(CalHomePage, QuantityIsReadAsShownAndReturnCompletesAStep)
     auto* quantity = cell<OmLineEditQt>(toast, 1);
     ASSERT_NE(quantity, nullptr);
     const int id = m_toastToday->get_id();
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.data(), omtest::C_EventWaitMs));
     quantity->setText(QString::fromStdString(omlocale()->to_string(1.5, "%g")));
     EXPECT_DOUBLE_EQ(m_toastToday->get_quantity(), 1.5) << "kept while typing";
-    Q_EMIT quantity->returnPressed();
+    QTest::keyClick(quantity, Qt::Key_Return);
     OmDRecord* record = cal().get_record_id(id);
     ASSERT_NE(record, nullptr);
     EXPECT_DOUBLE_EQ(record->get_quantity(), 1.5);

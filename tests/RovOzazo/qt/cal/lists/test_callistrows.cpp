@@ -3,6 +3,7 @@
 // right click the list's commands, and rows that name nothing (a category,
 // an empty spot) do nothing.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
+#include "tests/common/omuserevents.h"
 
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
@@ -90,7 +91,7 @@ protected:
             }
         });
         poll.start();
-        Q_EMIT tree.customContextMenuRequested(pos);
+        omtest::right_click(&tree, pos);
         poll.stop();
         return shown;
     }
@@ -129,30 +130,26 @@ TEST_F(CalListRows, AClickedRowsListIsTheOneTheCommandsActOn)
 TEST_F(CalListRows, ADoubleClickedRowOpensItsEditorAndTheFoodTableOpensNone)
 {
     open_window();
+    m_window->show();
     const int weighing = cal().query_measurements(OmDateSlot(), -1)[0]->get_id();
-    // The id each list hands on, and the editor it opens (-1: none).
+    // The row a user double clicks in each list, and the editor it opens
+    // (an id of -1: a category row, which opens none; of -2: the first row
+    // of the food table, whose rows open none).
+    const std::vector<List> all = lists();
     const struct {
         const char* what;
-        std::function<void(int)> activate;
+        std::size_t list;
         int id;
         bool input;
     } cases[] = {
-        {"a food", [this](int id) { m_window->food_list_activated(OmId(id, -1, -1)); },
-         m_toast->get_id(), true},
-        {"an exercise", [this](int id) { m_window->exercise_list_activated(OmId(id, -1, -1)); },
-         m_run->get_id(), true},
-        {"a weighing",
-         [this](int id) { Q_EMIT m_window->form().measurementList->idActivated(OmId(id, -1, -1)); },
-         weighing, false},
-        {"a category", [this](int id) { m_window->food_list_activated(OmId(id, -1, -1)); }, -1,
-         true},
-        {"a food table row", [this](int id) { m_window->fooddb_list_activated(OmId(id, -1, -1)); },
-         m_toast->get_id(), true},
+        {"a food", 0, m_toast->get_id(), true}, {"an exercise", 2, m_run->get_id(), true},
+        {"a weighing", 3, weighing, false},     {"a category", 0, -1, true},
+        {"a food table row", 1, -2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t runs = OmWidgetMgrQt::test_log().size();
-        const bool opens = c.id >= 0 && std::string(c.what) != "a food table row";
+        const bool opens = c.id >= 0;
         int opened = -1;
         if (opens && c.input) {
             answer_dialog<OmDInputEditQt>(
@@ -162,7 +159,18 @@ TEST_F(CalListRows, ADoubleClickedRowOpensItsEditorAndTheFoodTableOpensNone)
                 opened = OmDEntryEditQt::get_last_entry();
             });
         }
-        c.activate(c.id);
+        const List& l = all[c.list];
+        show_tab(l.tab);
+        QTreeWidgetItem* row = c.id == -2 ? first_item(*l.tree) : nullptr;
+        for (QTreeWidgetItem* r : l.tree->get_all_items()) {
+            const int id = l.tree->get_item_id(r).m_id;
+            if (row == nullptr && (c.id >= 0 ? id == c.id : c.id == -1 && id < 0)) {
+                row = r;
+            }
+        }
+        ASSERT_NE(row, nullptr);
+        l.tree->scrollToItem(row);
+        omtest::double_click(l.tree, centre(*l.tree, row));
         EXPECT_EQ(opened, opens ? c.id : -1);
         EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs + (opens ? 1 : 0)) << omtest::asked();
         EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
@@ -190,13 +198,24 @@ TEST_F(CalListRows, ARightClickOpensTheListsCommandsOnARowThatNamesAnItem)
         EXPECT_EQ(menu_at(*l.tree, centre(*l.tree, row)), expected[i]);
         EXPECT_EQ(m_window->get_impl().m_lastList, l.tree);
 
-        m_window->get_impl().m_lastList = nullptr;
+        // No menu on an empty spot or a category row, and nothing beyond
+        // what a left press there does (the press may change the selection).
         const QRect last = l.tree->visualItemRect(l.tree->get_all_items().back());
-        EXPECT_TRUE(menu_at(*l.tree, QPoint(5, last.bottom() + 40)).empty()) << "empty spot";
+        std::vector<QPoint> spots = {QPoint(5, last.bottom() + 40)};
         if (QTreeWidgetItem* group = first_group(*l.tree)) {
-            EXPECT_TRUE(menu_at(*l.tree, centre(*l.tree, group)).empty()) << "a category row";
+            spots.push_back(centre(*l.tree, group));
         }
-        EXPECT_EQ(m_window->get_impl().m_lastList, nullptr);
+        for (const QPoint& at : spots) {
+            SCOPED_TRACE(at.y());
+            l.tree->clearSelection();
+            m_window->get_impl().m_lastList = nullptr;
+            QTest::mouseClick(l.tree->viewport(), Qt::LeftButton, {}, at);
+            const QWidget* pressed = m_window->get_impl().m_lastList;
+            l.tree->clearSelection();
+            m_window->get_impl().m_lastList = nullptr;
+            EXPECT_TRUE(menu_at(*l.tree, at).empty());
+            EXPECT_EQ(m_window->get_impl().m_lastList, pressed);
+        }
     }
 }
 

@@ -1,0 +1,204 @@
+// The placement in turn: every request but repeating work placed again, in
+// the order of the links and priorities, around the time held before dues.
+#include "timeallocator.h"
+
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entryrepeat.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/dateset/omdatesetgroup.h"
+#include "allocatorsteps.h"
+#include "availtimecache.h"
+#include "cpuclock.h"
+#include "requestorder.h"
+#include "resource.h"
+#include "resourcecalendar.h"
+#include "timerequest.h"
+#include "timerequestset.h"
+#include "timetype.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <ostream>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
+
+using namespace allocator_steps;
+
+int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed)
+{
+    // The loops place each set on its own, blind to when what a request
+    // waits for on other people ends, and work with a due date as late as
+    // its due allows: a chain across people waits at each link behind work
+    // of a lower priority placed first, and late placements run into the
+    // window's end. Every request but repeating work is placed again here,
+    // one after another: those it waits for first, then the higher
+    // priority before the lower (among equal ones, the longest chain of
+    // work still waiting on it, then the run's order), each in the earliest
+    // time free from the earliest it can start. Time held before a due
+    // (see hold_dues) is not free to the others: work of a higher priority
+    // goes around it, and the held request, at its own turn, moves to the
+    // earliest time then free. Repeating work keeps the loops' place, and
+    // moves after what it waits for only where that now ends later.
+    const std::size_t n = m_owned.size();
+    const auto floating = [](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
+               !r.get_repeating();
+    };
+    if (std::none_of(order.begin(), order.end(),
+                     [&floating](const TimeRequest* r) { return floating(*r); })) {
+        return OmErrC_ok;
+    }
+    // The work along the longest chain from each request on.
+    std::vector<double> chain(n, 0.0);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TimeRequest& r = **it;
+        double longest = 0.0;
+        for (int s : r.get_rdepend()) {
+            longest = std::max(longest, chain[static_cast<std::size_t>(s)]);
+        }
+        chain[static_cast<std::size_t>(r.get_id())] =
+            longest + static_cast<double>(r.get_duration().get_as_seconds());
+    }
+    for (TimeRequest* r : order) {
+        if (floating(*r) && r->get_allocated().size() > 0) {
+            OM_PROPAGATE(r->get_set()->lift(*r));
+        }
+    }
+    std::vector<char> held(n, 0);
+    std::vector<OmDate> bounds(n);
+    OM_PROPAGATE(hold_dues(order, held, bounds));
+    struct Turn {
+        double priority;
+        double chain;
+        int position;
+        int id;
+    };
+    const auto later_turn = [](const Turn& a, const Turn& b) {
+        if (a.priority != b.priority) {
+            return a.priority < b.priority;
+        }
+        if (a.chain != b.chain) {
+            return a.chain < b.chain;
+        }
+        return a.position > b.position;
+    };
+    const auto turn_of = [&](const TimeRequest& r) {
+        const auto id = static_cast<std::size_t>(r.get_id());
+        return Turn{r.get_priority(), chain[id], m_listPosition[id], r.get_id()};
+    };
+    std::vector<int> waiting(n, 0);
+    std::vector<Turn> first;
+    for (const TimeRequest* r : order) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        waiting[id] = static_cast<int>(r->get_depend().size());
+        if (waiting[id] == 0) {
+            first.push_back(turn_of(*r));
+        }
+    }
+    std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(later_turn,
+                                                                             std::move(first));
+    std::vector<OmDate> ends(n);
+    std::vector<char> unfinished(n, 0);
+    const auto note_freed = [&freed](const TimeRequestSet* set, const OmDate& from) {
+        note_freed_in(freed, set, from);
+    };
+    const auto place = [&](TimeRequest& r) -> int {
+        const auto id = static_cast<std::size_t>(r.get_id());
+        const Awaited w = awaited_by(r, ends, unfinished, m_owned);
+        if (hands_on(r, w.after, w.waits, id, ends, unfinished)) {
+            return OmErrC_ok;
+        }
+        TimeRequestSet* set = r.get_set();
+        const OmDateSet& held_time = r.get_allocated();
+        if (w.waits) {
+            if (held_time.size() > 0) {
+                note_freed(set, held_time.start());
+            }
+            if (held_time.size() > 0 || floating(r)) {
+                OM_PROPAGATE(set->withdraw(r));
+            }
+            unfinished[id] = 1;
+            return OmErrC_ok;
+        }
+        const OmDate& after = w.after;
+        const auto [start, from_source] = start_after_awaited(m_handedStart[id], w);
+        if (floating(r)) {
+            const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+            if (held[id] != 0 && held_time.size() > 0 && !(held_time.start() < from) &&
+                !set->has_free(from, held_time.end())) {
+                // Nothing free before the end of its hold: it stays there.
+                set->keep_at(r, start, from_source);
+            } else {
+                if (held[id] != 0 && held_time.size() > 0) {
+                    note_freed(set, held_time.start());
+                }
+                OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+            }
+            placed[id] = 1;
+        } else if (held_time.size() > 0 && after.is_ok() && held_time.start() < after) {
+            note_freed(set, held_time.start());
+            OM_PROPAGATE(set->pull_to(r, after, start, from_source));
+        }
+        if (r.get_remaining() > 0 || held_time.size() == 0) {
+            unfinished[id] = 1;
+            return OmErrC_ok;
+        }
+        ends[id] = held_time.end();
+        return OmErrC_ok;
+    };
+    // A held request all of whose predecessors are placed is held again
+    // after them where its hold starts too early, before others take the
+    // time it then needs.
+    const auto hold_after = [&](TimeRequest& s) -> int {
+        const auto id = static_cast<std::size_t>(s.get_id());
+        const OmDateSet& held_time = s.get_allocated();
+        if (held[id] == 0 || held_time.size() == 0) {
+            return OmErrC_ok;
+        }
+        const Awaited w = awaited_by(s, ends, unfinished, m_owned);
+        if (w.waits) {
+            return OmErrC_ok;
+        }
+        const OmDate start = start_after_awaited(m_handedStart[id], w).first;
+        const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+        if (held_time.start() < from) {
+            note_freed(s.get_set(), held_time.start());
+            OM_PROPAGATE(s.get_set()->hold_after(s, from, bounds[id]));
+        }
+        return OmErrC_ok;
+    };
+    std::vector<int> released;
+    while (!ready.empty()) {
+        TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
+        ready.pop();
+        released.clear();
+        for (int s : r.get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
+                released.push_back(s);
+            }
+        }
+        OM_PROPAGATE(place(r));
+        for (int s : released) {
+            OM_PROPAGATE(hold_after(*m_owned[static_cast<std::size_t>(s)]));
+        }
+    }
+    return OmErrC_ok;
+}
