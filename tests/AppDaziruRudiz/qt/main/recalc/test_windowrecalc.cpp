@@ -15,6 +15,8 @@
 #include "AppDaziruRudiz/qt/viewsfixture.h"
 #include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
@@ -345,6 +347,120 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_FALSE(rows.first()->text(1).isEmpty());
     shoot(*w, "recalc_loaded_turn_later");
+}
+
+// Return in the entry editor: the window draws the edit, and the pass over
+// the project follows in turns of its own, the button showing a pass to come
+// meanwhile; then the window takes the results in and the plan follows.
+// Escape on an editor left untouched draws nothing again.
+TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsNothing)
+{
+    RirizMainQt* w = open(project_file(40));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    RirizEntry* task = nullptr;
+    for (int i = 0; i < p.get_nentries() && task == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 6") {
+            task = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(task, nullptr);
+    OmIdList ids;
+    ids.add(OmId(task->get_id(), -1, -1));
+    w->set_selected(ids);
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const std::uint64_t planBefore = OmInPlaceDigest::of(p);
+
+    // The keys of a user in the editor's duration field.
+    const auto keys_in_editor = [&](const std::function<void(QWidget&)>& type) {
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            QCoreApplication::processEvents();
+            ASSERT_NE(ed.get_details(), nullptr);
+            OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
+            ASSERT_NE(item, nullptr);
+            QWidget* field = item->get_widget();
+            ASSERT_NE(field, nullptr);
+            QApplication::setActiveWindow(&ed);
+            QTest::mouseClick(field, Qt::LeftButton);
+            type(*field);
+            EXPECT_TRUE(ed.is_closing()) << "the key did not end the editor";
+        });
+        ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    };
+
+    // No plan comes back meanwhile: the values after the parts are compared
+    // with a whole pass's over the same plan.
+    p.pause_background(true);
+    const std::uint64_t writes = p.get_pass_writes();
+    const long redraws = w->get_redraws();
+    keys_in_editor([](QWidget& field) {
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field, "7:00");
+        QTest::keyClick(&field, Qt::Key_Return);
+    });
+    EXPECT_EQ(task->get_due().get_duration_orig(), hours(7));
+    ASSERT_TRUE(p.pass_in_parts()) << "the commit ran the pass";
+    EXPECT_EQ(p.get_pass_writes(), writes);
+    // Turn by turn: the first redraw comes while the pass is still to run,
+    // and the button never says there is nothing to do before it ended.
+    int turns = 0;
+    bool drawnFirst = false;
+    int doneWhileRunning = 0;
+    long redrawsAtEnd = -1;
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ++turns;
+        if (w->get_redraws() != redraws && redrawsAtEnd < 0) {
+            drawnFirst = drawnFirst || p.pass_in_parts();
+        }
+        if (p.pass_in_parts()) {
+            doneWhileRunning += w->shown_calc_state() == 0 ? 1 : 0;
+        } else if (redrawsAtEnd < 0) {
+            redrawsAtEnd = w->get_redraws();
+        }
+        return !p.pass_in_parts() && p.get_pass_writes() > writes;
+    }));
+    EXPECT_TRUE(drawnFirst) << "the window drew the edit only after the pass";
+    EXPECT_EQ(doneWhileRunning, 0);
+    EXPECT_GE(turns, 2) << "the pass ran in the turn of the key";
+    const auto rows = tree->findItems("task 6", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    // What the parts left is what a whole pass works out again.
+    std::ostringstream parted;
+    EntryStateDigest::write(parted, p, EntryStateDigest::E_WithoutStamps);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    std::ostringstream whole;
+    EntryStateDigest::write(whole, p, EntryStateDigest::E_WithoutStamps);
+    EXPECT_EQ(parted.str(), whole.str());
+    p.pause_background(false);
+    // The plan follows the edit.
+    expect_planned_again(*w, planBefore, "seven hours");
+    shoot(*w, "recalc_edit_in_parts");
+
+    // Escape on the editor, nothing changed: no redraw, nothing edited.
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents();
+        return w->shown_calc_state() == 0 && !p.pass_in_parts();
+    }));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    // A plan loaded last is drawn in a turn of its own: drawn now.
+    w->refresh();
+    QCoreApplication::processEvents();
+    const long update = p.get_last_db_update();
+    keys_in_editor([&](QWidget& field) { QTest::keyClick(&field, Qt::Key_Escape); });
+    // The editor's end reaches the window in a later turn.
+    const long before = w->get_redraws();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(p.get_last_db_update(), update);
+    EXPECT_EQ(w->get_redraws(), before) << "the end of an editor that changed nothing drew again";
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
