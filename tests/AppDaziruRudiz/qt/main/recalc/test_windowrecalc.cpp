@@ -358,6 +358,8 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     RirizMainQt* w = open(project_file(40));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
+    // A project this small would have its pass in the commit.
+    p.set_parts_driven(true, 0);
     auto* button = new QToolButton(w);
     w->set_calc_button(button);
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
