@@ -877,6 +877,13 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
         OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
         return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
     };
+    // The details pane, with its Edit button, shows beside the views from
+    // the window's design size; the test screen is smaller.
+    w->resize(1431, 743);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QApplication::processEvents();
+        return w->details_shown();
+    }));
     RirizEntry* planned = entry(ProjectSample::C_FirstTask);
     ASSERT_NE(planned, nullptr);
     ASSERT_TRUE(
