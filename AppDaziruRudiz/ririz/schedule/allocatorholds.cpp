@@ -306,8 +306,17 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
     // that work was pulled later than its probe: each held before a bound
     // that is now later moves as late as the new bound allows, so that
     // work late anyway finds the time its due needs.
-    bool moved_any = false;
     if (!by_turn.empty()) {
+        // The late work lets its time go while the rest holds again; it is
+        // pulled again after, and hands back where it starts now.
+        std::vector<OmDate> late_start(members.size());
+        for (std::size_t k : by_turn) {
+            Dated& d = info[k];
+            if (!d.open && d.taken.size() > 0) {
+                late_start[k] = d.taken.start();
+                scratch_of(members[k]->get_set()).add_return(d.taken);
+            }
+        }
         std::vector<OmDate> handed_now(members.size());
         for (std::size_t k : by_end) {
             TimeRequest& r = *members[k];
@@ -321,6 +330,12 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
             }
             const OmDate bound =
                 earlier(r.get_due_entered(), after_it) ? r.get_due_entered() : after_it;
+            if (d.late && !d.open) {
+                // Where it started, not its due: what it waits for need not
+                // end before a due it misses anyway.
+                handed_now[k] = earlier(after_it, late_start[k]) ? after_it : late_start[k];
+                continue;
+            }
             const bool held_here = !d.open && floating(r) && d.taken.size() > 0;
             if (!held_here) {
                 // As in the second step, from the bound now.
@@ -348,17 +363,13 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
                     d.taken = before;
                 } else {
                     d.bound = bound;
-                    moved_any = true;
                 }
             }
-            // Work late anyway hands back where it now starts, not its due:
-            // what it waits for need not end before a due it misses anyway.
-            const OmDate& own = d.late ? after_it : bound;
-            handed_now[k] = earlier(own, d.taken.start()) ? own : d.taken.start();
+            handed_now[k] = earlier(bound, d.taken.start()) ? bound : d.taken.start();
         }
     }
-    // The time so freed goes to the late work, earliest due first again.
-    if (moved_any) {
+    // The late work takes the time left, earliest due first again.
+    if (!by_turn.empty()) {
         pull_late();
     }
 
