@@ -22,7 +22,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -70,10 +73,9 @@ int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
     return OmErrC_ok;
 }
 
-int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
+int OmDatabase::save_start(bool mark_write, bool include_manual, std::string& file)
 {
     Impl& d = *impl;
-    OmAppStatusSetter status("Saving...", true, 1000000);
     if (d.m_readOnly) {
         return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
     }
@@ -82,12 +84,11 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
                        d.m_completeFile.c_str());
     }
     if (d.m_completeFile.empty()) {
+        file.clear();
         return OmErrC_ok;
     }
-    std::string file;
     OM_PROPAGATE(Impl::save_target(d.m_completeFile, file));
     const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
-    const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
     d.m_appFileVersion = current_appfileversion();
     // The copies shared under the file's name follow it.
     for (OmExternalDB* link : d.m_external) {
@@ -107,6 +108,34 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             }
         }
     }
+    return OmErrC_ok;
+}
+
+namespace
+{
+int written_failure(int failure, const std::string& new_file)
+{
+    if (failure < 0) {
+        return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
+                                      "Could not create the file %s (error %d - %s)",
+                                      new_file.c_str(), -failure, std::strerror(-failure));
+    }
+    return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
+                                  new_file.c_str(), failure, std::strerror(failure));
+}
+} // namespace
+
+int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
+{
+    OmAppStatusSetter status("Saving...", true, 1000000);
+    // A save in steps would write the same ".new" file.
+    cancel_save();
+    std::string file;
+    OM_PROPAGATE(save_start(mark_write, include_manual, file));
+    if (file.empty()) {
+        return OmErrC_ok;
+    }
+    const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
 
     // The whole text first: a writer failure leaves nothing on disk. The
     // text is gone before the file is read back: the check holds a second
@@ -120,19 +149,177 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             OM_PROPAGATE(write(buffer, 0, false, "", -1));
         }
         const int failure = OmDBFileIO::write_file(new_file, text);
-        if (failure < 0) {
-            return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
-                                          "Could not create the file %s (error %d - %s)",
-                                          new_file.c_str(), -failure, std::strerror(-failure));
-        }
-        if (failure > 0) {
-            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
-                                          "Failed write of %s (error %d - %s)", new_file.c_str(),
-                                          failure, std::strerror(failure));
+        if (failure != 0) {
+            return written_failure(failure, new_file);
         }
         digest = OmDBJournalScan::digest(text);
     }
+    return save_finish(file, digest, validate, mark_write, include_manual);
+}
 
+namespace
+{
+// What a text of the database is of: the change stamps, the structure's and
+// the writes that take none.
+struct SaveStamp {
+    long update = 0;
+    long structure = 0;
+    std::uint64_t unstamped = 0;
+    bool operator!=(const SaveStamp& other) const
+    {
+        return update != other.update || structure != other.structure ||
+               unstamped != other.unstamped;
+    }
+};
+} // namespace
+
+struct OmDatabase::SaveSteps {
+    bool markWrite = false;
+    bool includeManual = false;
+    bool validate = false;
+    std::string file;
+    std::string newFile;
+    OmDate cutoff;
+    // The text so far, of the state with this stamp; the next object to
+    // write (-1: the header and the database's own record come first).
+    std::string text;
+    int next = -1;
+    SaveStamp stamp;
+    // The file write, flush and digest on the worker: its failure (as
+    // write_file gives it) and the digest.
+    std::future<std::pair<int, std::string>> written;
+    bool writing = false;
+};
+
+namespace
+{
+SaveStamp save_stamp(const OmDatabase& db)
+{
+    SaveStamp stamp;
+    stamp.update = db.get_last_db_update();
+    stamp.structure = db.get_last_structure_change();
+    stamp.unstamped = db.unstamped_writes();
+    return stamp;
+}
+} // namespace
+
+bool OmDatabase::save_under_way() const
+{
+    return impl->m_saveSteps != nullptr;
+}
+
+void OmDatabase::cancel_save()
+{
+    std::shared_ptr<SaveSteps> steps = std::move(impl->m_saveSteps);
+    if (steps != nullptr && steps->writing) {
+        steps->written.wait();
+    }
+}
+
+int OmDatabase::begin_save(bool mark_write, bool include_manual, bool validate)
+{
+    Impl& d = *impl;
+    if (d.m_saveSteps != nullptr) {
+        return OmErrC_ok;
+    }
+    auto steps = std::make_shared<SaveSteps>();
+    OM_PROPAGATE(save_start(mark_write, include_manual, steps->file));
+    if (steps->file.empty()) {
+        return OmErrC_ok;
+    }
+    steps->markWrite = mark_write;
+    steps->includeManual = include_manual;
+    steps->validate = validate;
+    steps->newFile = get_cache_name(steps->file + Impl::C_NewExtension, false);
+    steps->cutoff = write_cutoff();
+    steps->stamp = save_stamp(*this);
+    d.m_saveSteps = std::move(steps);
+    return OmErrC_ok;
+}
+
+int OmDatabase::save_step(double budget_ms, bool& done)
+{
+    Impl& d = *impl;
+    done = false;
+    if (d.m_saveSteps == nullptr) {
+        done = true;
+        return OmErrC_ok;
+    }
+    SaveSteps& steps = *d.m_saveSteps;
+    const SaveStamp stamp = save_stamp(*this);
+    if (steps.writing) {
+        if (steps.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return OmErrC_ok;
+        }
+        const std::pair<int, std::string> result = steps.written.get();
+        steps.writing = false;
+        if (result.first != 0) {
+            d.m_saveSteps.reset();
+            done = true;
+            return written_failure(result.first, steps.newFile);
+        }
+        if (!(stamp != steps.stamp)) {
+            // The journal ties to this text only while nothing changed
+            // since it was built: later changes are in the journal already.
+            const std::shared_ptr<SaveSteps> kept = std::move(d.m_saveSteps);
+            done = true;
+            return save_finish(kept->file, result.second, kept->validate, kept->markWrite,
+                               kept->includeManual);
+        }
+        om_delete_file(steps.newFile, false);
+        get_omerror()->clear_last_error();
+    }
+    if (stamp != steps.stamp) {
+        steps.text.clear();
+        steps.next = -1;
+        steps.stamp = stamp;
+    }
+    if (object_edited()) {
+        // An open edit changes its object in place before it is committed
+        // or undone: the text waits for the one or the other.
+        return OmErrC_ok;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(budget_ms);
+    const std::function<bool()> stop = [&] {
+        return std::chrono::steady_clock::now() - begun >= budget;
+    };
+    bool whole = false;
+    int next = steps.next;
+    int r = OmErrC_ok;
+    {
+        OmTextSink sink(steps.text);
+        std::ostream buffer(&sink);
+        r = write_part(buffer, steps.next, steps.cutoff, stop, next, whole);
+    }
+    if (isomwarn(r)) {
+        d.m_saveSteps.reset();
+        done = true;
+        return r;
+    }
+    steps.next = next;
+    if (whole) {
+        // The text goes to the worker; a restart builds a new one.
+        std::string text = std::move(steps.text);
+        steps.text.clear();
+        steps.next = -1;
+        steps.written =
+            std::async(std::launch::async, [file = steps.newFile, text = std::move(text)] {
+                const int failure = OmDBFileIO::write_file(file, text);
+                return std::make_pair(failure,
+                                      failure == 0 ? OmDBJournalScan::digest(text) : std::string());
+            });
+        steps.writing = true;
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::save_finish(const std::string& file, const std::string& digest, bool validate,
+                            bool mark_write, bool include_manual)
+{
+    Impl& d = *impl;
+    const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
+    const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
     // The base copy is made while the earlier file is still in place. When
     // there is no earlier file, the new one is the base: the history then
     // starts from it, so an undo right after creating a file finds a base.
