@@ -425,7 +425,12 @@ private:
     // The two ends of a save, shared by the save in one go and in steps.
     int save_start(bool mark_write, bool include_manual, std::string& file);
     int save_finish(const std::string& file, const std::string& digest, bool validate,
-                    bool mark_write, bool include_manual);
+                    bool mark_write, bool include_manual, const int* loaded);
+    // The read-back in two parts: the load of the file into a fresh database
+    // (which touches nothing of this one, so it may run on a worker), and
+    // what follows from its result, the last known good copy.
+    int verify_load(const std::string& file, const std::string& app_type) const;
+    int verify_kept(const std::string& file, int loaded) const;
 
     // The objects changed after since, from the noted stamps; false when
     // not every stamp up to now was noted here.

@@ -154,7 +154,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
         }
         digest = OmDBJournalScan::digest(text);
     }
-    return save_finish(file, digest, validate, mark_write, include_manual);
+    return save_finish(file, digest, validate, mark_write, include_manual, nullptr);
 }
 
 namespace
@@ -173,6 +173,16 @@ struct SaveStamp {
 };
 } // namespace
 
+namespace
+{
+struct SaveWritten {
+    int failure = 0;
+    std::string digest;
+    // The read-back's load of the written file, when asked for.
+    int loaded = 0;
+};
+} // namespace
+
 struct OmDatabase::SaveSteps {
     bool markWrite = false;
     bool includeManual = false;
@@ -187,7 +197,7 @@ struct OmDatabase::SaveSteps {
     SaveStamp stamp;
     // The file write, flush and digest on the worker: its failure (as
     // write_file gives it) and the digest.
-    std::future<std::pair<int, std::string>> written;
+    std::future<SaveWritten> written;
     bool writing = false;
 };
 
@@ -251,20 +261,20 @@ int OmDatabase::save_step(double budget_ms, bool& done)
         if (steps.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return OmErrC_ok;
         }
-        const std::pair<int, std::string> result = steps.written.get();
+        const SaveWritten result = steps.written.get();
         steps.writing = false;
-        if (result.first != 0) {
+        if (result.failure != 0) {
             d.m_saveSteps.reset();
             done = true;
-            return written_failure(result.first, steps.newFile);
+            return written_failure(result.failure, steps.newFile);
         }
         if (!(stamp != steps.stamp)) {
             // The journal ties to this text only while nothing changed
             // since it was built: later changes are in the journal already.
             const std::shared_ptr<SaveSteps> kept = std::move(d.m_saveSteps);
             done = true;
-            return save_finish(kept->file, result.second, kept->validate, kept->markWrite,
-                               kept->includeManual);
+            return save_finish(kept->file, result.digest, kept->validate, kept->markWrite,
+                               kept->includeManual, &result.loaded);
         }
         om_delete_file(steps.newFile, false);
         get_omerror()->clear_last_error();
@@ -303,19 +313,30 @@ int OmDatabase::save_step(double budget_ms, bool& done)
         std::string text = std::move(steps.text);
         steps.text.clear();
         steps.next = -1;
-        steps.written =
-            std::async(std::launch::async, [file = steps.newFile, text = std::move(text)] {
-                const int failure = OmDBFileIO::write_file(file, text);
-                return std::make_pair(failure,
-                                      failure == 0 ? OmDBJournalScan::digest(text) : std::string());
-            });
+        // The read-back's load runs there too, on the new file before it
+        // takes the file's name: it reads nothing of this database.
+        const bool check = use_save_validation() || steps.validate;
+        steps.written = std::async(std::launch::async,
+                                   [this, check, app_type = d.m_appType, file = steps.newFile,
+                                    text = std::move(text)]() mutable {
+                                       SaveWritten result;
+                                       result.failure = OmDBFileIO::write_file(file, text);
+                                       if (result.failure == 0) {
+                                           result.digest = OmDBJournalScan::digest(text);
+                                           text = std::string();
+                                           if (check) {
+                                               result.loaded = verify_load(file, app_type);
+                                           }
+                                       }
+                                       return result;
+                                   });
         steps.writing = true;
     }
     return OmErrC_ok;
 }
 
 int OmDatabase::save_finish(const std::string& file, const std::string& digest, bool validate,
-                            bool mark_write, bool include_manual)
+                            bool mark_write, bool include_manual, const int* loaded)
 {
     Impl& d = *impl;
     const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
@@ -358,7 +379,8 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
     d.m_fileDigest = digest;
 
     if (use_save_validation() || validate) {
-        const int checked = verify(d.m_completeFile, d.m_appType);
+        const int checked = loaded != nullptr ? verify_kept(d.m_completeFile, *loaded)
+                                              : verify(d.m_completeFile, d.m_appType);
         if (isomerr(checked)) {
             om_database_log(Impl::C_CloudLog, "!Failed Validate");
             if (had_file) {
@@ -414,19 +436,28 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
     if (d.m_completeFile.empty()) {
         return OmErrC_ok;
     }
+    return verify_kept(file, verify_load(file, app_type));
+}
+
+int OmDatabase::verify_load(const std::string& file, const std::string& app_type) const
+{
     int loaded = OmErrC_ok;
-    {
-        // Read-only: the check shares the live file's side-file names, and must
-        // neither append to its journal nor record steps in its undo index.
-        std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
-        // Its start-up scripts would act a second time for the live file.
-        check->set_scripts_off(true);
-        try {
-            loaded = check->load(file, true, false, "", true, false, false, true);
-        } catch (const OmErrDetails&) {
-            loaded = omerrorvalue();
-        }
+    // Read-only: the check shares the live file's side-file names, and must
+    // neither append to its journal nor record steps in its undo index.
+    std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
+    // Its start-up scripts would act a second time for the live file.
+    check->set_scripts_off(true);
+    try {
+        loaded = check->load(file, true, false, "", true, false, false, true);
+    } catch (const OmErrDetails&) {
+        loaded = omerrorvalue();
     }
+    return loaded;
+}
+
+int OmDatabase::verify_kept(const std::string& file, int loaded) const
+{
+    const Impl& d = *impl;
     if (isomwarn(loaded)) {
         om_database_log(Impl::C_CloudLog, "@verify Failed");
         return omerror(OmErrC_CorruptDatabase, OMLOC, "Unable to load database %s.", file.c_str());

@@ -345,31 +345,36 @@ TEST_F(SaveTest, BaseCopyRules)
     }
 }
 
+// In one go, and in steps whose read-back load runs on the worker.
 TEST_F(SaveTest, AVerificationFailureRestoresThePreviousFile)
 {
-    const std::string file = path("check.omp");
-    DbFailingCheckDatabase db;
-    open(db, file);
-    const std::string before = read_file(file);
-    add_item(db, "new", "Add");
-    clear_errors();
-    const int r = db.save(true, true, true);
-    EXPECT_EQ(dbcore_severity(r), 3);
-    EXPECT_EQ(r % 100000, OmDatabase::OmErrC_CorruptDatabase);
-    const std::string text = last_raised().text;
-    EXPECT_NE(text.find("Unable to load database " + file + "."), std::string::npos) << text;
-    EXPECT_NE(text.find("Moved " + file + ".old back to " + file), std::string::npos) << text;
-    EXPECT_EQ(read_file(file), before);
-    EXPECT_FALSE(om_file_exists(file + ".old"));
-    EXPECT_FALSE(om_file_exists(file + ".new"));
-    EXPECT_TRUE(db.needs_save());
-    const std::string log = omlog()->read("cloud");
-    EXPECT_NE(log.find("!Failed Validate"), std::string::npos);
-    EXPECT_NE(log.find("@verify Failed"), std::string::npos);
-    // Without validation the same save goes through.
-    EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
-    EXPECT_FALSE(db.needs_save());
-    db.set_filename("");
+    for (const bool in_steps : {false, true}) {
+        SCOPED_TRACE(in_steps);
+        const std::string file = path(in_steps ? "checksteps.omp" : "check.omp");
+        DbFailingCheckDatabase db;
+        open(db, file);
+        const std::string before = read_file(file);
+        add_item(db, "new", "Add");
+        clear_errors();
+        int count = 0;
+        const int r = in_steps ? save_in_steps(db, true, 0, count) : db.save(true, true, true);
+        EXPECT_EQ(dbcore_severity(r), 3);
+        EXPECT_EQ(r % 100000, OmDatabase::OmErrC_CorruptDatabase);
+        const std::string text = last_raised().text;
+        EXPECT_NE(text.find("Unable to load database " + file + "."), std::string::npos) << text;
+        EXPECT_NE(text.find("Moved " + file + ".old back to " + file), std::string::npos) << text;
+        EXPECT_EQ(read_file(file), before);
+        EXPECT_FALSE(om_file_exists(file + ".old"));
+        EXPECT_FALSE(om_file_exists(file + ".new"));
+        EXPECT_TRUE(db.needs_save());
+        const std::string log = omlog()->read("cloud");
+        EXPECT_NE(log.find("!Failed Validate"), std::string::npos);
+        EXPECT_NE(log.find("@verify Failed"), std::string::npos);
+        // Without validation the same save goes through.
+        EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(db.needs_save());
+        db.set_filename("");
+    }
 }
 
 TEST_F(SaveTest, AVerificationFailureWithoutAnEarlierFileKeepsTheNewOne)
