@@ -388,15 +388,56 @@ struct EditMoments {
     double committedCpu = 0.0;
     double updatedCpu = 0.0;
     double idleCpu = 0.0;
+    // The first turn after Return whose end shows a redraw of the window,
+    // and the first after which the phases have run over the edit.
+    qint64 drawn = -1;
+    qint64 settled = -1;
     bool closedByReturn = false;
+};
+
+// Watches the turns after a key: the first redraw of the window and the
+// first end of a run of the phases.
+class AfterKey
+{
+public:
+    AfterKey(RirizMainQt& w, const Zizev& p, const QElapsedTimer& clock, EditMoments& m)
+        : m_w(w), m_p(p), m_clock(clock), m_m(m), m_redraws(w.get_redraws()),
+          m_writes(p.get_pass_writes())
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { look(); });
+        m_tick.start();
+    }
+    void look()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (m_m.drawn < 0 && m_w.get_redraws() != m_redraws) {
+            m_m.drawn = now;
+        }
+        if (m_m.settled < 0 && m_p.get_pass_writes() != m_writes) {
+            m_m.settled = now;
+        }
+    }
+
+private:
+    RirizMainQt& m_w;
+    const Zizev& m_p;
+    const QElapsedTimer& m_clock;
+    EditMoments& m_m;
+    const long m_redraws;
+    const std::uint64_t m_writes;
+    QTimer m_tick;
 };
 
 // An edit as a user makes it: the task picked, the entry editor opened
 // with the window's Edit key, a new duration typed into its field, Return,
-// and the dialog closes; timed from Return to the window's next idle turn,
-// the window's own update after the edit included. Then the longest turn
-// until the plan worked out after the edit is in and drawn. The background
-// thread runs, as in the program. Under
+// and the dialog closes. The headline, key_to_idle_ms, is what the user
+// waits: from Return to the window's next idle turn, the commit and the
+// window's own update after the edit included. Counters: the parts of that
+// span, Return to the first redraw (key_to_drawn_ms) and to the end of the
+// phases' run over the edit (key_to_settled_ms), and the longest turn from
+// the idle turn until the plan worked out after the edit is in and drawn
+// (plan_turn_ms). The background thread runs, as in the program. Under
 // `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`
 // only the edits are counted, dumped at Return's end ("commit"), after the
 // window's update ("update"), at the idle turn ("idle") and once the plan
@@ -427,13 +468,15 @@ void bm_real_edit(benchmark::State& state)
     qApp->installEventFilter(w);
     OmIdList picked;
     picked.add(OmId(task->get_id(), -1, -1));
-    std::vector<double> open, commit, update, edit, editCpu, updateCpu, stall, stallCpu, loadTurn;
+    std::vector<double> open, commit, update, edit, editCpu, updateCpu, stall, stallCpu, loadTurn,
+        drawn, settled;
     int plans = 0;
     int hours = 2;
     for (auto _ : state) {
         hours = hours == 2 ? 3 : 2;
         QElapsedTimer clock;
         EditMoments m;
+        std::unique_ptr<AfterKey> watch;
         QObject receiver;
         OmWidgetMgrQt::Answer answer;
         answer.kind = OmWidgetMgrQt::E_ModalDialog;
@@ -460,6 +503,7 @@ void bm_real_edit(benchmark::State& state)
                 [&] {
                     m.updated = clock.nsecsElapsed();
                     m.updatedCpu = thread_cpu_ms();
+                    watch->look();
                     CALLGRIND_DUMP_STATS_AT("update");
                     QTimer::singleShot(0, &receiver, [&] {
                         m.idle = clock.nsecsElapsed();
@@ -473,11 +517,13 @@ void bm_real_edit(benchmark::State& state)
             QTest::mouseClick(field, Qt::LeftButton);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QString::number(hours) + ":00");
+            watch = std::make_unique<AfterKey>(*w, p, clock, m);
             m.typed = clock.nsecsElapsed();
             m.typedCpu = thread_cpu_ms();
             CALLGRIND_START_INSTRUMENTATION;
             CALLGRIND_ZERO_STATS;
             QTest::keyClick(field, Qt::Key_Return);
+            watch->look();
             m.committed = clock.nsecsElapsed();
             m.committedCpu = thread_cpu_ms();
             CALLGRIND_DUMP_STATS_AT("commit");
@@ -513,27 +559,119 @@ void bm_real_edit(benchmark::State& state)
             after.start();
             run_until([&] { return gaps.drawn() || after.elapsed() > 300; }, 5);
         }
+        // The phases' run over the edit, should it come in later turns.
+        run_until([&] { return m.settled >= 0; }, 30);
         CALLGRIND_DUMP_STATS_AT("plan");
         CALLGRIND_STOP_INSTRUMENTATION;
+        watch.reset();
+        drawn.push_back(m.drawn >= 0 ? (m.drawn - m.typed) / 1e6 : -1.0);
+        settled.push_back(m.settled >= 0 ? (m.settled - m.typed) / 1e6 : -1.0);
         stall.push_back(gaps.longest / 1e6);
         stallCpu.push_back(gaps.longestCpu);
         loadTurn.push_back(gaps.loadGap / 1e6);
     }
-    // Medians: the editor's opening, Return with the commit in it, the
-    // window's update after it, and from Return to the idle turn (wall and
-    // processor time).
+    // Medians: from Return to the idle turn (wall and processor time), the
+    // editor's opening, Return with the commit in it, the window's update
+    // after it, Return to the first redraw and to the phases' end.
+    state.counters["key_to_idle_ms"] = median_of(edit);
+    state.counters["key_to_idle_cpu_ms"] = median_of(editCpu);
     state.counters["open_ms"] = median_of(open);
     state.counters["commit_ms"] = median_of(commit);
     state.counters["update_ms"] = median_of(update);
     state.counters["update_cpu_ms"] = median_of(updateCpu);
-    state.counters["edit_ms"] = median_of(edit);
-    state.counters["edit_cpu_ms"] = median_of(editCpu);
-    // After the edit: the longest turn until its plan is in and drawn, the
-    // turn that loaded it, and how many edits brought a plan at all.
-    state.counters["stall_ms"] = median_of(stall);
-    state.counters["stall_cpu_ms"] = median_of(stallCpu);
+    state.counters["key_to_drawn_ms"] = median_of(drawn);
+    state.counters["key_to_settled_ms"] = median_of(settled);
+    // After the idle turn: the longest turn until the edit's plan is in and
+    // drawn, the turn that loaded it, and how many edits brought a plan.
+    state.counters["plan_turn_ms"] = median_of(stall);
+    state.counters["plan_turn_max_ms"] =
+        stall.empty() ? 0.0 : *std::max_element(stall.begin(), stall.end());
+    state.counters["plan_turn_cpu_ms"] = median_of(stallCpu);
     state.counters["load_turn_ms"] = median_of(loadTurn);
     state.counters["plans"] = plans;
+    close_window(w);
+}
+
+// Escape on an editor the user opened and left untouched: from the key to
+// the window's next idle turn (key_to_idle_ms), with nothing changed.
+void bm_escape_edit(benchmark::State& state)
+{
+    RirizEntry* task = nullptr;
+    RirizMainQt* w = open_for_edits(state, task);
+    if (w == nullptr) {
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    qApp->installEventFilter(w);
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    std::vector<double> idle, idleCpu, updates;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        EditMoments m;
+        QObject receiver;
+        long redraws = -1;
+        OmWidgetMgrQt::Answer answer;
+        answer.kind = OmWidgetMgrQt::E_ModalDialog;
+        // Should Escape not end the editor, the answer cancels it.
+        answer.result = OmErrC_okCancel;
+        answer.act = [&](OmDialogQt& dialog) {
+            QCoreApplication::processEvents();
+            m.opened = clock.nsecsElapsed();
+            QObject::connect(
+                &dialog, &OmDialogQt::finished_closing, &receiver,
+                [&] {
+                    QTimer::singleShot(0, &receiver, [&] {
+                        m.idle = clock.nsecsElapsed();
+                        m.idleCpu = thread_cpu_ms();
+                        CALLGRIND_DUMP_STATS_AT("idle");
+                    });
+                },
+                Qt::QueuedConnection);
+            // The key goes where the user's focus is: the field clicked into.
+            auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
+            OmFormItemQt* item =
+                editor != nullptr
+                    ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
+                    : nullptr;
+            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+            if (field == nullptr) {
+                return;
+            }
+            QApplication::setActiveWindow(&dialog);
+            QTest::mouseClick(field, Qt::LeftButton);
+            redraws = w->get_redraws();
+            m.typed = clock.nsecsElapsed();
+            m.typedCpu = thread_cpu_ms();
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            QTest::keyClick(field, Qt::Key_Escape);
+        };
+        OmWidgetMgrQt::script(answer);
+        w->set_selected(picked);
+        QApplication::setActiveWindow(w);
+        clock.start();
+        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+        if (!run_until([&] { return m.idle >= 0 || (m.opened >= 0 && m.typed < 0); }, 120) ||
+            m.idle < 0 || task->is_edited()) {
+            state.SkipWithError("the editor did not open or close on Escape");
+            break;
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+        idle.push_back((m.idle - m.typed) / 1e6);
+        idleCpu.push_back(m.idleCpu - m.typedCpu);
+        updates.push_back(static_cast<double>(w->get_redraws() - redraws));
+        state.SetIterationTime((m.idle - m.typed) / 1e9);
+        // The window's next periodic look is not part of the key's wait.
+        QElapsedTimer settle;
+        settle.start();
+        run_until([&] { return settle.elapsed() > 1200; }, 5);
+    }
+    state.counters["key_to_idle_ms"] = median_of(idle);
+    state.counters["key_to_idle_cpu_ms"] = median_of(idleCpu);
+    // Redraws of the window between Escape and the idle turn.
+    state.counters["redraws"] = median_of(updates);
+    (void)p;
     close_window(w);
 }
 
@@ -597,6 +735,12 @@ BENCHMARK(bm_window_update)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_real_edit)
+    ->Args({1000, 10})
+    ->Args({10000, 50})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_escape_edit)
     ->Args({1000, 10})
     ->Args({10000, 50})
     ->UseManualTime()

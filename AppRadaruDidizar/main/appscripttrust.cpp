@@ -48,7 +48,8 @@ int AppScriptTrust::trust(const std::string& file)
 {
     const std::string path = full_path(file);
     if (path.empty()) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "A project without a file cannot be trusted.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "A project without a file cannot be trusted.");
     }
     OM_PROPAGATE(omparam()->set_system_value(setting_tag(path), path));
     return OmErrC_ok;

@@ -411,8 +411,8 @@ int OmCloudService::write_index_file()
         OM_PROPAGATE(f->write_class(out, 0));
     }
     if (!save_whole(m_indexFile, out.str())) {
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the index file %s",
-                         m_indexFile.c_str());
+        return omreport_user(OmErrC_FileWrite, OmErrSev_Warning, OMLOC,
+                             "Could not write the index file %s", m_indexFile.c_str());
     }
     return OmErrC_ok;
 }
@@ -433,8 +433,8 @@ int OmCloudService::read_index_text(std::string& text) const
     text.clear();
     std::ifstream file(m_indexFile, std::ios::binary);
     if (!file) {
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the index file %s",
-                         m_indexFile.c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the index file %s", m_indexFile.c_str());
     }
     std::ostringstream whole;
     whole << file.rdbuf();
@@ -454,8 +454,8 @@ int OmCloudService::merge_index_text(const std::string& text)
     // An index is text: a NUL byte means damage, and the record writer
     // would drop it, so a rewrite would read back as other fields.
     if (text.find('\0') != std::string::npos) {
-        return omwarning(OmErrC_FileLineInvalid, OMLOC, "The index file %s is damaged.",
-                         m_indexFile.c_str());
+        return omreport_user(OmErrC_FileLineInvalid, OmErrSev_Warning, OMLOC,
+                             "The index file %s is damaged.", m_indexFile.c_str());
     }
     std::istringstream in(text);
     OmPtrArray<OmObject> read(true);
@@ -518,7 +518,8 @@ int OmCloudService::read_file(const std::string& path, std::string& text, bool q
         if (quiet) {
             return OmErrC_FileOpen;
         }
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the file %s", path.c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the file %s", path.c_str());
     }
     std::string line;
     while (std::getline(in, line)) {
@@ -531,7 +532,8 @@ int OmCloudService::read_file(const std::string& path, std::string& text, bool q
 int OmCloudService::write_file(const std::string& path, const std::string& text)
 {
     if (!save_whole(path, text)) {
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the file %s", path.c_str());
+        return omreport_user(OmErrC_FileWrite, OmErrSev_Warning, OMLOC,
+                             "Could not write the file %s", path.c_str());
     }
     return OmErrC_ok;
 }

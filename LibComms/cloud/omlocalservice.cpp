@@ -145,8 +145,9 @@ int OmLocalService::send(const std::string& name, const std::string& text)
 {
     if (get_syncdir().empty()) {
         // Without a share folder the names would point at the root folder.
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the file %s",
-                         local_name(OmCFile::host_filename(name, m_hostName)).c_str());
+        return omreport_user(OmErrC_FileWrite, OmErrSev_Warning, OMLOC,
+                             "Could not write the file %s",
+                             local_name(OmCFile::host_filename(name, m_hostName)).c_str());
     }
     OM_PROPAGATE(write_file(local_name(OmCFile::host_filename(name, m_hostName)), text));
     OM_PROPAGATE(mark_written(om_filename(name)));

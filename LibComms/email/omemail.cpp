@@ -25,8 +25,8 @@ namespace
 int om_check_header(const char* what, const std::string& value)
 {
     if (value.find_first_of("\r\n") != std::string::npos) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The %s of the mail holds a line break; the mail was not sent.", what);
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "The %s of the mail holds a line break; the mail was not sent.", what);
     }
     return OmErrC_ok;
 }
@@ -156,8 +156,8 @@ int OmEmail::send_desktop(const std::string& subject, const std::string& to,
     const QUrl url = make_mailto(subject, to, body);
     const auto& open = om_email_hooks().open_url;
     if (!open || !open(url)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "Could not hand the mail to the desktop's mail program.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "Could not hand the mail to the desktop's mail program.");
     }
     return OmErrC_ok;
 }
@@ -200,24 +200,28 @@ int OmEmail::send_agent(const std::string& subject, const std::string& to, const
     OM_PROPAGATE(om_check_header("subject", subject));
     const QStringList args = make_agent_arguments(to, from);
     if (args.back() == "--") {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "The mail has no recipient.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "The mail has no recipient.");
     }
     const std::string message = make_message(subject, to, body, from);
     QProcess agent;
     agent.start(C_Agent, args, QIODevice::ReadWrite);
     if (!agent.waitForStarted(m_agentTimeoutMs)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "Could not run email agent.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "Could not run email agent.");
     }
     agent.write(message.c_str());
     agent.closeWriteChannel();
     if (!agent.waitForFinished(m_agentTimeoutMs)) {
         agent.kill();
         agent.waitForFinished(1000);
-        return omwarning(OmErrC_InvalidValue, OMLOC, "Could not run email agent.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "Could not run email agent.");
     }
     if (agent.exitStatus() != QProcess::NormalExit || agent.exitCode() != 0) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The email agent did not take the mail (exit code %d).", agent.exitCode());
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "The email agent did not take the mail (exit code %d).",
+                             agent.exitCode());
     }
     m_lastEmail = message;
     return OmErrC_ok;
@@ -228,7 +232,8 @@ int OmEmail::read_email_file(const std::string& file_name, std::string& text)
     text.clear();
     std::ifstream in(file_name, std::ios::binary);
     if (!in) {
-        return omwarning(OmErrC_FileRead, OMLOC, "Could not open %s to read", file_name.c_str());
+        return omreport_user(OmErrC_FileRead, OmErrSev_Warning, OMLOC, "Could not open %s to read",
+                             file_name.c_str());
     }
     std::string line;
     while (std::getline(in, line)) {

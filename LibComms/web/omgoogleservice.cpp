@@ -71,19 +71,20 @@ OmDate OmGoogleService::read_instant(const std::string& text)
         return text.empty() ? OmDateUtils::invalid_date()
                             : OmDateUtils::read_date(text, nullptr, nullptr);
     }
-    // Years 1 to 9999: a stored text of any length or sign names a moment a
-    // date can hold, or none.
-    constexpr std::int64_t C_First = -62135596800LL;
-    constexpr std::int64_t C_Last = 253402300799LL;
+    // Any length or sign: a number past what a date holds names no moment.
+    // The coarse bound keeps the day count in range; a date that would not
+    // hold the moment exactly (one clamped to the first or last year) is
+    // none either.
+    constexpr std::int64_t C_Bound = 4000000000000LL;
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto read = std::from_chars(text.data(), end, value);
-    if (read.ec != std::errc() || read.ptr != end || value < C_First || value > C_Last) {
+    if (read.ec != std::errc() || read.ptr != end || value < -C_Bound || value > C_Bound) {
         return OmDateUtils::invalid_date();
     }
     OmDate date;
     date.set_time_t(value, OmDate::C_DefaultTime);
-    return date.is_ok() ? date : OmDateUtils::invalid_date();
+    return date.is_ok() && date.get_time_t() == value ? date : OmDateUtils::invalid_date();
 }
 
 namespace
@@ -378,8 +379,9 @@ int OmGoogleService::authorise(bool on)
     m_replyHandler->setCallbackPath("cb");
     if (!m_replyHandler->isListening()) {
         m_replyHandler.reset();
-        return omwarning(OmErrC_FileOpen, OMLOC,
-                         "The sign-in could not listen on port %d: it is in use.", m_redirectPort);
+        return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC,
+                             "The sign-in could not listen on port %d: it is in use.",
+                             m_redirectPort);
     }
     m_oauth.setReplyHandler(m_replyHandler.get());
     disconnect(&m_oauth, &QAbstractOAuth::granted, this, &OmGoogleService::authorised);
@@ -664,13 +666,13 @@ int OmGoogleService::upload(OmWebFile& file)
     QFile local(QString::fromStdString(file.get_pathname()));
     if (!local.open(QIODevice::ReadOnly)) {
         // Never an empty body in place of the drive's copy.
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the file %s",
-                         file.get_pathname().c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the file %s", file.get_pathname().c_str());
     }
     const QByteArray bytes = local.readAll();
     if (local.error() != QFileDevice::NoError) {
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the file %s",
-                         file.get_pathname().c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not read the file %s", file.get_pathname().c_str());
     }
     const std::string id =
         QUrl::toPercentEncoding(QString::fromStdString(file.get_id())).toStdString();

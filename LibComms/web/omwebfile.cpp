@@ -91,8 +91,8 @@ int OmWebFile::complete_pull(const std::string& data)
         ok = ok ? file.commit() : (file.cancelWriting(), false);
     }
     if (!ok) {
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the file %s",
-                         m_pathName.c_str());
+        return omreport_user(OmErrC_FileWrite, OmErrSev_Warning, OMLOC,
+                             "Could not write the file %s", m_pathName.c_str());
     }
     m_state = E_InStep;
     const OmDate created = m_created.is_ok() ? m_created : m_remoteDate;

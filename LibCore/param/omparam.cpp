@@ -446,14 +446,14 @@ int OmParam::set_system_value(const std::string& tag, const std::string& value)
     if (tag.find_first_of("\r\n") != std::string::npos ||
         value.find_first_of("\r\n") != std::string::npos) {
         // A line break would become a configuration line of its own.
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The setting %s holds a line break and was not stored.", tag.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "The setting %s holds a line break and was not stored.", tag.c_str());
     }
     if (tag.find('=') != std::string::npos) {
         // The tag ends at the first "=": such a setting would read back under
         // a shorter tag and overwrite another setting.
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The setting tag %s holds \"=\" and was not stored.", tag.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "The setting tag %s holds \"=\" and was not stored.", tag.c_str());
     }
     std::unique_lock<std::recursive_mutex> lock(impl->settingsMutex);
     OmParamFile* file = get_user_config();

@@ -199,9 +199,9 @@ int OmParamFile::read_file(OmParamSet& set)
         if (QFileInfo(old).isFile() &&
             !(QDir().mkpath(QFileInfo(path).absolutePath()) && QFile::rename(old, path))) {
             // The settings stay where they were; the run goes on without them.
-            const int v =
-                omwarning(OmErrC_FileRename, OMLOC, "Could not move the settings file %s to %s",
-                          old.toStdString().c_str(), m_fileName.c_str());
+            const int v = omreport_user(OmErrC_FileRename, OmErrSev_Warning, OMLOC,
+                                        "Could not move the settings file %s to %s",
+                                        old.toStdString().c_str(), m_fileName.c_str());
             get_omerror()->handle_last_warning(v);
         }
     }
@@ -283,8 +283,8 @@ int OmParamFile::rewrite_file()
         std::ifstream in(m_fileName, std::ios::binary);
         if (!in.is_open() && QFileInfo::exists(QFile::decodeName(m_fileName.c_str()))) {
             // Writing now would replace lines we could not read.
-            return omwarning(OmErrC_FileOpen, OMLOC, "Could not read the file %s",
-                             m_fileName.c_str());
+            return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC,
+                                 "Could not read the file %s", m_fileName.c_str());
         }
         std::string line;
         while (in.is_open() && std::getline(in, line)) {
@@ -316,18 +316,20 @@ int OmParamFile::rewrite_file()
     ::unlink(tmp.c_str());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return omwarning(OmErrC_FileCreate, OMLOC, "Could not create the file %s", tmp.c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not create the file %s", tmp.c_str());
     }
     const bool written = write_all(fd, out.str()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(tmp.c_str());
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the file %s", tmp.c_str());
+        return omreport_user(OmErrC_FileWrite, OmErrSev_Warning, OMLOC,
+                             "Could not write the file %s", tmp.c_str());
     }
     if (::rename(tmp.c_str(), m_fileName.c_str()) != 0) {
         ::unlink(tmp.c_str());
-        return omwarning(OmErrC_FileRename, OMLOC, "Could not rename the file %s to %s",
-                         tmp.c_str(), m_fileName.c_str());
+        return omreport_user(OmErrC_FileRename, OmErrSev_Warning, OMLOC,
+                             "Could not rename the file %s to %s", tmp.c_str(), m_fileName.c_str());
     }
     return OmErrC_ok;
 }

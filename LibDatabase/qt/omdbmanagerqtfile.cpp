@@ -161,7 +161,8 @@ void OmDBManagerQt::file_open_selected(string fileName)
 int OmDBManagerQt::open_cloud_file(const string& file)
 {
     if (!om_file_exists(file)) {
-        return omwarning(OmErrC_FileNotExist, OMLOC, "Could not open %s", file.c_str());
+        return omreport_user(OmErrC_FileNotExist, OmErrSev_Warning, OMLOC, "Could not open %s",
+                             file.c_str());
     }
     const string local = omapplication().get_data_dir() + "/" + om_filename(file);
     const string backup = local + ".cloudBack";

@@ -331,11 +331,11 @@ bool has_control_byte(const std::string& text)
 int refuse_quote(const std::string& text)
 {
     if (text.find('"') == std::string::npos) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "An expression cannot hold a line break or control character.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                             "An expression cannot hold a line break or control character.");
     }
-    return omwarning(OmErrC_InvalidValue, OMLOC, "An expression cannot hold a double quote: %s",
-                     text.c_str());
+    return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                         "An expression cannot hold a double quote: %s", text.c_str());
 }
 } // namespace
 

@@ -152,6 +152,7 @@ void OmDayViewQt::set_defaults(bool all)
     // (a reload would drop the page, and the links are no addresses).
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    disconnect(this, &QTextBrowser::anchorClicked, this, &OmTextBrowserQt::link_clicked);
     connect(this, SIGNAL(anchorClicked(QUrl)), this, SLOT(urlClicked(QUrl)), Qt::UniqueConnection);
     connect(this, SIGNAL(contextRequested(QString, QPoint)), this,
             SLOT(urlContext(QString, QPoint)), Qt::UniqueConnection);

@@ -521,7 +521,7 @@ int OmNotifyList::write_settings()
 {
     OmParam* param = omparam();
     for (const OmNotifyScheme* scheme : m_scheme) {
-        param->set_system_value(scheme->scheme_name(), om_sprintf("%d", scheme->get_requested()));
+        param->set_system_value(scheme->scheme_name(), om_sprintf("%d", scheme->get_response()));
     }
     param->set_system_value(C_SystemTraySetting, m_useTray ? "1" : "0");
     return OmErrC_ok;

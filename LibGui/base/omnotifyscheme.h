@@ -47,8 +47,8 @@ public:
     bool has_list() const { return m_hasList; }
 
     int get_response() const { return m_response; }
-    // The level last asked for, which the stored setting keeps: a desktop
-    // that cannot give it now may give it on the next run.
+    // The level last asked for, before a desktop that cannot give it chose
+    // the next one down; the stored setting keeps the level in effect.
     int get_requested() const { return m_requested; }
     // Stores the level, or the next one down that the scheme can give;
     // levels off the ladder are stored as they are.

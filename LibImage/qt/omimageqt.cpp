@@ -202,13 +202,14 @@ int OmImageQt::read_claimed()
         m_loaded = true;
     } else if (read == ReadResult::TooLarge) {
         result = size.isValid()
-                     ? omwarning(OmErrC_FileOpen, OMLOC,
-                                 "Could not open %s: the picture is too large (%d x %d pixels)",
-                                 path.c_str(), size.width(), size.height())
-                     : omwarning(OmErrC_FileOpen, OMLOC,
-                                 "Could not open %s: the picture is too large", path.c_str());
+                     ? omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC,
+                                     "Could not open %s: the picture is too large (%d x %d pixels)",
+                                     path.c_str(), size.width(), size.height())
+                     : omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC,
+                                     "Could not open %s: the picture is too large", path.c_str());
     } else {
-        result = omwarning(OmErrC_FileOpen, OMLOC, "Could not open %s", path.c_str());
+        result = omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC, "Could not open %s",
+                               path.c_str());
     }
     m_loading = false;
     // Signalled under the data lock: a remover takes that lock before it

@@ -343,8 +343,8 @@ int OmProcess::run(const std::string& command, const std::vector<std::string>& a
                    E_BlockingType blocking, bool terminal)
 {
     if (m_process->state() != QProcess::NotRunning) {
-        return omwarning(OmErrC_InvalidState, OMLOC, "The command %s is still running.",
-                         m_processName.c_str());
+        return omreport_user(OmErrC_InvalidState, OmErrSev_Warning, OMLOC,
+                             "The command %s is still running.", m_processName.c_str());
     }
     m_processStatus = E_NotStarted;
     m_blocking = blocking;

@@ -105,9 +105,9 @@ int OmProcess::split_command(const std::string& command, const std::vector<std::
         }
         std::vector<std::string> words = om_terminal_words(setting);
         if (words.empty()) {
-            return omwarning(OmErrC_InvalidValue, OMLOC,
-                             "The \"%s\" setting \"%s\" names no program to run.",
-                             C_TerminalParameter.c_str(), setting.c_str());
+            return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                                 "The \"%s\" setting \"%s\" names no program to run.",
+                                 C_TerminalParameter.c_str(), setting.c_str());
         }
         for (std::string& w : words) {
             if (w == C_TerminalCmd) {

@@ -403,7 +403,8 @@ void OmDGroupViewQt::confirm_delete(std::string option)
         return;
     }
     const int value = OM_APPENDED(m_ririz->person().delete_group(m_group->get_id()));
-    if (omhandle_error(value, 2) <= 1) {
+    // A group still in use stays on show, and the user is told why.
+    if (omhandle_error(value, 2) == 0) {
         m_group = nullptr;
         OmDPrayer::set_currentgroup(-1);
         Q_EMIT widget_closed(OmErrC_okDelete);

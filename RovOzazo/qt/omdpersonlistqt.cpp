@@ -250,7 +250,8 @@ void OmDPersonListQt::confirm_delete(std::string option, OmId id)
     if (person == nullptr) {
         return;
     }
-    if (omhandle_error(m_ririz.person().delete_person(*person), 2) < 2) {
+    // A person still in use stays, and the user is told why.
+    if (omhandle_error(m_ririz.person().delete_person(*person), 2) == 0) {
         omhandle_error(update_display(), 2);
     }
 }

@@ -450,7 +450,8 @@ void OmDPersonViewQt::confirm_delete(std::string option)
         return;
     }
     const int value = entryform::appended(m_ririz->person().delete_person(*m_person), OMLOC);
-    if (omhandle_error(value, 2) < 2) {
+    // A person still in use stays on show, and the user is told why.
+    if (omhandle_error(value, 2) == 0) {
         m_person = nullptr;
         Q_EMIT widget_closed(OmErrC_ok);
     }

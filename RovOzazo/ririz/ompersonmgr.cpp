@@ -136,7 +136,7 @@ int OmPersonMgr::person_use_count(int id) const
 int OmPersonMgr::delete_person(const OmDPerson& person)
 {
     if (person_use_count(person.get_id()) >= 1) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "Person is in use.");
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "Person is in use.");
     }
     OM_PROPAGATE(m_ririz.delete_object(person.get_id(), "Delete Person"));
     return OmErrC_ok;
@@ -203,7 +203,7 @@ int OmPersonMgr::group_use_count(int id) const
 int OmPersonMgr::delete_group(int id)
 {
     if (group_use_count(id) >= 1) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "Group is in use.");
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "Group is in use.");
     }
     OM_PROPAGATE(m_ririz.delete_object(id, "Delete Group"));
     return OmErrC_ok;

@@ -108,8 +108,14 @@ inline std::vector<std::string> unfit_texts(QWidget& window)
             const QWidget* parent = w->parentWidget();
             if (parent != nullptr && parent != &window && !parent->rect().contains(w->geometry()) &&
                 qobject_cast<const QTabBar*>(w) == nullptr) {
-                out.push_back(QString("%1 lies outside %2")
+                out.push_back(QString("%1 lies outside %2: %3,%4 %5x%6 in %7x%8")
                                   .arg(widget_name(w), widget_name(parent))
+                                  .arg(w->x())
+                                  .arg(w->y())
+                                  .arg(w->width())
+                                  .arg(w->height())
+                                  .arg(parent->width())
+                                  .arg(parent->height())
                                   .toStdString());
                 continue;
             }

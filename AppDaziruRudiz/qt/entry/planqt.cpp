@@ -384,7 +384,11 @@ int PlanQt::update_display()
             ignoreCheckbox->setChecked(m_ignoreWorkHours);
         }
         OM_PROPAGATE(get_free_time(true));
-        startField->selectAll();
+        // Not while the user types a start: each key would replace the
+        // text typed before it.
+        if (m_editField != startField) {
+            startField->selectAll();
+        }
     }
     if (m_clash) {
         planLabel->setText("That time clashes with something else!");

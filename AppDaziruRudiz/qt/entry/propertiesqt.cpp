@@ -127,19 +127,19 @@ int PropertiesQt::read_form() const
             ok = end != latin.constData();
         }
         if (!ok || !(hours > 0.0 && hours <= 24.0)) {
-            return omwarning(OmErrC_InvalidValue, OMLOC,
-                             "The work hours \"%s\" are not a number of hours above 0 and at "
-                             "most 24.",
-                             hoursText.toUtf8().constData());
+            return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                              "The work hours \"%s\" are not a number of hours above 0 and at "
+                              "most 24.",
+                              hoursText.toUtf8().constData());
         }
     }
     const std::string lookahead = lookaheadField->text().toUtf8().toStdString();
     if (lookahead != m_ririz->get_settings().get_lookahead() && !lookahead_is_valid(lookahead)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The look-ahead \"%s\" is not a period ahead of at most ten years, "
-                         "such as \"3 months\" or \"1 year\". Leave it empty to plan only "
-                         "when asked.",
-                         lookahead.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "The look-ahead \"%s\" is not a period ahead of at most ten years, "
+                          "such as \"3 months\" or \"1 year\". Leave it empty to plan only "
+                          "when asked.",
+                          lookahead.c_str());
     }
     RirizSettings& settings = m_ririz->edit_settings();
     if (lookahead != settings.get_lookahead()) {

@@ -334,9 +334,14 @@ void RirizEntryQt::show_title()
 
 int RirizEntryQt::read_display(bool commit)
 {
-    m_entry.edit_etime().set_orig_date(m_entry.get_etime().get_orig_date());
+    m_entry.edit_etime().confirm_orig_date(m_entry.get_etime().get_orig_date());
     if (commit) {
-        OM_PROPAGATE(m_ririz.commit_object(m_entry.get_id(), "Edit Entry"));
+        // The window draws the edit before the pass, which follows in
+        // parts in the turns after.
+        m_ririz.pass_commit_in_parts(m_entry.get_id());
+        const int r = m_ririz.commit_object(m_entry.get_id(), "Edit Entry");
+        m_ririz.pass_commit_in_parts(-1);
+        OM_PROPAGATE(r);
     }
     return OmErrC_ok;
 }

@@ -5,6 +5,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/qt/setup/omapppageqt.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 
 #include <QMenu>
 
@@ -28,7 +29,13 @@ void RirizMainQt::appButton_pressed()
     for (const char* name : {"menuSortTreeBy", "menuSortDayBy", "menuSortSummaryBy"}) {
         menu(findChild<QMenu*>(name));
     }
-    menu(m_queryMenu);
+    // An empty query menu would open an empty list: the entry says instead
+    // how a query is made.
+    if (m_queryMenu != nullptr && m_queryMenu->actions().isEmpty()) {
+        command("&Query", "1no_queries_pressed()");
+    } else {
+        menu(m_queryMenu);
+    }
     entries.push_back(OmAppPageQt::Button_T());
     menu(findChild<QMenu*>("menuTools"));
     command("Timesheet", "1timesheet_selected()");
@@ -39,4 +46,13 @@ void RirizMainQt::appButton_pressed()
         r = omerrorvalue();
     }
     omhandle_error(r, 2);
+}
+
+void RirizMainQt::no_queries_pressed()
+{
+    OmMessageBoxQt::information("Query",
+                                "This project has no stored queries yet.\n\nTo make one, choose "
+                                "DB Schema in the Tools menu, press Add and then Query. Each "
+                                "query you store is listed here and in the Query menu.",
+                                this);
 }

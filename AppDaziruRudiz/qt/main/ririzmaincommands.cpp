@@ -15,6 +15,7 @@
 #include "AppDaziruRudiz/ririz/entry/ririzcommand.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/number.h"
@@ -438,6 +439,14 @@ int RirizMainQt::do_edits(bool cancelled)
 
 void RirizMainQt::return_focus()
 {
+    // Once an editor and its discard question have gone, a window manager
+    // may leave the keys with no window at all: the window takes them back,
+    // unless another of the program's windows has them.
+    const QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || !active->isVisible()) && isVisible() && !isMinimized() &&
+        QApplication::activeModalWidget() == nullptr) {
+        activateWindow();
+    }
     QWidget* now = focusWidget();
     if (now != nullptr && m_details->isAncestorOf(now) && m_workFocus != nullptr &&
         m_workFocus->isVisible() && m_workFocus->isEnabled()) {
@@ -462,6 +471,21 @@ void RirizMainQt::edit_completed(int result)
     } else {
         // Cancelled or failed: the rest of a multi-entry edit goes too.
         m_pendingEdit.clear();
+        if (project_as_shown()) {
+            // Nothing changed since the window was drawn: what an update
+            // would find due meanwhile, the next periodic look finds.
+            emit entry_added();
+            return;
+        }
+    }
+    if (m_ririz.pass_in_parts()) {
+        // The edit's pass runs in the turns after this one: the window shows
+        // the edit now, and its whole update follows the pass.
+        if (omhandle_error(update_display(), 2) < 2) {
+            m_ririz.get_recalcmgr().drive_parts(m_ririz, 0);
+            emit entry_added();
+        }
+        return;
     }
     if (omhandle_error(on_db_changed(), 2) < 2) {
         emit entry_added();

@@ -1,4 +1,5 @@
 #include "ririzmainqt.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 
 #include "AppDaziruRudiz/qt/views/dayviewqt.h"
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
@@ -523,6 +524,8 @@ void RirizMainQt::note_shown()
 {
     ++m_redraws;
     m_shown.stamp = OmUpdateCounter::get_counter(false);
+    m_shown.update = m_ririz.get_last_db_update();
+    m_shown.display = m_ririz.get_display_stamp();
     m_shown.selected = m_selected;
     m_shown.page = m_mainTab->currentWidget();
     m_shown.details = m_details->isVisible();
@@ -538,6 +541,15 @@ bool RirizMainQt::shown_current() const
            m_shown.details == m_details->isVisible() &&
            m_shown.days == m_calendarMgr.get_day_range() &&
            m_shown.user == RirizQtData::instance().get_user();
+}
+
+bool RirizMainQt::project_as_shown() const
+{
+    const RecalculateMgr& mgr = m_ririz.get_recalcmgr();
+    return m_ririz.get_last_db_update() == m_shown.update &&
+           m_ririz.get_display_stamp() == m_shown.display && !m_ririz.pass_in_parts() &&
+           !mgr.has_background() && m_shown.selected == m_selected &&
+           m_shown.page == m_mainTab->currentWidget();
 }
 
 int RirizMainQt::new_window(const string& file, bool create, OmDBManagerQt*& window) const

@@ -176,6 +176,10 @@ private:
     // window, with nothing changed since, needs no second fill.
     struct Shown {
         long stamp = -1;
+        // The project's last change and the stamp of what its passes
+        // worked out, when drawn.
+        long update = -1;
+        long display = -1;
         OmIdList selected;
         QPointer<QWidget> page;
         bool details = false;
@@ -186,6 +190,8 @@ private:
     long m_redraws = 0;
     void note_shown();
     bool shown_current() const;
+    // Whether the project, and what its passes work out, are as drawn.
+    bool project_as_shown() const;
     // The menus, rows and title after a redraw or an action.
     void update_enabling();
 
@@ -368,6 +374,8 @@ public Q_SLOTS:
     void do_link();
     // Opens the application page with the window's own entries.
     void appButton_pressed();
+    // The application page's Query while the project holds no query.
+    void no_queries_pressed();
     void session_tick();
     // Runs the selection's open commands, then marks it complete.
     void complete_selected();

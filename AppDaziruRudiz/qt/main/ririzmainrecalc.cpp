@@ -37,6 +37,15 @@ void RirizMainQt::setup_recalc()
     // Queued: a refresh never runs inside the pass that asked for it.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::refresh_signal, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
+    // An edit in a dialog over the window (a calendar entry) draws nothing
+    // here: the button says at once that the plan shown is stale.
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::pass_asked, this,
+            &RirizMainQt::show_calc_state);
+    // An edit's pass in parts: the window drew the edit, and once the pass
+    // has ended it takes its results in as after any change.
+    m_ririz.set_parts_driven(true);
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this,
+            [this] { omhandle_error(on_db_changed(), 2); });
     // An edit made outside an editor (a link, a calendar) asks for a pass
     // at once, but no update of the window may follow it for a while: the
     // pass starts within a second all the same.
@@ -95,8 +104,8 @@ int RirizMainQt::shown_calc_state() const
     // waits while an editor is open), or a result not yet loaded: the plan shown is not
     // the one coming, so the button does not say there is nothing to do.
     const RecalculateMgr& mgr = m_ririz.get_recalcmgr();
-    if (state == 0 &&
-        (mgr.hand_over_in_progress() || mgr.has_waiting_text() || mgr.has_background())) {
+    if (state == 0 && (m_ririz.pass_in_parts() || mgr.hand_over_in_progress() ||
+                       mgr.has_waiting_text() || mgr.has_background())) {
         return 1;
     }
     return state;

@@ -5,6 +5,7 @@
 #include "AppDaziruRudiz/ririz/display/entryset.h"
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibGui/qt/framework/omqtutils.h"
@@ -73,6 +74,20 @@ private:
     std::vector<Brushes> m_brushes;
 };
 
+namespace
+{
+// The pages name the list after the application; in Project mode the
+// application is called "Project" on screen, as the welcome text says.
+QString shown_title(const std::string& title)
+{
+    QString text = QString::fromStdString(title);
+    if (Zizev::is_project()) {
+        text.replace(QStringLiteral("Zizev"), QStringLiteral("Project"));
+    }
+    return text;
+}
+} // namespace
+
 TaskListQt::TaskListQt(QWidget* parent) : QWidget(parent)
 {
     if (objectName().isEmpty()) {
@@ -98,7 +113,7 @@ TaskListQt::TaskListQt(QWidget* parent) : QWidget(parent)
     taskList->header()->setVisible(true);
     taskList->header()->setStretchLastSection(true);
     taskList->setHeaderLabels(
-        {QStringLiteral("Zizev"), tr("Due"), tr("Priority"), tr("Duration"), QString()});
+        {shown_title("Zizev"), tr("Due"), tr("Priority"), tr("Duration"), QString()});
     verticalLayout->addWidget(taskList);
 
     connect(taskList, &OmTreeWidgetQt::idSelected, this, &TaskListQt::selection_changed);
@@ -148,7 +163,7 @@ int TaskListQt::update(const Zizev& ririz, const RirizQtData& data, const EntryS
     OM_PROPAGATE(r);
     OM_PROPAGATE(done);
     taskList->setColumnHidden(C_DurationColumn, !durations);
-    taskList->headerItem()->setText(0, QString::fromStdString(m_title));
+    taskList->headerItem()->setText(0, shown_title(m_title));
     return OmErrC_ok;
 }
 

@@ -294,7 +294,11 @@ private:
         const EntryDue& due = m_entry.get_due();
         m_rows.push_back(text_row("Duration", with_note(due.get_duration_orig(),
                                                         due.get_remaining_orig(), " remaining)")));
-        if (due.get_total_duration() != due.get_duration_orig()) {
+        // A task without a rule or entries below it has no total of its
+        // own: its total is its duration, whatever a pass still to come
+        // holds meanwhile.
+        const bool ownTotal = m_entry.get_nchildren() > 0 || m_entry.get_repeat().is_repeating();
+        if (ownTotal && due.get_total_duration() != due.get_duration_orig()) {
             m_rows.push_back(
                 text_row("Total Duration", with_note(due.get_total_duration(),
                                                      due.get_total_remaining(), " remaining)")));

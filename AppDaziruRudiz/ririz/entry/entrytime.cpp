@@ -265,6 +265,18 @@ int EntryTime::get_end_id() const
     return m_owner != nullptr ? m_owner->time_pair().id : -1;
 }
 
+void EntryTime::confirm_orig_date(const OmDateSlot& slot)
+{
+    if (m_owner == nullptr) {
+        return;
+    }
+    const OmCalcPair<OmDateSlot> was = m_owner->time_pair();
+    set_orig_date(slot);
+    if (m_owner->time_pair().orig == was.orig) {
+        m_owner->time_pair().calc = was.calc;
+    }
+}
+
 void EntryTime::set_orig_date(const OmDateSlot& slot)
 {
     if (m_owner == nullptr) {

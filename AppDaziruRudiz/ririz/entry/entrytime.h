@@ -39,6 +39,10 @@ public:
     // A blank end becomes the start; a change marks the entry changed and
     // drops its predictions.
     void set_orig_date(const OmDateSlot& slot);
+    // The same, but times entered as they were leave the worked-out ones
+    // as the last pass left them, for the next pass to work out: an editor
+    // confirming its times shows no blank times until then.
+    void confirm_orig_date(const OmDateSlot& slot);
     void set_calc_date(const OmDateSlot& slot);
     std::string get_start_text() const;
     std::string get_end_text() const;

@@ -113,6 +113,9 @@ void Zizev::set_defaults(bool full)
     m_hasPlans = false;
     m_lastPass = PassInputs();
     m_passSettings.reset();
+    // A pass part-way holds the entries it was laid out over.
+    m_parts.reset();
+    m_partsArmed = false;
     m_recalcMgr->set_defaults(full);
     ++m_displayStamp;
     register_omobject();

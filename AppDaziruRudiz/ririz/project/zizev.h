@@ -27,6 +27,7 @@ class OmDate;
 class OmDateSet;
 class OmDateSlot;
 class OmDuration;
+class EntryPass;
 class RecalculateMgr;
 class Resource;
 class RirizEntry;
@@ -173,6 +174,33 @@ public:
     // The ordinary pass on the GUI thread; it ends by asking the manager
     // whether a full pass is due.
     int recalculate(E_RecalcLevel level) override;
+
+    // --- The pass after an edit, in later turns -----------------------------
+    // Told by an editor just before it commits the object `id` (-1 once the
+    // commit returned): that commit's pass runs in parts, one a turn of the
+    // event loop, after the window has drawn the edit. Only where the parts
+    // are driven, and not for an object with an edit trigger, whose script
+    // must find the pass done.
+    void pass_commit_in_parts(int id);
+    // The window's event loop drives the live project's parts, for a
+    // project of at least `fromObjects` objects: below that a whole pass
+    // holds the window for less than a turn of the parts would.
+    static constexpr int C_PartsFromObjects = 2000;
+    void set_parts_driven(bool on, int fromObjects = C_PartsFromObjects)
+    {
+        m_partsDriven = on;
+        m_partsFrom = fromObjects;
+    }
+    bool pass_in_parts() const { return m_parts != nullptr; }
+    // Runs the next part: `done` once the pass has ended as
+    // recalculate(E_RecalcChanges) ends it. With `holdForEdits`, an open
+    // edit holds the parts back (`waitMs`, the time to look again), and
+    // they begin again once it has ended.
+    int run_pass_part(bool& done, int& waitMs, bool holdForEdits = true);
+    // The rest of the pass under way, now.
+    int finish_pass_parts();
+    // The parts of a pass that runs them all.
+    static constexpr int C_PassParts = 8;
     // Dependencies, the phases, the automatic allocation and the phases again.
     int full_recalculate();
     int recalculate_entries();
@@ -326,6 +354,22 @@ private:
     // False when no pass may stand (a work session runs, or this is a
     // background copy).
     bool pass_inputs(PassInputs& out) const;
+    // The ordinary pass up to its phases: `ends` when it ends there (no
+    // entries, a stopping copy), `standing` when the last results stand.
+    int pass_opening(E_RecalcLevel level, bool& ends, bool& standing);
+    // What the phases just run were worked out from, for the next pass.
+    void pass_taken();
+    void phases_begin();
+    // One of the phases after the first two.
+    void run_phase(EntryPass& entries, int phase, int pass);
+    void phases_end();
+    // A pass after an edit, part-way (see run_pass_part).
+    // Shared only so that the holder need not know the parts' type.
+    struct PassParts;
+    std::shared_ptr<PassParts> m_parts;
+    bool m_partsDriven = false;
+    int m_partsFrom = C_PartsFromObjects;
+    bool m_partsArmed = false;
     PassInputs m_lastPass;
     // Whether the latest ordinary pass ran the phases and took m_lastPass.
     bool m_lastPassRan = false;

@@ -515,11 +515,17 @@ void EntryPass::run_first_phases(Zizev& ririz, int cycle)
     // leaves what the two phases over all leave, and the second finds the
     // subtree's memory still in the cache.
     follow(ririz);
-    const int ntops = static_cast<int>(m_tops.size()) - 1;
-    for (int t = 0; t < ntops; ++t) {
+    run_first_phases(ririz, cycle, 0, top_count());
+}
+
+void EntryPass::run_first_phases(Zizev& ririz, int cycle, int firstTop, int endTop)
+{
+    follow(ririz);
+    endTop = std::min(endTop, top_count());
+    for (int t = firstTop; t < endTop; ++t) {
         // A background copy whose live project stops is dropped: both
         // phases end at the next top-level entry.
-        if (t > 0 && ririz.get_recalcmgr().is_parent_stopping()) {
+        if (t > firstTop && ririz.get_recalcmgr().is_parent_stopping()) {
             return;
         }
         walk(0, t, t + 1, ririz, cycle);

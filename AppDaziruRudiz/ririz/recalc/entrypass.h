@@ -24,6 +24,11 @@ public:
     void run(int phase, Zizev& ririz, int cycle);
     // Phases 0 and 1, leaving what run(0) and then run(1) leave.
     void run_first_phases(Zizev& ririz, int cycle);
+    // The same over the subtrees of the top-level entries from firstTop up
+    // to endTop: over ranges that follow one another, what the whole leaves.
+    void run_first_phases(Zizev& ririz, int cycle, int firstTop, int endTop);
+    // How many top-level entries the lay-out holds.
+    int top_count() const { return static_cast<int>(m_tops.size()) - 1; }
 
     // Parents before their children, and children before their parents.
     const std::vector<RirizEntry*>& parents_first() const { return m_parentsFirst; }

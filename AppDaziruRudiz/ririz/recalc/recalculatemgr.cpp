@@ -150,8 +150,12 @@ void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foregrou
     if (m_planning) {
         return;
     }
+    const bool asked = recalc && !m_needsRecalc.action_required();
     if (recalc) {
         m_needsRecalc.mark_action();
+    }
+    if (asked) {
+        Q_EMIT pass_asked();
     }
     m_foreground = m_foreground || foreground;
     m_immediate = m_immediate || immediate;
@@ -311,9 +315,11 @@ int RecalculateMgr::copy_slice(Zizev& project)
         // The records written so far may no longer be the project's.
         return begin_copy(project);
     }
-    if (project.object_edited()) {
+    if (project.object_edited() || project.pass_in_parts()) {
         // An open edit changes its object in place before it is committed
-        // or undone: the text waits for the one or the other.
+        // or undone: the text waits for the one or the other. A pass in
+        // parts holds some entries as worked out and some not yet; its end
+        // begins the text again.
         m_sliceTimer->start(C_EditWaitMs);
         return OmErrC_ok;
     }
@@ -349,6 +355,40 @@ int RecalculateMgr::finish_copy(Zizev& project, std::unique_ptr<Pending> pending
     OM_PROPAGATE(project.signal_recalc_thread());
     OM_PROPAGATE(allocate_lookahead(project));
     return OmErrC_ok;
+}
+
+void RecalculateMgr::drive_parts(Zizev& project, int delayMs)
+{
+    m_partsOf = &project;
+    if (m_partTimer == nullptr) {
+        m_partTimer = new QTimer(this);
+        m_partTimer->setSingleShot(true);
+        connect(m_partTimer, &QTimer::timeout, this, &RecalculateMgr::part_turn);
+    }
+    if (!m_partTimer->isActive() || m_partTimer->remainingTime() > delayMs) {
+        m_partTimer->start(delayMs);
+    }
+}
+
+void RecalculateMgr::part_turn()
+{
+    try {
+        if (m_partsOf == nullptr || !m_partsOf->pass_in_parts()) {
+            return;
+        }
+        bool done = false;
+        int waitMs = 0;
+        const int r = m_partsOf->run_pass_part(done, waitMs);
+        if (!done) {
+            m_partTimer->start(waitMs);
+        } else {
+            emit parts_done();
+        }
+        omhandle_error(r, 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
 }
 
 void RecalculateMgr::copy_turn()

@@ -66,6 +66,14 @@ public:
     bool take_adopted();
     // A pass was asked for at once and has not started yet.
     bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
+    // Runs the project's pass after an edit one part a turn of the event
+    // loop, the first in `delayMs` (earlier if asked again so), and signals
+    // parts_done once the pass has ended.
+    void drive_parts(Zizev& project, int delayMs);
+    // The first part's delay when the window does not start the parts once
+    // it has drawn the edit, and the wait while an open edit holds them.
+    static constexpr int C_PartsFallbackMs = 250;
+    static constexpr int C_PartsEditWaitMs = 200;
     // The calendar share of the resources' available time, kept from one
     // allocation of this project to the next (used on one thread only).
     AvailTimeCache& get_avail_cache() { return *m_availCache; }
@@ -73,6 +81,11 @@ public:
 
 signals:
     void refresh_signal();
+    // A pass was asked for where none was due: the plan shown is stale from
+    // now on, before any pass starts.
+    void pass_asked();
+    // The pass after an edit has ended in its parts.
+    void parts_done();
 
 private:
     // A copy of the live project waiting for the thread: its text, the
@@ -151,6 +164,10 @@ private:
     int m_sliceMicros = 0;
     // One slice a turn of the event loop, on the thread of the live project.
     QTimer* m_sliceTimer = nullptr;
+    // The parts of a pass after an edit, one a turn, and their project.
+    void part_turn();
+    QTimer* m_partTimer = nullptr;
+    Zizev* m_partsOf = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr);

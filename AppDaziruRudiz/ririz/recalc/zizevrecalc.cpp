@@ -62,8 +62,31 @@ void Zizev::set_pass_number(int pass)
     pass_number().store(pass);
 }
 
-int Zizev::recalculate(E_RecalcLevel level)
+namespace
 {
+// Set while one part of a pass after an edit runs: what it calls may ask
+// for a pass, which must not finish the parts from within one.
+thread_local bool t_inPart = false;
+} // namespace
+
+// A pass after an edit, part-way: its lay-out, the pass number its phases
+// run under, and the project's stamps as the last part left them, so that a
+// change between two parts is seen.
+struct Zizev::PassParts {
+    int next = 0;
+    std::unique_ptr<EntryPass> laidOut;
+    int pass = 0;
+    long update = -1;
+    long structure = -1;
+    int results = -1;
+    // An open edit held the parts back: it may have put back what they wrote.
+    bool held = false;
+};
+
+int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
+{
+    ends = true;
+    standing = false;
     m_lastPassRan = false;
     OM_PROPAGATE(OmDatabase::recalculate(level));
     OM_PROPAGATE(m_settings.refresh_settings());
@@ -125,9 +148,49 @@ int Zizev::recalculate(E_RecalcLevel level)
         keep_worked_out();
     }
     PassInputs inputs;
-    const bool standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
-                          m_lastPass.seconds >= 0 && inputs.still(m_lastPass) &&
-                          m_passSettings != nullptr && *m_passSettings == m_settings;
+    standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
+               m_lastPass.seconds >= 0 && inputs.still(m_lastPass) && m_passSettings != nullptr &&
+               *m_passSettings == m_settings;
+    ends = false;
+    return OmErrC_ok;
+}
+
+void Zizev::pass_taken()
+{
+    // Taken after the phases, whose own marks (a baseline saved) are part
+    // of what the next pass compares with.
+    PassInputs inputs;
+    if (pass_inputs(inputs)) {
+        m_lastPass = inputs;
+        m_passSettings = std::make_unique<RirizSettings>(m_settings);
+        m_lastPassRan = true;
+    } else {
+        m_lastPass = PassInputs();
+        m_passSettings.reset();
+    }
+}
+
+int Zizev::recalculate(E_RecalcLevel level)
+{
+    if (level == E_RecalcChanges && m_partsArmed && !m_backgroundCopy) {
+        // An editor's commit: the window draws the edit first, and the pass
+        // follows in parts over the next turns. A pass part-way begins again.
+        m_partsArmed = false;
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+        m_recalcMgr->drive_parts(*this, RecalculateMgr::C_PartsFallbackMs);
+        return OmErrC_ok;
+    }
+    if (m_parts != nullptr && !t_inPart) {
+        // Whoever asks for a pass finds the values of the whole one.
+        OM_PROPAGATE(finish_pass_parts());
+    }
+    bool ends = false;
+    bool standing = false;
+    OM_PROPAGATE(pass_opening(level, ends, standing));
+    if (ends) {
+        return OmErrC_ok;
+    }
     if (!standing) {
         ++m_passWrites;
         {
@@ -142,18 +205,115 @@ int Zizev::recalculate(E_RecalcLevel level)
             }
             OM_PROPAGATE(calc_display_order());
         }
-        // Taken after the phases, whose own marks (a baseline saved) are
-        // part of what the next pass compares with.
-        if (pass_inputs(inputs)) {
-            m_lastPass = inputs;
-            m_passSettings = std::make_unique<RirizSettings>(m_settings);
-            m_lastPassRan = true;
-        } else {
-            m_lastPass = PassInputs();
-            m_passSettings.reset();
-        }
+        pass_taken();
     }
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
+    return OmErrC_ok;
+}
+
+void Zizev::pass_commit_in_parts(int id)
+{
+    m_partsArmed = false;
+    if (id < 0 || !m_partsDriven || m_backgroundCopy || get_nobjects() < m_partsFrom) {
+        return;
+    }
+    const OmDBObject* object = get_object_by_id(id);
+    if (object == nullptr ||
+        object->get_script(OmDBObject::C_Trigger + OmDBObject::C_EditTrigger) != nullptr) {
+        return;
+    }
+    m_partsArmed = true;
+}
+
+int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
+{
+    done = false;
+    waitMs = 0;
+    if (m_parts == nullptr) {
+        done = true;
+        return OmErrC_ok;
+    }
+    if (holdForEdits && object_edited()) {
+        // An open edit changes its object in place, and undone it puts back
+        // what the parts so far wrote into it: they wait, and begin again.
+        m_parts->held = true;
+        waitMs = RecalculateMgr::C_PartsEditWaitMs;
+        return OmErrC_ok;
+    }
+    if (m_parts->next > 0 && (m_parts->held || get_last_db_update() != m_parts->update ||
+                              get_last_structure_change() != m_parts->structure ||
+                              get_recalc_count() != m_parts->results)) {
+        // Changed between two parts: the pass begins again from the change.
+        m_parts = std::make_shared<PassParts>();
+    }
+    PassParts& parts = *m_parts;
+    const int part = parts.next++;
+    struct InPart {
+        InPart() { t_inPart = true; }
+        ~InPart() { t_inPart = false; }
+    } inPart;
+    int r = OmErrC_ok;
+    bool last = false;
+    if (part == 0) {
+        bool ends = false;
+        bool standing = false;
+        r = pass_opening(E_RecalcChanges, ends, standing);
+        if (isomwarn(r) || ends) {
+            m_parts.reset();
+            done = true;
+            return r;
+        }
+        if (standing) {
+            m_parts.reset();
+            done = true;
+            return m_recalcMgr->schedule_recalculate(*this);
+        }
+        parts.laidOut = std::make_unique<EntryPass>(*this);
+        phases_begin();
+        parts.pass = pass_number().load();
+    } else {
+        EntryPass& entries = *parts.laidOut;
+        const EntryPass::Scope scope(entries);
+        const EntryPassClock clock;
+        const int half = entries.top_count() / 2;
+        if (part == 1) {
+            entries.run_first_phases(*this, parts.pass, 0, half);
+        } else if (part == 2) {
+            entries.run_first_phases(*this, parts.pass, half, entries.top_count());
+        } else if (part < C_PassParts - 1) {
+            // Parts 3 to 6: the phases 2 to 5.
+            run_phase(entries, part - 1, parts.pass);
+        } else {
+            phases_end();
+            r = calc_display_order();
+            last = true;
+        }
+    }
+    if (isomwarn(r)) {
+        m_parts.reset();
+        done = true;
+        return r;
+    }
+    if (!last) {
+        parts.update = get_last_db_update();
+        parts.structure = get_last_structure_change();
+        parts.results = get_recalc_count();
+        return OmErrC_ok;
+    }
+    ++m_passWrites;
+    pass_taken();
+    m_parts.reset();
+    done = true;
+    return m_recalcMgr->schedule_recalculate(*this);
+}
+
+int Zizev::finish_pass_parts()
+{
+    while (m_parts != nullptr) {
+        bool done = false;
+        int waitMs = 0;
+        OM_PROPAGATE(run_pass_part(done, waitMs, false));
+    }
     return OmErrC_ok;
 }
 
@@ -250,12 +410,68 @@ int Zizev::full_recalculate()
     return OmErrC_ok;
 }
 
-int Zizev::recalculate_entries()
+void Zizev::phases_begin()
 {
     m_phasesBegun = OmDateUtils::now().get_time_t();
+    m_delayedRange.clear();
+}
+
+void Zizev::phases_end()
+{
+    ++pass_number();
+    m_phasesEnded = OmDateUtils::now().get_time_t();
+}
+
+void Zizev::run_phase(EntryPass& entries, int phase, int pass)
+{
+    std::optional<EntryTime::PassPushes> pushes;
+    if (phase == 4 && t_orderStands != this) {
+        // The phase in which every entry pushes its end along its dependants.
+        pushes.emplace(*this, entries.laid_out(*this));
+    }
+    std::optional<EntryDatePushes> datePushes;
+    if (phase == 2) {
+        datePushes.emplace(*this, entries.laid_out(*this));
+        // The date pushes are all the phase does.
+        if (datePushes->settled(true) && datePushes->settled(false)) {
+            return;
+        }
+    }
+    if (phase == 4) {
+        // The priority order is worked out here, from the dates, the
+        // completion and the holds this pass found, before the fourth
+        // phase first reads it: taken from what the previous pass left,
+        // a pass would plan differently from the one before it with
+        // nothing changed.
+        entries.resolve_waits(*this);
+        const EntryActiveMemo memo;
+        entries.priority_order(*this);
+    }
+    // Nothing an entry's active state depends on changes in the last
+    // phase: each entry's state is worked out once, not for each of its
+    // ancestors again.
+    std::optional<EntryActiveMemo> settledStates;
+    if (phase == RirizEntry::C_RecalculatePhases - 1) {
+        settledStates.emplace();
+    }
+    // The raises of the fourth phase, made at once after its other
+    // steps where they come out the same.
+    std::optional<EntryPriorityRaises> raises;
+    if (phase == 4) {
+        raises.emplace(*this);
+    }
+    // A failing entry stops neither the phase nor the pass.
+    entries.run(phase, *this, pass);
+    if (raises && !m_recalcMgr->is_parent_stopping()) {
+        raises->run();
+    }
+}
+
+int Zizev::recalculate_entries()
+{
+    phases_begin();
     // The steps of the pass ask the clock many times a second.
     const EntryPassClock clock;
-    m_delayedRange.clear();
     const int pass = pass_number().load();
     // Each phase walks the entries as each top-level entry's recursion
     // would, over one flat list laid out once for the six.
@@ -267,53 +483,12 @@ int Zizev::recalculate_entries()
         entries->run_first_phases(*this, pass);
     }
     for (int phase = 2; phase < RirizEntry::C_RecalculatePhases; ++phase) {
-        // The phase in which every entry pushes its end along its dependants.
         if (m_recalcMgr->is_parent_stopping()) {
             break; // a background copy whose result is dropped
         }
-        std::optional<EntryTime::PassPushes> pushes;
-        if (phase == 4 && t_orderStands != this) {
-            pushes.emplace(*this, entries->laid_out(*this));
-        }
-        std::optional<EntryDatePushes> datePushes;
-        if (phase == 2) {
-            datePushes.emplace(*this, entries->laid_out(*this));
-            // The date pushes are all the phase does.
-            if (datePushes->settled(true) && datePushes->settled(false)) {
-                continue;
-            }
-        }
-        if (phase == 4) {
-            // The priority order is worked out here, from the dates, the
-            // completion and the holds this pass found, before the fourth
-            // phase first reads it: taken from what the previous pass left,
-            // a pass would plan differently from the one before it with
-            // nothing changed.
-            entries->resolve_waits(*this);
-            const EntryActiveMemo memo;
-            entries->priority_order(*this);
-        }
-        // Nothing an entry's active state depends on changes in the last
-        // phase: each entry's state is worked out once, not for each of its
-        // ancestors again.
-        std::optional<EntryActiveMemo> settledStates;
-        if (phase == RirizEntry::C_RecalculatePhases - 1) {
-            settledStates.emplace();
-        }
-        // The raises of the fourth phase, made at once after its other
-        // steps where they come out the same.
-        std::optional<EntryPriorityRaises> raises;
-        if (phase == 4) {
-            raises.emplace(*this);
-        }
-        // A failing entry stops neither the phase nor the pass.
-        entries->run(phase, *this, pass);
-        if (raises && !m_recalcMgr->is_parent_stopping()) {
-            raises->run();
-        }
+        run_phase(*entries, phase, pass);
     }
-    ++pass_number();
-    m_phasesEnded = OmDateUtils::now().get_time_t();
+    phases_end();
     return OmErrC_ok;
 }
 

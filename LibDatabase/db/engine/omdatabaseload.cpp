@@ -85,12 +85,12 @@ bool is_id_line(const std::string& line)
 }
 
 // A record by what the user calls it: "a calorie food or exercise item".
-// Only a kind the program does not know is named as the file writes it.
+// The class it is written as is the program's word, not the user's.
 std::string record_words(const std::string& name)
 {
     const OmObjectIndex* index = OmObject::class_index();
     if (index->find_name(name) == nullptr) {
-        return "a record of a kind this program does not know (" + name + ")";
+        return "a record of a kind this program does not know";
     }
     const std::string words = index->get_words(name);
     return words.empty() ? std::string("a record") : words;

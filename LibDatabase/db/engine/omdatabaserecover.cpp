@@ -147,7 +147,7 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
         m_restoredFrom = take->name;
         m_loadNote += (m_loadNote.empty() ? "" : "\n") + file +
                       " was not found, but a save that was stopped had written it whole as " +
-                      take->name + ": the file was restored from that copy.";
+                      take->name + ".\nThe file was restored from that copy.";
         const Leftover& other = take == &fresh ? old : fresh;
         if (other.exists) {
             OM_PROPAGATE(drop_leftover(other.name, take->digest));

@@ -67,8 +67,8 @@ int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
 {
     target = link_target(file);
     if (!OmDBFileIO::regular_or_missing(target)) {
-        return omerror(OmErrC_FileCreate, OMLOC, "Could not replace %s: it is not a regular file.",
-                       target.c_str());
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Error, OMLOC,
+                             "Could not replace %s: it is not a regular file.", target.c_str());
     }
     return OmErrC_ok;
 }
@@ -460,7 +460,8 @@ int OmDatabase::verify_kept(const std::string& file, int loaded) const
     const Impl& d = *impl;
     if (isomwarn(loaded)) {
         om_database_log(Impl::C_CloudLog, "@verify Failed");
-        return omerror(OmErrC_CorruptDatabase, OMLOC, "Unable to load database %s.", file.c_str());
+        return omreport_user(OmErrC_CorruptDatabase, OmErrSev_Error, OMLOC,
+                             "Unable to load database %s.", file.c_str());
     }
     const std::string good = get_scratch_name(d.m_completeFile) + C_LastKnownGood;
     OM_PROPAGATE(om_create_dir(om_dirname(good), true));

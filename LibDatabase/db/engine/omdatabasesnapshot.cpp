@@ -93,8 +93,8 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
     }
     OM_PROPAGATE(move_side_file(old_partial, d.m_partialFile));
     if (!had_file) {
-        return omwarning(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.",
-                         old_file.c_str());
+        return omreport_user(OmErrC_FileNotExist, OmErrSev_Warning, OMLOC,
+                             "The file %s does not exist.", old_file.c_str());
     }
     OM_PROPAGATE(save(true, include_manual, true));
     return OmErrC_ok;
@@ -105,8 +105,8 @@ int OmDatabase::save_snapshot(bool include_manual)
     Impl& d = *impl;
     const int kept = d.m_backupCount;
     if (kept < 0) {
-        return omerror(OmErrC_InvalidValue, OMLOC,
-                       "No snapshot was taken: the backup count %d is below 0.", kept);
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Error, OMLOC,
+                             "No snapshot was taken: the backup count %d is below 0.", kept);
     }
     if (kept == 0) {
         d.m_backupCount = 10;
@@ -131,7 +131,8 @@ int OmDatabase::restore_snapshot(const std::string& snapshot, std::string& saved
 {
     Impl& d = *impl;
     if (!om_file_exists(snapshot)) {
-        return omwarning(OmErrC_FileOpen, OMLOC, "Could not open %s.", snapshot.c_str());
+        return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC, "Could not open %s.",
+                             snapshot.c_str());
     }
     const std::string file = d.m_completeFile;
     saved_copy = get_scratch_name(file) + Impl::C_PreRestoreExtension;
@@ -163,5 +164,6 @@ int OmDatabase::restore_snapshot(const std::string& snapshot, std::string& saved
     OM_PROPAGATE(OmDBFileIO::rename(saved_copy, target));
     OmDBFileIO::sync_dir(target);
     OM_PROPAGATE(load(file, false, false, "", false, false, true, true));
-    return omwarning(OmErrC_FileOpen, OMLOC, "Could not restore snapshot %s", snapshot.c_str());
+    return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC, "Could not restore snapshot %s",
+                         snapshot.c_str());
 }

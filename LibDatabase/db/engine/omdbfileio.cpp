@@ -190,13 +190,7 @@ int OmDBFileIO::io_failure(int code, const std::string& location, const char* fo
     va_start(args, format);
     const std::string text = om_vsprintf(format, args);
     va_end(args);
-    // Both texts are in the record before it is raised: an error may be
-    // thrown as it is raised.
-    OmError* error = get_omerror();
-    OmErrDetails record;
-    error->populate_error(record, code, 3, text, OmErrAsp_System, OmDate::C_Blank, location);
-    record.set_details(text, OmErrAsp_User);
-    return error->report(record);
+    return omreport_user(code, OmErrSev_Error, location, "%s", text.c_str());
 }
 
 int OmDBFileIO::rename(const std::string& from, const std::string& to)
@@ -294,12 +288,14 @@ int OmDBFileIO::copy(const std::string& from, const std::string& to)
 {
     std::ifstream in(from, std::ios::binary);
     if (!in) {
-        return omwarning(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", from.c_str());
+        return omreport_user(OmErrC_FileNotExist, OmErrSev_Warning, OMLOC,
+                             "The file %s does not exist.", from.c_str());
     }
     std::ostringstream whole;
     whole << in.rdbuf();
     if (in.bad()) {
-        return omwarning(OmErrC_FileRead, OMLOC, "Could not read the file %s", from.c_str());
+        return omreport_user(OmErrC_FileRead, OmErrSev_Warning, OMLOC, "Could not read the file %s",
+                             from.c_str());
     }
     const std::string temp = to + ".copy";
     const int failure = write_file(temp, whole.str());

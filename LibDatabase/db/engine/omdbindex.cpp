@@ -264,7 +264,8 @@ int OmDBIndex::load()
     m_lastSave = -1;
     std::ifstream file(m_fileName, std::ios::in | std::ios::binary);
     if (!file.is_open()) {
-        return omerror(OmErrC_FileRead, OMLOC, "Could not read the file %s", m_fileName.c_str());
+        return omreport_user(OmErrC_FileRead, OmErrSev_Error, OMLOC, "Could not read the file %s",
+                             m_fileName.c_str());
     }
     OmObject entries;
     OM_PROPAGATE(entries.read_class_entries(file));
@@ -312,9 +313,9 @@ int OmDBIndex::load()
             // gaps are taken as operations that can be neither undone nor
             // redone; an id far past the records means a damaged file.
             if (id >= records + C_MaxGaps) {
-                return omerror(OmErrC_FileInvalid, OMLOC,
-                               "The undo index %s is damaged: transaction %d has no place.",
-                               m_fileName.c_str(), id);
+                return omreport_user(OmErrC_FileInvalid, OmErrSev_Error, OMLOC,
+                                     "The undo index %s is damaged: transaction %d has no place.",
+                                     m_fileName.c_str(), id);
             }
             while (id > size()) {
                 auto* gap = new OmDBTransaction(size(), std::string());

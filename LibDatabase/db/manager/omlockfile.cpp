@@ -158,7 +158,8 @@ int OmLockFile::lock(const std::string& file, bool force)
     m_lock->removeStaleLockFile();
     if (!m_lock->tryLock(0) &&
         !(QFile::remove(QString::fromStdString(m_lockFileName)) && m_lock->tryLock(0))) {
-        return omwarning(OmErrC_FileOpen, OMLOC, "Could not lock %s", m_lockFileName.c_str());
+        return omreport_user(OmErrC_FileOpen, OmErrSev_Warning, OMLOC, "Could not lock %s",
+                             m_lockFileName.c_str());
     }
     hold();
     return OmErrC_ok;

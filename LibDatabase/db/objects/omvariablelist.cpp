@@ -108,6 +108,13 @@ bool unknown_sysvalue(const OmDBObject& object, const std::string& tag, const st
            value == object.OmDBObject::get_sysvalue(tag);
 }
 
+// Whether a variable's text still holds a reference or an embedded
+// expression, which only its expansion turns into a value.
+bool holds_reference(const std::string& text)
+{
+    return text.find("$<") != std::string::npos || text.find("$=") != std::string::npos;
+}
+
 } // namespace
 
 int OmDBObject::get_nvars(bool inherited) const
@@ -203,8 +210,10 @@ bool OmDBObject::read_var_value(const std::string& tag, std::string& value) cons
         }
     }
     // A variable not yet expanded holds its spec text, unless the object
-    // works its value out itself.
-    if (found == nullptr || (!found->isinitialised() && !sysval_is_calculated(tag))) {
+    // works its value out itself. A text without a reference or an
+    // expression in it is a value all the same: a prompt's first value.
+    if (found == nullptr || (!found->isinitialised() && !sysval_is_calculated(tag) &&
+                             holds_reference(found->get_value()))) {
         return false;
     }
     value = found->get_value();

@@ -159,6 +159,9 @@ int OmHelpViewerQt::start(const std::string& page, const std::string& home)
     m_home = local_url(home);
     m_homeFile = home;
     textBrowser->setSource(QUrl(om_qs(m_url), QUrl::TolerantMode));
+    // The design height is more than a small screen holds: the search bar
+    // would open below its edge.
+    fit_to_screen(*this);
     show();
     // Asked for from another window, the manual comes to the front.
     raise();

@@ -219,6 +219,8 @@ void OmSettingsQt::form_modified(const QString& tag, const QString& value)
 
 void OmSettingsQt::ok_pressed()
 {
+    // A refused value, even one the user is only warned of, keeps the
+    // dialog open for it to be mended.
     OmParam* param = omparam();
     for (const OmSettingsQtEntry& e : m_entries) {
         int v = param != nullptr ? param->set_system_value(e.tag, e.value) : OmErrC_ok;
@@ -226,7 +228,7 @@ void OmSettingsQt::ok_pressed()
             omsysinfo_append(OMLOC);
             v = omerrorvalue();
         }
-        if (omhandle_error(v, 2) > 1) {
+        if (omhandle_error(v, 2) > 0) {
             return;
         }
     }
@@ -236,7 +238,7 @@ void OmSettingsQt::ok_pressed()
             omsysinfo_append(OMLOC);
             v = omerrorvalue();
         }
-        if (omhandle_error(v, 2) > 1) {
+        if (omhandle_error(v, 2) > 0) {
             return;
         }
     }

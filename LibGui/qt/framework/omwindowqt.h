@@ -54,6 +54,9 @@ public:
     // settings documentation. Stores return the failed write's warning.
     static int store_geometry(const QWidget& widget);
     static int restore_geometry(QWidget& widget);
+    // A window larger than its screen's available area, with its frame, is
+    // made to fit it; a window that fits keeps its size.
+    static void fit_to_screen(QWidget& widget);
     static int store_tab(const QTabWidget& tab);
     static int restore_tab(QTabWidget& tab);
     static int store_columns(const QTreeWidget& tree);

@@ -12,13 +12,20 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QSize>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace
 {
+
+// A title bar and borders of a usual window manager's frame.
+constexpr int C_FrameWidth = 8;
+constexpr int C_FrameHeight = 32;
 
 int read_int(const std::string& key)
 {
@@ -126,6 +133,7 @@ int OmWindowQt::restore_geometry(QWidget& widget)
         return OmErrC_ok;
     }
     if (w < 0 || h < 0) {
+        fit_to_screen(widget);
         return OmErrC_ok;
     }
     const QRect avail = QApplication::desktop()->availableGeometry(&widget);
@@ -141,7 +149,24 @@ int OmWindowQt::restore_geometry(QWidget& widget)
     h = std::min(h, ah);
     widget.resize(w, h);
     widget.move(x, y);
+    fit_to_screen(widget);
     return OmErrC_ok;
+}
+
+void OmWindowQt::fit_to_screen(QWidget& widget)
+{
+    const QRect avail = QApplication::desktop()->availableGeometry(&widget);
+    // The window manager's frame counts too; before it has framed the
+    // window, room for a title bar and borders is kept.
+    QSize frame = widget.frameGeometry().size() - widget.size();
+    if (frame.width() <= 0 && frame.height() <= 0) {
+        frame = QSize(C_FrameWidth, C_FrameHeight);
+    }
+    const int w = std::min(widget.width(), avail.width() - frame.width());
+    const int h = std::min(widget.height(), avail.height() - frame.height());
+    if (w < widget.width() || h < widget.height()) {
+        widget.resize(std::max(w, widget.minimumWidth()), std::max(h, widget.minimumHeight()));
+    }
 }
 
 int OmWindowQt::store_tab(const QTabWidget& tab)

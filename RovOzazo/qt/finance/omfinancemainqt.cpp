@@ -314,7 +314,10 @@ void OmFinanceMainQt::layout_changed()
         // now keeps to its columns.
         omhandle_error(list.resize_columns(), 2);
     }
-    ui.accountGroup->setMaximumWidth(pane_shown ? list.maximumWidth() : 100000);
+    // The group's frame lies around the list: it takes its own width on
+    // top, or the list would cover it.
+    ui.accountGroup->setMaximumWidth(
+        pane_shown ? list.maximumWidth() + 2 * ui.accountGroup->frameWidth() : 100000);
 }
 
 int OmFinanceMainQt::update_display()

@@ -327,7 +327,8 @@ int OmNuttab::read_file(const std::string& name,
     const std::string path = get_resources_dir() + "/" + name;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return omerror(OmErrC_FileOpen, OMLOC, "Could not open %s", path.c_str());
+        return omreport_user(OmErrC_FileOpen, OmErrSev_Error, OMLOC, "Could not open %s",
+                             path.c_str());
     }
     OM_PROPAGATE((this->*read)(in, path));
     return OmErrC_ok;

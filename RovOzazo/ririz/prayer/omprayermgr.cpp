@@ -129,7 +129,8 @@ int OmPrayerMgr::add_prayer(OmDPrayer*& prayer, int type)
         m_ririz.add_module_object(prayer, &m_ririz, ZaZorad::C_PrayerTag, ZaZorad::C_PrayerSpec));
     if (type < 0) {
         if (get_ntypes() == 0) {
-            return omwarning(OmErrC_InvalidValue, OMLOC, "There are no prayer types.");
+            return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC,
+                                 "There are no prayer types.");
         }
         type = get_defaulttype();
     }
@@ -230,7 +231,7 @@ int OmPrayerMgr::add_type(OmDPrayerType*& type)
 int OmPrayerMgr::delete_type(const OmDPrayerType& type)
 {
     if (type_use_count(type.get_id()) >= 1) {
-        return omwarning(OmErrC_InvalidValue, OMLOC, "Type is in use.");
+        return omreport_user(OmErrC_InvalidValue, OmErrSev_Warning, OMLOC, "Type is in use.");
     }
     OM_PROPAGATE(m_ririz.delete_object(type.get_id(), "Delete Type"));
     return OmErrC_ok;

@@ -21,11 +21,14 @@
 #include "tests/common/omtestutil.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -395,6 +398,32 @@ TEST_F(RecoveryTest, TheOpenedDamagedFileNamesTheRecordItStopsIn)
         m_app.reset();
         forget_quit();
     }
+}
+
+// A stopped save's leftover that the disk will not let go of is no damage:
+// the program says what could not be done, to which file, in the system's
+// words, never "Internal program error.", and the file stays as it was.
+TEST_F(RecoveryTest, ALeftoverThatCannotBeRemovedIsToldInTheSystemsWords)
+{
+    const std::string file = project_file("Plan.omp");
+    const std::string good = read_text(file);
+    // An empty leftover goes as the file opens; one the system refuses to
+    // remove (here a folder, as a failing disk would) stops the open.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(file + ".new")));
+    start_app({file});
+    get_omerror()->set_action(OmErrAct_Throw, 3);
+    om_messagebox_test_messages().clear();
+    omtest::answer_message("Ok");
+    EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
+    ASSERT_TRUE(omtest::wait_until([] { return !om_messagebox_test_messages().empty(); }))
+        << asked();
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    const std::string told = om_messagebox_test_messages().front();
+    EXPECT_EQ(told, "Could not open Plan.omp:\nCould not delete " + file + ".new (error " +
+                        std::to_string(EISDIR) + " - " + std::strerror(EISDIR) +
+                        ")\nThe file was not found damaged; check the disk and open it again.");
+    EXPECT_EQ(read_text(file), good);
+    QDir(QString::fromStdString(file + ".new")).removeRecursively();
 }
 
 // The event loop ended by an error leaves the window open: the window and

@@ -37,7 +37,9 @@ std::string file_text_of(const std::string& file)
 bool welcome_was_shown()
 {
     for (const std::string& line : OmWidgetMgrQt::test_log()) {
-        if (line.size() >= 8 && line.compare(line.size() - 8, 8, ":Welcome") == 0) {
+        const std::string name = ":WelcomeQt";
+        if (line.size() >= name.size() &&
+            line.compare(line.size() - name.size(), name.size(), name) == 0) {
             return true;
         }
     }

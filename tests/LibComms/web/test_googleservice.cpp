@@ -369,18 +369,30 @@ TEST_F(GoogleService, LastSyncTimeIsReadBack)
 // is written back as the same seconds.
 TEST_F(GoogleService, StoredMomentsOfAnyTextReadBackOrNot)
 {
+    // The first and last second a date holds (years -9999 to 99999), by the
+    // proleptic Gregorian day count.
+    auto days_from_civil = [](std::int64_t y, int m, int d) {
+        y -= m <= 2;
+        const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+        const std::int64_t yoe = y - era * 400;
+        const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    };
+    const std::int64_t first = days_from_civil(OmDate::C_MinYear, 1, 1) * 86400;
+    const std::int64_t last = days_from_civil(OmDate::C_MaxYear, 12, 31) * 86400 + 86399;
     const struct {
-        const char* text;
+        std::string text;
         bool ok;
         std::int64_t seconds;
     } cases[] = {
         {"1799053200", true, 1799053200LL},
         {"0", true, 0},
         {"-1", true, -1},
-        {"-62135596800", true, -62135596800LL},
-        {"253402300799", true, 253402300799LL},
-        {"-62135596801", false, 0},
-        {"253402300800", false, 0},
+        {std::to_string(first), true, first},
+        {std::to_string(last), true, last},
+        {std::to_string(first - 1), false, 0},
+        {std::to_string(last + 1), false, 0},
         {"99999999999999999999", false, 0},
         {"-99999999999999999999", false, 0},
         {"9223372036854775807", false, 0},
@@ -403,14 +415,25 @@ TEST_F(GoogleService, StoredMomentsOfAnyTextReadBackOrNot)
     // Seconds across the whole range a date holds, and beyond it: the
     // oracle is the number itself.
     std::mt19937_64 random(117);
-    std::uniform_int_distribution<std::int64_t> any(-400000000000LL, 400000000000LL);
+    std::uniform_int_distribution<std::int64_t> any(first - (last - first) / 8,
+                                                    last + (last - first) / 8);
     for (int i = 0; i < 20000; ++i) {
         const std::int64_t n = any(random);
-        const bool inside = n >= -62135596800LL && n <= 253402300799LL;
+        const bool inside = n >= first && n <= last;
         const OmDate read = OmGoogleService::read_instant(std::to_string(n));
         ASSERT_EQ(read.is_ok(), inside) << n;
         if (inside) {
             ASSERT_EQ(OmGoogleService::instant_text(read), std::to_string(n));
+        }
+    }
+    // A date text of an older setting is written back as its seconds, which
+    // read as the same moment, even past the years of four digits.
+    for (const char* older : {"17990(3199", "04/01/2027 09:00:00"}) {
+        SCOPED_TRACE(older);
+        const OmDate read = OmGoogleService::read_instant(older);
+        if (read.is_ok()) {
+            const std::string text = OmGoogleService::instant_text(read);
+            EXPECT_EQ(OmGoogleService::instant_text(OmGoogleService::read_instant(text)), text);
         }
     }
 }

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -329,6 +332,60 @@ TEST_F(FileOpsTest, CreateAndDelete)
     om_delete_file(path("x"), false);
     EXPECT_EQ(last_raised().code, int(OmErrC_FileDelete));
     EXPECT_EQ(last_raised().text, "Could not delete " + path("x") + " (error 21 - Is a directory)");
+}
+
+// A file helper fails on the user's file, folder or disk, never through a
+// fault of the program: what the user reads is the text that names the file
+// and the system's error, never "Internal program error.".
+TEST_F(FileOpsTest, EveryFailureIsToldInTheUsersWords)
+{
+    write("plain", "a file where a folder is wanted");
+    write("from.txt", "x");
+    write("to.txt", "y");
+    QDir().mkpath(QString::fromStdString(path("folder")));
+    struct Case {
+        const char* note;
+        std::function<int()> call;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a folder under a file", [&] { return om_create_dir(path("plain/sub"), true); },
+         "Could not create " + path("plain/sub")},
+        {"a folder that is there", [&] { return om_create_dir(path("folder"), false); },
+         path("folder") + " already exists"},
+        {"a delete that fails", [&] { return om_delete_file(path("folder"), false); },
+         "Could not delete " + path("folder") + " (error 21 - " + std::strerror(EISDIR) + ")"},
+        {"a delete of what is gone", [&] { return om_delete_file(path("gone"), true); },
+         "The file " + path("gone") + " does not exist."},
+        {"a rename of what is gone",
+         [&] { return om_rename_file(path("gone"), path("n"), false, false); },
+         "The file " + path("gone") + " does not exist."},
+        {"a rename onto a file",
+         [&] { return om_rename_file(path("from.txt"), path("to.txt"), false, false); },
+         "The file " + path("to.txt") + " already exists."},
+        {"a rename into a missing folder",
+         [&] { return om_rename_file(path("from.txt"), path("sub/n"), false, false); },
+         "The directory " + path("sub/") + " does not exist."},
+        {"a rename that fails",
+         [&] { return om_rename_file(path("folder"), path("to.txt"), true, false); },
+         "Could not rename " + path("folder") + " to " + path("to.txt")},
+        {"a copy that fails",
+         [&] { return om_copy_file(path("folder"), path("to.txt"), true, false); },
+         "Could not copy " + path("folder") + " to " + path("to.txt")},
+        {"a compare of what is gone",
+         [&] { return om_file_compare(path("gone"), path("to.txt")) == 10 ? omerrorvalue() : 0; },
+         "om_file_compare: Could not open " + path("gone") + " for reading."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        clear_errors();
+        const int v = c.call();
+        EXPECT_TRUE(isomwarn(v));
+        EXPECT_EQ(last_raised().text, c.told);
+        EXPECT_EQ(omuserinfo_get(), c.told);
+    }
+    EXPECT_EQ(content("to.txt"), "y");
+    EXPECT_EQ(content("from.txt"), "x");
 }
 
 TEST_F(FileOpsTest, Tests)

@@ -5,6 +5,7 @@
 #include "common/omtestutil.h"
 #include "datescreenfixture.h"
 
+#include "LibCore/application/omscreenhooks.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omcalendarentry.h"
 #include "LibDate/calendar/omcalendarquery.h"
@@ -27,12 +28,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace
@@ -314,6 +317,66 @@ TEST_F(CalendarTest, DayViewTimesLinksAndFilters)
     const OmId contextId = context.at(0).at(0).value<OmId>();
     EXPECT_EQ(contextId.m_id, 1);
     EXPECT_EQ(contextId.m_seq, -1);
+}
+
+// A day view's own links, clicked and right-clicked as a user does: the
+// click picks the entry and the right click asks for its menu; neither goes
+// to the desktop's link opener, which would refuse them and log it.
+TEST_F(CalendarTest, DayViewLinksAnswerTheUsersClicks)
+{
+    const OmDateSlot day(local(2027, 3, 15, 0, 0, 0), local(2027, 3, 15, 23, 59, 59), true);
+    OmCalendar cal;
+    fill(cal);
+    OmCalendarQuery query(cal);
+    query.set_range(day, false);
+    ASSERT_EQ(query.do_query(), OmErrC_ok);
+    std::vector<std::string> opened;
+    const auto saved = om_screen_hooks().open_url;
+    om_screen_hooks().open_url = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    };
+    struct Restore {
+        std::function<bool(const std::string&)> hook;
+        ~Restore() { om_screen_hooks().open_url = hook; }
+    } restore{saved};
+    // The day view of the calendar keeps its class's policy; a month cell
+    // has the toolkit's default one.
+    for (const Qt::ContextMenuPolicy policy : {Qt::CustomContextMenu, Qt::DefaultContextMenu}) {
+        SCOPED_TRACE(policy);
+        QWidget window;
+        auto* view = new OmDayViewQt(&window);
+        view->setContextMenuPolicy(policy);
+        window.resize(400, 500);
+        view->resize(400, 500);
+        ASSERT_EQ(view->display(query, cal, true, 1, day.m_start), OmErrC_ok);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QPoint at;
+        QTextDocument* doc = view->document();
+        for (QTextBlock b = doc->begin(); b.isValid() && at.isNull(); b = b.next()) {
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextFragment part = f.fragment();
+                if (part.charFormat().anchorHref().startsWith("Id=1/")) {
+                    QTextCursor c(doc);
+                    c.setPosition(part.position() + 1);
+                    at = view->cursorRect(c).center();
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(at.isNull()) << "no link to the stand-up";
+        QSignalSpy selected(view, &OmDayViewQt::selectId);
+        QSignalSpy context(view, &OmDayViewQt::contextId);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(selected.count(), 1);
+        EXPECT_EQ(selected.at(0).at(0).value<OmId>(), OmId(1, 1, 2));
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          view->viewport()->mapTo(&window, at));
+        ASSERT_EQ(context.count(), 1);
+        EXPECT_EQ(context.at(0).at(0).value<OmId>().m_id, 1);
+        EXPECT_TRUE(opened.empty()) << opened.front();
+    }
 }
 
 // Images are read once per name: a real one comes as it is, one that finds

@@ -153,10 +153,11 @@ TEST_F(PeopleTest, UseCountsAndRefusedDeletions)
     EXPECT_EQ(groups.get_row_name(2), "---");
     EXPECT_EQ(people().get_groups(false).size(), 2);
 
-    EXPECT_EQ(dbcore_severity(people().delete_person(*ann)), 2);
-    EXPECT_EQ(last_raised().text, "Person is in use.");
-    EXPECT_EQ(dbcore_severity(people().delete_group(choir->get_id())), 2);
-    EXPECT_EQ(last_raised().text, "Group is in use.");
+    // Warnings to the user, in the words they read.
+    EXPECT_EQ(dbcore_severity(people().delete_person(*ann)), 1);
+    EXPECT_EQ(omuserinfo_get(), "Person is in use.");
+    EXPECT_EQ(dbcore_severity(people().delete_group(choir->get_id())), 1);
+    EXPECT_EQ(omuserinfo_get(), "Group is in use.");
     EXPECT_EQ(people().get_npeople(), 2);
 
     ASSERT_EQ(people().delete_group(empty->get_id()), OmErrC_ok);

@@ -43,10 +43,13 @@ protected:
                 d.totalDurationField->text().toStdString(),
                 d.percentageField->text().toStdString()};
     }
-    static void type(AdjustCompleteQt& d, OmLineEditQt* field, const char* text)
+    // The user's keys: the field's text selected and typed over.
+    static void type(OmLineEditQt* field, const char* text)
     {
-        field->setText(text);
-        Q_EMIT field->textEdited(text);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
     }
 };
 
@@ -75,7 +78,7 @@ TEST_F(AdjustCompleteTest, FieldsFollowEachOther)
             OmLineEditQt* fields[] = {nullptr, d.timeRemainingField, d.totalDurationField,
                                       d.percentageField};
             if (c.field > 0) {
-                type(d, fields[c.field], c.text);
+                type(fields[c.field], c.text);
             }
             seen = shown(d);
             if (c.field == 0 && c.spent == 3) {
@@ -92,7 +95,7 @@ TEST_F(AdjustCompleteTest, OkStoresPercentageAndTotalAsOneStep)
 {
     RirizEntry* t = task(3, 4);
     answer_dialog<AdjustCompleteQt>(OmErrC_ok,
-                                    [&](AdjustCompleteQt& d) { type(d, d.percentageField, "50"); });
+                                    [&](AdjustCompleteQt& d) { type(d.percentageField, "50"); });
     EXPECT_EQ(run(t), OmErrC_ok);
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
     EXPECT_DOUBLE_EQ(t->get_due().get_completion_orig(), 50);
@@ -130,7 +133,7 @@ TEST_F(AdjustCompleteTest, CancelLeavesTheProjectAsItWas)
     RirizEntry* t = task(3, 4);
     const std::string before = project_text();
     answer_dialog<AdjustCompleteQt>(OmErrC_okCancel,
-                                    [&](AdjustCompleteQt& d) { type(d, d.percentageField, "10"); });
+                                    [&](AdjustCompleteQt& d) { type(d.percentageField, "10"); });
     run(t);
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_okCancel});
     EXPECT_EQ(project_text(), before);

@@ -279,26 +279,27 @@ TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
     std::string opened;
     answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
         ed.tabWidget->setCurrentWidget(ed.dependTab);
-        ASSERT_NE(ed.nameEditButton, nullptr);
-        EXPECT_TRUE(ed.nameEditButton->isVisible());
+        auto* editName = ed.findChild<QPushButton*>("nameEditButton");
+        ASSERT_NE(editName, nullptr);
+        EXPECT_TRUE(editName->isVisible());
         OmTreeWidgetQt& list = *ed.nameDependList;
         ASSERT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
         // Nothing picked: nothing to edit.
-        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Setup", "Review"}));
         const auto pick_first = [&list] {
             QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
                               list.visualItemRect(list.topLevelItem(0)).center());
         };
         pick_first();
-        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Review", "Set up"}));
         pick_first();
-        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
         // An editor closed without an answer leaves the name where it was.
         pick_first();
-        QTest::mouseClick(ed.nameEditButton, Qt::LeftButton);
+        QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
         shoot(ed, "entry_editor_depend_name_edit");
     });

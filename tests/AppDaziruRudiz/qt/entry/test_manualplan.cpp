@@ -33,10 +33,13 @@ protected:
     {
         return PlanQt::start_edit(*m_project, ids, m_ann->get_id(), OmDateUtils::now(), nullptr);
     }
+    // The user's keys: the field's text selected and typed over.
     static void type(OmLineEditQt* field, const std::string& text)
     {
-        field->setText(QString::fromStdString(text));
-        Q_EMIT field->textEdited(QString::fromStdString(text));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromStdString(text));
     }
 };
 

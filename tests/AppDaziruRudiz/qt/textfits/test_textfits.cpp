@@ -41,7 +41,9 @@
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/omgeopoint.h"
+#include "LibCore/param/omparam.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDatabase/db/query/omquery.h"
 #include "LibDatabase/qt/omdbclipboardqt.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
@@ -75,6 +77,7 @@
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/ommenulistqt.h"
 #include "LibObject/object/omidlist.h"
+#include "RovOzazo/qt/cal/omcalmainqt.h"
 #include "RovOzazo/qt/cal/omdcaltargeteditqt.h"
 #include "RovOzazo/qt/cal/omdcaltargetlistqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
@@ -86,19 +89,24 @@
 #include "RovOzazo/qt/cal/omdservesizeqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdbudgeteditqt.h"
+#include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayeremailqt.h"
 #include "RovOzazo/qt/prayer/omdprayerlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
+#include "RovOzazo/qt/prayer/omdprayershortcuteditqt.h"
 #include "RovOzazo/qt/prayer/omdprayershortcutlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayertypeeditqt.h"
+#include "RovOzazo/ririz/cal/omcalmgr.h"
+#include "RovOzazo/ririz/cal/omnuttab.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "common/omtestscreen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QIcon>
@@ -422,6 +430,16 @@ TEST_F(TextFitsTest, PlannerDialogs)
          }},
         {"day type",
          [this] { return new DayTypeQt(*m_project, m_ann->edit_calendar(), OmId(), nullptr); }},
+        {"time type",
+         [&p] {
+             TimeTypeQt::start_edit(p, -1, nullptr);
+             return static_cast<OmDialogQt*>(nullptr);
+         }},
+        {"new resource",
+         [&p] {
+             ResourceQt::start_edit(p, nullptr, nullptr);
+             return static_cast<OmDialogQt*>(nullptr);
+         }},
         {"day type slice", [&p, &day] { return new DayTypeEntryQt(p, day, -1, nullptr); }},
     };
     expect_fits(run(cases));
@@ -497,6 +515,44 @@ TEST_F(TextFitsTest, ModuleDialogs)
              OmDEntryEditQt::start_journal(z, -1, -1, false, OmSlotQt(), nullptr);
              return none();
          }},
+        {"person entry",
+         [&z, none] {
+             OmDEntryEditQt::start_person(z, -1, "Sam Carter", "", false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"group entry",
+         [&z, none] {
+             int id = -1;
+             OmDEntryEditQt::start_group(z, id, false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"prayer entry",
+         [&z, none] {
+             OmDEntryEditQt::start_prayer(z, -1, -1, -1, false, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"income entry",
+         [&z, none] {
+             OmDEntryEditQt::start_transaction(z, -1, "I", -1, false, nullptr, OmSlotQt(), nullptr);
+             return none();
+         }},
+        {"food",
+         [&z, none] {
+             OmDInputEditQt::start_edit(z, -1, true, true, false, false, false, nullptr, "",
+                                        nullptr);
+             return none();
+         }},
+        {"exercise",
+         [&z, none] {
+             OmDInputEditQt::start_edit(z, -1, true, false, false, false, false, nullptr, "",
+                                        nullptr);
+             return none();
+         }},
+        {"prayer shortcut",
+         [&z, none] {
+             OmDPrayerShortcutEditQt::start(z, -1, "", nullptr);
+             return none();
+         }},
         {"event entry",
          [&z, none] {
              OmDEntryEditQt::start_event(z, -1, -1, false, OmSlotQt(), nullptr);
@@ -523,4 +579,34 @@ TEST_F(TextFitsTest, NamedLayoutsHoldTheirWidgets)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(buttons->itemAt(i)->widget()->objectName(), QString("button%1").arg(i + 1));
     }
+}
+
+// The module windows at their forms' sizes, as the load sequence leaves them.
+TEST_F(TextFitsTest, ModuleWindows)
+{
+    omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
+    m_ririz->set_autosave(false);
+    OmCalMgr::get_altdb()->set_resources_dir(
+        QFileInfo(omtest::data_path("cal/nuttab/NUTTABFood.txt")).path().toStdString());
+    const auto open = [](OmDBManagerQt* w) {
+        std::unique_ptr<OmDBManagerQt> window(w);
+        w->db_loaded("");
+        EXPECT_TRUE(w->is_load_complete()) << last_error();
+        w->periodic_timer().stop();
+        w->frequent_timer().stop();
+        EXPECT_EQ(w->update_display(), OmErrC_ok) << last_error();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, omtest::C_EventWaitMs));
+        QApplication::processEvents();
+        std::vector<std::string> found = omtest::unfit_texts(*w);
+        omtest::shoot(*w, w->objectName().toUtf8().constData());
+        w->hide();
+        return found;
+    };
+    std::map<std::string, std::vector<std::string>> found;
+    found["finance window"] = open(new OmFinanceMainQt(*m_ririz, ".zz", nullptr));
+    found["calorie window"] = open(new OmCalMainQt(*m_ririz, ".omd", nullptr));
+    EXPECT_TRUE(omtest::wait_until([] { return !OmCalMgr::get_altdb()->is_loading(); }));
+    OmCalMgr::end_altdb_load();
+    expect_fits(found);
 }

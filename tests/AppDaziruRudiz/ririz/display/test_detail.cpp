@@ -231,6 +231,36 @@ TEST_F(DetailTest, ScheduleAndEffortRows)
     EXPECT_TRUE(has_label(note_rows, "Duration"));
 }
 
+// A total is shown where the entries below an entry, or its rule, make one
+// that differs from the duration; a task without either shows none, also
+// while its duration has changed and the pass that works its total out is
+// still to come.
+TEST_F(DetailTest, OnlyAnEntryWithChildrenOrARuleShowsATotal)
+{
+    RirizEntry* group = add_entry(*m_project, nullptr, 'T', "Group");
+    RirizEntry* first = add_entry(*m_project, group, 'T', "First");
+    RirizEntry* second = add_entry(*m_project, group, 'T', "Second");
+    RirizEntry* alone = add_entry(*m_project, nullptr, 'T', "Alone");
+    first->edit_due().set_duration_orig(hours(2));
+    second->edit_due().set_duration_orig(hours(3));
+    alone->edit_due().set_duration_orig(hours(4));
+    for (RirizEntry* e : {first, second, alone, group}) {
+        e->edit_due().recalculate_duration(true);
+    }
+    // Entered after the last pass.
+    alone->edit_due().set_duration_orig(hours(6));
+    RirizDisplay display(*m_project);
+    const auto rows = [&](const RirizEntry* e) {
+        return field_rows(display.dump_markup(e->get_id(), -1, false, false, false, false));
+    };
+    // The group's duration is its entries' total: no second line for it.
+    EXPECT_TRUE(has_row(rows(group), "Duration", "05:00:00"));
+    EXPECT_FALSE(has_label(rows(group), "Total Duration"));
+    EXPECT_TRUE(has_row(rows(alone), "Duration", "06:00:00"));
+    EXPECT_FALSE(has_label(rows(alone), "Total Duration"));
+    EXPECT_FALSE(has_label(rows(first), "Total Duration"));
+}
+
 // Variables: underscores read as blanks, private ones only with details,
 // system values never; location and URL values link.
 TEST_F(DetailTest, VariableRows)

@@ -2,7 +2,8 @@
 // commit's own pass works from the entry as committed, and the window's
 // pass after it stands. For every kind of edit the project is left as the
 // commit followed by a second run of the phases (the commit's mark taken
-// as a change) leaves it.
+// as a change) leaves it. An editor's commit whose pass runs in parts in
+// later turns leaves what the whole pass in the commit leaves.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
@@ -279,6 +280,187 @@ TEST_F(EditPassTest, AnEditRunsThePhasesOnceAndLeavesWhatASecondRunLeaves)
         const std::uint64_t settled = after->get_pass_writes();
         ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
         EXPECT_EQ(after->get_pass_writes(), settled);
+    }
+}
+
+// Runs the parts of the pass under way to its end: how many there were.
+int run_parts(Zizev& p)
+{
+    int parts = 0;
+    bool done = false;
+    while (!done && parts < 100) {
+        int waitMs = 0;
+        EXPECT_EQ(p.run_pass_part(done, waitMs), OmErrC_ok);
+        EXPECT_EQ(waitMs, 0);
+        ++parts;
+    }
+    return parts;
+}
+
+TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
+{
+    ProjectShape shape;
+    shape.open_tasks = 300;
+    shape.resources = 4;
+    shape.lookahead = "6 months";
+    shape.entered_dates = true;
+    m_before = planned(shape);
+    m_after = planned(shape);
+    Zizev* before = m_before.get();
+    Zizev* after = m_after.get();
+    after->set_parts_driven(true, 0);
+    const Picks k = picks(*after);
+    for (const EditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        const int id = k.open[c.task * 3 + 1];
+        const int pass = Zizev::get_pass_number();
+        const auto edit = [&](Zizev& p) {
+            RirizEntry* e = p.get_entry_id(id);
+            ASSERT_NE(e, nullptr);
+            if (c.trigger) {
+                e->add_var(new OmVariable("Reviewed", "no", true));
+                e->add_script(new OmDBScript("on_edit", "OmSet('Reviewed', 'yes');", ""));
+                ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+            }
+            Zizev::set_pass_number(pass);
+            ASSERT_EQ(p.edit_object(id, false, -1), OmErrC_ok) << last_raised().text;
+            c.change(p, *e, k);
+            if (c.marked) {
+                e->mark_changed(OM_CHANGELOC, true);
+            }
+        };
+        // The pass in the commit, then the window's; the editor set its
+        // times again before each commit, and now confirms them.
+        edit(*before);
+        before->get_entry_id(id)->edit_etime().set_orig_date(
+            before->get_entry_id(id)->get_etime().get_orig_date());
+        ASSERT_EQ(before->commit_object(id, "Edit Entry"), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(before->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+
+        edit(*after);
+        after->get_entry_id(id)->edit_etime().confirm_orig_date(
+            after->get_entry_id(id)->get_etime().get_orig_date());
+        const std::uint64_t writes = after->get_pass_writes();
+        after->pass_commit_in_parts(id);
+        ASSERT_EQ(after->commit_object(id, "Edit Entry"), OmErrC_ok) << last_raised().text;
+        after->pass_commit_in_parts(-1);
+        if (c.trigger) {
+            // The trigger's script must find the pass done: it stays in the
+            // commit.
+            EXPECT_FALSE(after->pass_in_parts());
+            EXPECT_EQ(after->get_pass_writes(), writes + 1);
+            ASSERT_EQ(after->get_entry_id(id)->get_var_value("Reviewed", false), "yes");
+            ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        } else {
+            ASSERT_TRUE(after->pass_in_parts());
+            EXPECT_EQ(after->get_pass_writes(), writes) << "the commit ran the phases";
+            EXPECT_EQ(run_parts(*after), Zizev::C_PassParts);
+            EXPECT_FALSE(after->pass_in_parts());
+            EXPECT_EQ(after->get_pass_writes(), writes + 1);
+        }
+        const std::string expected = state(*before);
+        const std::string actual = state(*after);
+        EXPECT_EQ(EntryStateDigest::of(*before, EntryStateDigest::E_WithoutStamps),
+                  EntryStateDigest::of(*after, EntryStateDigest::E_WithoutStamps))
+            << first_difference(expected, actual);
+        EXPECT_EQ(OmInPlaceDigest::of(*before), OmInPlaceDigest::of(*after));
+        // The window's update after the parts finds nothing to do.
+        const std::uint64_t settled = after->get_pass_writes();
+        ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        EXPECT_EQ(after->get_pass_writes(), settled);
+    }
+}
+
+// What comes between two parts: a change, an edit opened and undone, or a
+// pass asked for. Each ends in what the passes in the commits leave.
+TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
+{
+    ProjectShape shape;
+    shape.open_tasks = 200;
+    shape.resources = 3;
+    shape.lookahead = "6 months";
+    shape.entered_dates = true;
+    m_before = planned(shape);
+    m_after = planned(shape);
+    Zizev* before = m_before.get();
+    Zizev* after = m_after.get();
+    after->set_parts_driven(true, 0);
+    const Picks k = picks(*after);
+    struct Between {
+        const char* name;
+        int partsFirst;
+        // What happens on the project after the first parts; `pass` runs
+        // the rest of the pass as the case has it.
+        std::function<void(Zizev&, bool inParts)> meanwhile;
+    };
+    const int other = k.open[7];
+    const Between cases[] = {
+        {"another task changed without an editor", 3,
+         [&](Zizev& p, bool) {
+             RirizEntry* e = p.get_entry_id(other);
+             e->edit_priority().set_priority(90);
+             e->mark_changed(OM_CHANGELOC, true);
+         }},
+        {"an edit opened and undone", 5,
+         [&](Zizev& p, bool inParts) {
+             ASSERT_EQ(p.edit_object(other, false, -1), OmErrC_ok);
+             if (inParts) {
+                 bool done = false;
+                 int waitMs = 0;
+                 ASSERT_EQ(p.run_pass_part(done, waitMs), OmErrC_ok);
+                 EXPECT_FALSE(done);
+                 EXPECT_GT(waitMs, 0) << "the parts ran on beside an open edit";
+             }
+             p.get_entry_id(other)->edit_due().set_duration_orig(hours(9));
+             ASSERT_EQ(p.revert_object(other), OmErrC_ok);
+         }},
+        {"a pass asked for", 2,
+         [&](Zizev& p, bool inParts) {
+             ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+             EXPECT_FALSE(p.pass_in_parts());
+             (void)inParts;
+         }},
+    };
+    int hoursNow = 2;
+    for (const Between& c : cases) {
+        SCOPED_TRACE(c.name);
+        hoursNow += 1;
+        const int id = k.open[2];
+        const int pass = Zizev::get_pass_number();
+        const auto edit = [&](Zizev& p) {
+            Zizev::set_pass_number(pass);
+            ASSERT_EQ(p.edit_object(id, false, -1), OmErrC_ok);
+            RirizEntry* e = p.get_entry_id(id);
+            e->edit_due().set_duration_orig(hours(hoursNow));
+            e->mark_changed(OM_CHANGELOC, true);
+        };
+        edit(*before);
+        ASSERT_EQ(before->commit_object(id, "Edit Entry"), OmErrC_ok);
+        c.meanwhile(*before, false);
+        ASSERT_EQ(before->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+
+        edit(*after);
+        after->pass_commit_in_parts(id);
+        ASSERT_EQ(after->commit_object(id, "Edit Entry"), OmErrC_ok);
+        after->pass_commit_in_parts(-1);
+        for (int i = 0; i < c.partsFirst; ++i) {
+            bool done = false;
+            int waitMs = 0;
+            ASSERT_EQ(after->run_pass_part(done, waitMs), OmErrC_ok);
+            ASSERT_FALSE(done);
+        }
+        c.meanwhile(*after, true);
+        if (after->pass_in_parts()) {
+            // Begun again from the change: every part once more.
+            EXPECT_EQ(run_parts(*after), Zizev::C_PassParts);
+        }
+        ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        const std::string expected = state(*before);
+        const std::string actual = state(*after);
+        EXPECT_EQ(EntryStateDigest::of(*before, EntryStateDigest::E_WithoutStamps),
+                  EntryStateDigest::of(*after, EntryStateDigest::E_WithoutStamps))
+            << first_difference(expected, actual);
+        EXPECT_EQ(OmInPlaceDigest::of(*before), OmInPlaceDigest::of(*after));
     }
 }
 

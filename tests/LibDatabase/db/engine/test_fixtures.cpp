@@ -171,7 +171,7 @@ TEST_F(DbFixtures, AnUnknownRecordIsNamedWithItsLineAndTheCopiesToOpen)
     const std::string told = omuserinfo_get();
     EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
     EXPECT_NE(told.find("The damage is in a record of a kind this program does not know "
-                        "(OmDTransactionX) with id 77 that starts on line " +
+                        "with id 77 that starts on line " +
                         std::to_string(line + 1) + "."),
               std::string::npos)
         << told;

@@ -387,7 +387,8 @@ TEST_F(SpecApply, ChildBaseSpecUseAndReferences)
 
 // Only values are offered: a variable whose spec text never expanded, and a
 // system value its object does not know (which reads as the reference
-// itself), offer nothing; an expanded one offers its value.
+// itself), offer nothing; an expanded one offers its value, and so does a
+// prompt still holding its first value.
 TEST_F(SpecApply, ValueLists)
 {
     add_spec("Person", "$<Name> = init();\n");
@@ -395,6 +396,7 @@ TEST_F(SpecApply, ValueLists)
     add_spec("Pet", "$<Name> = init();\n");
     add_spec("Robot", "$<Name> = eval(\"$<Maker>\");\n");
     add_spec("Droid", "$<Name> = eval(\"R2\");\n");
+    add_spec("Visit", "$<Room> = prompt();\n");
     ASSERT_EQ(resolve_and_apply(), OmErrC_ok);
     const std::vector<std::pair<const char*, const char*>> objects = {
         {"Person", "bob"}, {"Pupil", " Ann "}, {"Pet", "rex"}, {"Person", ""}, {"Pupil", "bob"}};
@@ -403,6 +405,14 @@ TEST_F(SpecApply, ValueLists)
     }
     add("Robot");
     add("Droid");
+    add("Visit")->set_var_value("Room", "Lab", false);
+    // Prompts that still hold their first value: a plain text, and a text
+    // that only its expansion would turn into a value.
+    for (const char* first : {"Hall", "$<Maker> desk"}) {
+        add("")->add_var(new OmVariable(
+            OmVarSpec("Room", first, false, true, false, false, false, OmVarSpec::E_None, ""),
+            first, false));
+    }
     OmDBObject* bare = add("");
     bare->add_var(new OmVariable(
         OmVarSpec("Name", "", false, false, true, false, false, OmVarSpec::E_None, ""), "", true));
@@ -411,6 +421,8 @@ TEST_F(SpecApply, ValueLists)
     std::vector<std::string> values{"stale"};
     ASSERT_EQ(m_db.get_var_values("Name", values), OmErrC_ok);
     EXPECT_EQ(values, (std::vector<std::string>{"bob", "Ann", "rex", "R2"}));
+    ASSERT_EQ(m_db.get_var_values("Room", values), OmErrC_ok);
+    EXPECT_EQ(values, (std::vector<std::string>{"Lab", "Hall"}));
 
     struct Case {
         const char* param;

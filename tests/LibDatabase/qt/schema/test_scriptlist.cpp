@@ -1,5 +1,6 @@
 // The script panel of an object, the "Global Scripts" dialog, and the
 // database window's hooks that open the schema dialog and the script editor.
+#include "common/omuserevents.h"
 #include "schemafixture.h"
 
 #include "LibDatabase/db/objects/omdbnatives.h"
@@ -12,6 +13,8 @@
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 using namespace schematest;
 
@@ -66,8 +69,10 @@ TEST_F(ScriptList, ListsTheObjectsAndTheSpecsScripts)
     EXPECT_EQ(none.specScriptList->topLevelItemCount(), 0) << "no spec, no system scripts";
 
     // No selection: edit and delete do nothing; add opens a new script.
-    l.on_editScriptButton_pressed();
-    l.on_deleteScriptButton_pressed();
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l, omtest::C_EventWaitMs));
+    QTest::mouseClick(l.editScriptButton, Qt::LeftButton);
+    QTest::mouseClick(l.deleteScriptButton, Qt::LeftButton);
     settle();
     EXPECT_TRUE(OmWidgetMgrQt::test_log().empty());
     answer_dialog(OmErrC_ok, [](OmDialogQt& dialog) {
@@ -76,13 +81,14 @@ TEST_F(ScriptList, ListsTheObjectsAndTheSpecsScripts)
         e.shortcutField->setText("A");
         e.scriptField->setPlainText("var a;");
     });
-    l.on_addScriptButton_pressed();
+    QTest::mouseClick(l.addScriptButton, Qt::LeftButton);
     EXPECT_EQ(user_rows(l), (std::vector<std::string>{"Mine|", "Added|A"}));
     // Activating a system script opens it read only; it stays as it was.
     answer_dialog(OmErrC_ok, [](OmDialogQt& dialog) {
         EXPECT_FALSE(dynamic_cast<OmScriptEditQt&>(dialog).is_editable());
     });
-    l.spec_id_activated(0);
+    QTreeWidgetItem* system = l.specScriptList->topLevelItem(0);
+    omtest::double_click(l.specScriptList, l.specScriptList->visualItemRect(system).center());
     EXPECT_EQ(spec.get_script_no(0)->get_script(), "var c;");
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
 }
@@ -95,14 +101,19 @@ TEST_F(ScriptList, DeleteAsksAndMarksTheChange)
     OmScriptListQt l;
     ASSERT_EQ(l.initialise(m_db, *item), OmErrC_ok);
     ASSERT_EQ(l.update_display(), OmErrC_ok);
-    l.userScriptList->m_selected.add(0, -1, -1);
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l, omtest::C_EventWaitMs));
+    QTreeWidgetItem* only = l.userScriptList->topLevelItem(0);
+    ASSERT_NE(only, nullptr);
+    QTest::mouseClick(l.userScriptList->viewport(), Qt::LeftButton, {},
+                      l.userScriptList->visualItemRect(only).center());
     answer(OmMessageBox::C_No);
-    l.on_deleteScriptButton_pressed();
+    QTest::mouseClick(l.deleteScriptButton, Qt::LeftButton);
     settle();
     EXPECT_EQ(last_message(), "Are you sure you want to delete this script.");
     EXPECT_EQ(item->get_nscripts(), 1);
     answer(OmMessageBox::C_Yes);
-    l.on_deleteScriptButton_pressed();
+    QTest::mouseClick(l.deleteScriptButton, Qt::LeftButton);
     settle();
     EXPECT_EQ(item->get_nscripts(), 0);
     EXPECT_EQ(l.userScriptList->topLevelItemCount(), 0);

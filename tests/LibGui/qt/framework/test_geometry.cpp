@@ -14,7 +14,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -78,7 +81,8 @@ TEST_F(GeometryTest, ClampedToTheScreen)
     };
     const Case cases[] = {
         {"fits", 10, 20, 100, 50, QPoint(10, 20), QSize(100, 50)},
-        {"too wide", 10, 20, avail.width() + 500, 50, QPoint(0, 20), QSize(avail.width(), 50)},
+        // Narrower than the screen by the window manager's frame.
+        {"too wide", 10, 20, avail.width() + 500, 50, QPoint(0, 20), QSize(-1, 50)},
         {"negative x", -10, 20, 100, 50, QPoint(0, 20), QSize(100, 50)},
         {"off the bottom", 10, avail.height() - 10, 100, 50, QPoint(10, 0), QSize(100, 50)},
     };
@@ -91,7 +95,13 @@ TEST_F(GeometryTest, ClampedToTheScreen)
         w.setObjectName("Clamp");
         OmWindowQt::restore_geometry(w);
         EXPECT_EQ(w.pos(), c.pos) << c.note;
-        EXPECT_EQ(w.size(), c.size) << c.note;
+        if (c.size.width() < 0) {
+            EXPECT_LT(w.width(), avail.width()) << c.note;
+            EXPECT_GT(w.width(), avail.width() - 40) << c.note;
+            EXPECT_EQ(w.height(), c.size.height()) << c.note;
+        } else {
+            EXPECT_EQ(w.size(), c.size) << c.note;
+        }
     }
     // Stored maximised: the window opens maximised, the size is not applied.
     set("Clamp.max", "1");
@@ -101,6 +111,45 @@ TEST_F(GeometryTest, ClampedToTheScreen)
     OmWindowQt::restore_geometry(m);
     EXPECT_TRUE(m.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(m.size(), QSize(77, 66));
+}
+
+// With nothing stored a window opens at its design size where the screen
+// holds it, frame and all; a larger one fits the screen's available area.
+TEST_F(GeometryTest, AWindowLargerThanItsScreenFitsIt)
+{
+    QWidget probe;
+    const QRect avail = QApplication::desktop()->availableGeometry(&probe);
+    struct Case {
+        const char* note;
+        QSize design;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"fits", QSize(avail.width() / 2, avail.height() / 2), true},
+        {"too wide", QSize(avail.width() + 151, avail.height() / 2), false},
+        {"too high", QSize(avail.width() / 2, avail.height() + 2), false},
+        {"just the screen, no room for the frame", avail.size(), false},
+    };
+    for (const Case& c : cases) {
+        QWidget w;
+        w.setObjectName("Fresh");
+        w.resize(c.design);
+        ASSERT_EQ(OmWindowQt::restore_geometry(w), OmErrC_ok);
+        if (c.keeps) {
+            EXPECT_EQ(w.size(), c.design) << c.note;
+            continue;
+        }
+        EXPECT_LT(w.width(), avail.width()) << c.note;
+        EXPECT_LT(w.height(), avail.height()) << c.note;
+        EXPECT_GT(w.width(), std::min(c.design.width(), avail.width()) - 60) << c.note;
+        EXPECT_GT(w.height(), std::min(c.design.height(), avail.height()) - 60) << c.note;
+        // Shown, framed or not, it lies on the screen.
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        OmWindowQt::fit_to_screen(w);
+        EXPECT_LE(w.frameGeometry().width(), avail.width()) << c.note;
+        EXPECT_LE(w.frameGeometry().height(), avail.height()) << c.note;
+    }
 }
 
 TEST_F(GeometryTest, UnchangedWritesNothingAndTheFileStaysPrivate)

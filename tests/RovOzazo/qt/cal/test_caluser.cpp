@@ -11,7 +11,6 @@
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omdateselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
-#include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
 
 #include <QApplication>
@@ -21,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -136,7 +137,11 @@ TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
     for (const char* name : {"mButtonBox", "genderFrame", "weightFrame", "scrollArea"}) {
         EXPECT_NE(d.findChild<QWidget*>(name), nullptr) << name;
     }
-    EXPECT_TRUE(ui.mButtonBox->isHidden()) << "the top row is for touch screens";
+    auto* top = d.findChild<QWidget*>("mButtonBox");
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isHidden()) << "the top row is for touch screens";
+    auto* scroll = ui.activityTab->findChild<QScrollArea*>("scrollArea");
+    ASSERT_NE(scroll, nullptr);
     QTabBar* bar = ui.tabWidget->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const int needs = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
@@ -160,13 +165,25 @@ TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
     EXPECT_EQ(descriptions, 5);
     // The last activity, scrolled to and clicked.
     QRadioButton* heavy = ui.activity[4];
-    ui.scrollArea->ensureWidgetVisible(heavy);
+    scroll->ensureWidgetVisible(heavy);
     QApplication::processEvents();
-    const QRect shown = ui.scrollArea->viewport()->rect();
-    const QRect at(heavy->mapTo(ui.scrollArea->viewport(), QPoint(0, 0)), heavy->size());
+    const QRect shown = scroll->viewport()->rect();
+    const QRect at(heavy->mapTo(scroll->viewport(), QPoint(0, 0)), heavy->size());
     ASSERT_TRUE(shown.contains(at.center()));
     QTest::mouseClick(heavy, Qt::LeftButton, Qt::NoModifier, QPoint(8, heavy->height() / 2));
     EXPECT_TRUE(heavy->isChecked());
+    // Scrolled to the end, the last description shows whole.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    for (const QLabel* label : labels) {
+        const QRect place(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+        if (label->text().startsWith("Heavy work")) {
+            EXPECT_LE(place.bottom(), scroll->viewport()->rect().bottom())
+                << "cut off at the foot of the scrolled page";
+            EXPECT_LE(label->mapTo(label->parentWidget(), QPoint(0, label->height())).y(),
+                      label->parentWidget()->height());
+        }
+    }
     grab(d, "caluser_active_15px");
 }
 

@@ -16,6 +16,8 @@
 #include "RovOzazo/qt/omdpersonlistqt.h"
 
 #include <QFrame>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 namespace
 {
@@ -43,11 +45,19 @@ protected:
     {
         return list.buttonBox->findChild<OmLineEditQt*>();
     }
+    // A click on the person's row, as the user picks one.
     static void choose(OmDPersonListQt& list, int id)
     {
-        list.personList->m_selected.clear();
-        list.personList->m_selected.add(OmId(id));
-        list.on_personList_idSelected();
+        OmTreeWidgetQt* tree = list.personList;
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItem* r : tree->get_all_items()) {
+            if (row == nullptr && tree->get_item_id(r).m_id == id) {
+                row = r;
+            }
+        }
+        ASSERT_NE(row, nullptr) << id;
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
     }
     OmSlotQt chosen_slot() { return OmSlotQt(&m_recorder, "1chosen(OmId)"); }
     // Opens the list in select mode and acts on it while it runs.

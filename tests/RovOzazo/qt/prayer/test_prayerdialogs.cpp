@@ -28,8 +28,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <string>
@@ -446,14 +449,24 @@ TEST_F(PrayerDialogsTest, GroupPrayerOrderClicksAndClose)
         EXPECT_EQ(buttons_with_tip(dialog, "Finished praying.").size(), 1u);
         grab(dialog, "prayer_group_order");
 
-        dialog.prayerList->m_selected.clear();
-        dialog.prayerList->m_selected.add(OmId(health->get_id(), -1, -1));
-        dialog.on_prayerList_idColSelected(0);
-        EXPECT_EQ(log_count("OmDPrayerPrayQt"), 0) << "the tick column opens nothing";
+        // A click on the prayer's text opens it to pray at its place; one in
+        // the tick column opens nothing.
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, omtest::C_EventWaitMs));
+        OmTreeWidgetQt& list = *dialog.prayerList;
+        QTreeWidgetItem* row = list.get_item(OmId(health->get_id(), -1, -1));
+        ASSERT_NE(row, nullptr);
+        list.scrollToItem(row);
+        const auto at = [&](int column) {
+            return QPoint(list.header()->sectionViewportPosition(column) + 8,
+                          list.visualItemRect(row).center().y());
+        };
         answer_dialog<OmDPrayerPrayQt>(
             OmErrC_okCancel, [&](OmDPrayerPrayQt& pray) { EXPECT_EQ(pray.get_index(), 2); });
-        dialog.on_prayerList_idColSelected(1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(1));
         EXPECT_EQ(log_count("OmDPrayerPrayQt"), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(0));
+        EXPECT_EQ(log_count("OmDPrayerPrayQt"), 1) << "the tick column opens nothing";
 
         // Ticking records the prayer with its type's maximum score.
         dialog.checkbox_checked(rain->get_id(), true);

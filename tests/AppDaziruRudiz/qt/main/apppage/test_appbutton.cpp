@@ -5,6 +5,7 @@
 
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "LibDatabase/qt/setup/omapppageqt.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 
 #include <QFrame>
 #include <QLayout>
@@ -63,4 +64,38 @@ TEST_F(CommandsFixture, ApplicationButtonOpensThePageWithTheWindowsEntries)
             return w->get_main_tab()->currentWidget() == static_cast<QWidget*>(w->get_timesheet());
         },
         omtest::C_EventWaitMs));
+}
+
+// Without a stored query the page's Query entry says so, and how to make
+// one, instead of opening an empty list.
+TEST_F(CommandsFixture, QueryOnThePageWithoutQueriesSaysHowToMakeOne)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->edit_database()->get_nqueries(), 0);
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        auto& page = dynamic_cast<OmAppPageQt&>(d);
+        for (auto* b : page.rightList->findChildren<QPushButton*>()) {
+            if (b->text() == "&Query") {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Query entry";
+    };
+    OmWidgetMgrQt::script(look);
+    OmWidgetMgrQt::Answer ok;
+    ok.kind = OmWidgetMgrQt::E_ModalMessage;
+    ok.result = 1;
+    OmWidgetMgrQt::script(ok);
+    const std::size_t before = om_messagebox_test_messages().size();
+    QTest::mouseClick(w->findChild<QPushButton*>("appButton"), Qt::LeftButton);
+    ASSERT_TRUE(omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; }))
+        << asked();
+    ASSERT_GT(om_messagebox_test_messages().size(), before) << asked();
+    const std::string said = om_messagebox_test_messages().back();
+    EXPECT_NE(said.find("no stored queries"), std::string::npos) << said;
+    EXPECT_NE(said.find("DB Schema"), std::string::npos) << said;
+    EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Query");
 }

@@ -17,10 +17,12 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -195,24 +197,31 @@ TEST_F(ChecklistTest, FindPreferencesAboutAndHelp)
     // Tab (Ctrl+Shift+W) removes.
     EXPECT_EQ(action(*w, "actionFind")->shortcut(), QKeySequence("Ctrl+F"));
     const int beta = entry(*w, "Beta")->get_id();
-    action(*w, "actionFind")->trigger();
+    // The keys and clicks a user makes, in the active window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, omtest::C_EventWaitMs));
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
     OmSearchFieldQt* search = w->get_search_field();
     ASSERT_TRUE(search != nullptr && search->isVisible());
-    search->searchField->setText("Bet");
-    search->on_searchButton_pressed();
+    search->searchField->setFocus();
+    QTest::keyClicks(search->searchField, "Bet");
+    QTest::keyClick(search->searchField, Qt::Key_Return);
     ASSERT_EQ(w->get_selected().size(), 1) << asked();
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
     QTabWidget* tabs = w->get_main_tab();
     const int fixed = tabs->count();
-    search->tabCheckBox->setChecked(true);
-    search->on_searchButton_pressed();
+    QTest::mouseClick(search->tabCheckBox, Qt::LeftButton);
+    ASSERT_TRUE(search->tabCheckBox->isChecked());
+    QTest::mouseClick(search->searchButton, Qt::LeftButton);
     ASSERT_EQ(tabs->count(), fixed + 1);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Bet");
     omtest::shoot(*w, "checklist_find");
     EXPECT_EQ(action(*w, "actionCloseTab")->shortcut(), QKeySequence("Ctrl+Shift+W"));
-    action(*w, "actionCloseTab")->trigger();
+    focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(omtest::wait_until([&] { return tabs->count() == fixed; }));
-    search->on_closeButton_pressed();
+    QTest::mouseClick(search->closeButton, Qt::LeftButton);
 
     // Preferences: eight fields, then the notification, properties, locale
     // and file pages; Cancel changes nothing.

@@ -3,11 +3,13 @@
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
+#include "AppDaziruRudiz/qt/entry/propertiesqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "LibCore/application/omscreenhooks.h"
+#include "LibCore/error/omerrorhooks.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -110,13 +113,13 @@ TEST_F(ToolsCommandsTest, FindSelectsThePickedEntry)
     OmSearchFieldQt* search = w->get_search_field();
     ASSERT_NE(search, nullptr);
     search->searchField->setText("Beta");
-    search->on_searchButton_pressed();
+    QTest::mouseClick(search->searchButton, Qt::LeftButton);
     ASSERT_EQ(w->get_selected().size(), 1) << asked();
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
 
     // A text that finds nothing leaves the selection alone.
     search->searchField->setText("Nothing like it");
-    search->on_searchButton_pressed();
+    QTest::mouseClick(search->searchButton, Qt::LeftButton);
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActFind), OmErrC_ok);
     ASSERT_EQ(w->get_selected().size(), 1);
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
@@ -245,6 +248,68 @@ TEST_F(ToolsCommandsTest, PreferencesOffersItsSettingsAndCancelKeepsThem)
     // Settings, notifications, properties, locale and the file pages.
     EXPECT_GE(pages, 5);
     EXPECT_EQ(omparam()->get_system_value("PlanDays"), "7");
+}
+
+// A refused value on the Preferences is told in the user's words when Ok is
+// clicked, as a warning whose Ok leaves the program running, and the dialog
+// stays open for it to be mended; nothing is stored.
+TEST_F(ToolsCommandsTest, RefusedPreferencesAreToldAndTheDialogStays)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* hours;
+        const char* lookahead;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"many", "", "The work hours \"many\" are not a number of hours above 0 and at most 24."},
+        {"8", "-3 weeks",
+         "The look-ahead \"-3 weeks\" is not a period ahead of at most ten years, such as "
+         "\"3 months\" or \"1 year\". Leave it empty to plan only when asked."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        const double hours = project(*w).get_settings().get_workhours();
+        const std::string lookahead = project(*w).get_settings().get_lookahead();
+        std::vector<std::string> shown;
+        bool ends_program = false;
+        bool stayed = false;
+        const auto saved = om_error_hooks().error_dialog;
+        const bool ui = get_omerror()->get_errorui();
+        get_omerror()->set_errorui(true);
+        om_error_hooks().error_dialog = [&](const OmErrDetails& record, int threshold) {
+            shown.push_back(record.get_details(OmErrAsp_User));
+            ends_program = ends_program || record.get_severity() >= threshold;
+            return static_cast<int>(OmErrC_ok);
+        };
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+            auto& settings = dynamic_cast<OmSettingsQt&>(d);
+            auto* page = settings.findChild<PropertiesQt*>();
+            ASSERT_NE(page, nullptr);
+            page->workHoursField->clear();
+            QTest::keyClicks(page->workHoursField, c.hours);
+            page->lookaheadField->clear();
+            QTest::keyClicks(page->lookaheadField, c.lookahead);
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : settings.findChildren<QPushButton*>()) {
+                if (b->text() == "Ok") {
+                    ok = b;
+                }
+            }
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            stayed = !settings.is_closing();
+        });
+        action(*w, "actionPreferences")->trigger();
+        om_error_hooks().error_dialog = saved;
+        get_omerror()->set_errorui(ui);
+        EXPECT_EQ(shown, std::vector<std::string>{c.told}) << asked();
+        EXPECT_FALSE(ends_program) << "Ok on the warning would end the program";
+        EXPECT_TRUE(stayed) << "the refused value closed the dialog";
+        EXPECT_DOUBLE_EQ(project(*w).get_settings().get_workhours(), hours);
+        EXPECT_EQ(project(*w).get_settings().get_lookahead(), lookahead);
+    }
 }
 
 // The help button gives the manual the page of the view on show and opens

@@ -13,8 +13,14 @@
 #include "LibGui/qt/widgets/ombuttonqt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <vector>
 
 namespace
 {
@@ -294,6 +300,48 @@ TEST_F(WindowFormTest, ViewsOpenTheEditorOnTheirEntries)
     QApplication::processEvents();
     EXPECT_EQ(m_edited, (std::vector<std::string>{"Beta"})) << asked();
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
+}
+
+} // namespace
+
+namespace
+{
+
+// Opened on a screen smaller than its design size of 1431 x 743 (the test
+// screen is smaller still), the window fits the screen's available area,
+// and the plan's done/pending button, the utility menu button and the
+// details pane's Close show inside it.
+TEST_F(WindowFormTest, TheWindowFitsASmallScreen)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QRect avail = QApplication::desktop()->availableGeometry(w);
+    ASSERT_LT(avail.width(), 1431) << "a screen that holds the design size";
+    EXPECT_LE(w->frameGeometry().width(), avail.width());
+    EXPECT_LE(w->frameGeometry().height(), avail.height());
+    QApplication::processEvents();
+    QWidget* calc = w->get_calc_button();
+    std::vector<QWidget*> shown = {w->findChild<QWidget*>("appButton"), calc};
+    // The details pane shows only beside a window of 1000 pixels or more.
+    if (w->details_shown()) {
+        QWidget* closeDetails = nullptr;
+        for (QPushButton* b :
+             w->findChild<QWidget*>("detailsPane")->parentWidget()->findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Close") {
+                closeDetails = b;
+            }
+        }
+        shown.push_back(closeDetails);
+    }
+    for (QWidget* one : shown) {
+        ASSERT_NE(one, nullptr);
+        const QRect at(one->mapTo(w, QPoint(0, 0)), one->size());
+        EXPECT_TRUE(w->rect().contains(at))
+            << one->objectName().toStdString() << " at " << at.x() << "," << at.y() << " of "
+            << w->width() << " x " << w->height();
+    }
+    shoot(*w, "planner_small_screen");
 }
 
 } // namespace

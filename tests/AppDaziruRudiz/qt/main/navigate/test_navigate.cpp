@@ -11,14 +11,17 @@
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omtableviewqt.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 namespace
@@ -381,7 +384,7 @@ TEST_F(NavigateTest, CloseTabAndSearchResultTabs)
     search->tabCheckBox->setChecked(true);
     for (const char* text : {"Alp", "Bet"}) {
         search->searchField->setText(text);
-        search->on_searchButton_pressed();
+        QTest::mouseClick(search->searchButton, Qt::LeftButton);
         auto* results = dynamic_cast<OmQueryResultQt*>(tabs->currentWidget());
         ASSERT_NE(results, nullptr) << text << "\n" << error_text();
         EXPECT_EQ(tabs->tabText(tabs->currentIndex()).toStdString(), text);
@@ -393,7 +396,10 @@ TEST_F(NavigateTest, CloseTabAndSearchResultTabs)
     auto* results = dynamic_cast<OmQueryResultQt*>(tabs->currentWidget());
     ASSERT_NE(results, nullptr);
     OmIdList beta = ids({entry(*w, "Beta")->get_id()});
-    Q_EMIT results->idsSelected(beta);
+    OmTableViewQt* table = results->get_table();
+    ASSERT_GT(table->model()->rowCount(), 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
     EXPECT_EQ(w->get_selected().first_id(), beta.first_id());
     shoot(*w, "navigate_search_tabs");
 

@@ -15,8 +15,11 @@
 #include "AppDaziruRudiz/qt/viewsfixture.h"
 #include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
@@ -26,6 +29,9 @@
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -35,12 +41,15 @@
 #include "common/omtestutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -338,6 +347,122 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_FALSE(rows.first()->text(1).isEmpty());
     shoot(*w, "recalc_loaded_turn_later");
+}
+
+// Return in the entry editor: the window draws the edit, and the pass over
+// the project follows in turns of its own, the button showing a pass to come
+// meanwhile; then the window takes the results in and the plan follows.
+// Escape on an editor left untouched draws nothing again.
+TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsNothing)
+{
+    RirizMainQt* w = open(project_file(40));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    // A project this small would have its pass in the commit.
+    p.set_parts_driven(true, 0);
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    RirizEntry* task = nullptr;
+    for (int i = 0; i < p.get_nentries() && task == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 6") {
+            task = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(task, nullptr);
+    OmIdList ids;
+    ids.add(OmId(task->get_id(), -1, -1));
+    w->set_selected(ids);
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const std::uint64_t planBefore = OmInPlaceDigest::of(p);
+
+    // The keys of a user in the editor's duration field.
+    const auto keys_in_editor = [&](const std::function<void(QWidget&)>& type) {
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            QCoreApplication::processEvents();
+            ASSERT_NE(ed.get_details(), nullptr);
+            OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
+            ASSERT_NE(item, nullptr);
+            QWidget* field = item->get_widget();
+            ASSERT_NE(field, nullptr);
+            QApplication::setActiveWindow(&ed);
+            QTest::mouseClick(field, Qt::LeftButton);
+            type(*field);
+            EXPECT_TRUE(ed.is_closing()) << "the key did not end the editor";
+        });
+        ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    };
+
+    // No plan comes back meanwhile: the values after the parts are compared
+    // with a whole pass's over the same plan.
+    p.pause_background(true);
+    const std::uint64_t writes = p.get_pass_writes();
+    const long redraws = w->get_redraws();
+    keys_in_editor([](QWidget& field) {
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field, "7:00");
+        QTest::keyClick(&field, Qt::Key_Return);
+    });
+    EXPECT_EQ(task->get_due().get_duration_orig(), hours(7));
+    ASSERT_TRUE(p.pass_in_parts()) << "the commit ran the pass";
+    EXPECT_EQ(p.get_pass_writes(), writes);
+    // Turn by turn: the first redraw comes while the pass is still to run,
+    // and the button never says there is nothing to do before it ended.
+    int turns = 0;
+    bool drawnFirst = false;
+    int doneWhileRunning = 0;
+    long redrawsAtEnd = -1;
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ++turns;
+        if (w->get_redraws() != redraws && redrawsAtEnd < 0) {
+            drawnFirst = drawnFirst || p.pass_in_parts();
+        }
+        if (p.pass_in_parts()) {
+            doneWhileRunning += w->shown_calc_state() == 0 ? 1 : 0;
+        } else if (redrawsAtEnd < 0) {
+            redrawsAtEnd = w->get_redraws();
+        }
+        return !p.pass_in_parts() && p.get_pass_writes() > writes;
+    }));
+    EXPECT_TRUE(drawnFirst) << "the window drew the edit only after the pass";
+    EXPECT_EQ(doneWhileRunning, 0);
+    EXPECT_GE(turns, 2) << "the pass ran in the turn of the key";
+    const auto rows = tree->findItems("task 6", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    // What the parts left is what a whole pass works out again.
+    std::ostringstream parted;
+    EntryStateDigest::write(parted, p, EntryStateDigest::E_WithoutStamps);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    std::ostringstream whole;
+    EntryStateDigest::write(whole, p, EntryStateDigest::E_WithoutStamps);
+    EXPECT_EQ(parted.str(), whole.str());
+    p.pause_background(false);
+    // The plan follows the edit.
+    expect_planned_again(*w, planBefore, "seven hours");
+    shoot(*w, "recalc_edit_in_parts");
+
+    // Escape on the editor, nothing changed: no redraw, nothing edited.
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents();
+        return w->shown_calc_state() == 0 && !p.pass_in_parts();
+    }));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    // A plan loaded last is drawn in a turn of its own: drawn now.
+    w->refresh();
+    QCoreApplication::processEvents();
+    const long update = p.get_last_db_update();
+    keys_in_editor([&](QWidget& field) { QTest::keyClick(&field, Qt::Key_Escape); });
+    // The editor's end reaches the window in a later turn.
+    const long before = w->get_redraws();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(p.get_last_db_update(), update);
+    EXPECT_EQ(w->get_redraws(), before) << "the end of an editor that changed nothing drew again";
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
@@ -681,6 +806,285 @@ TEST_F(WindowRecalcTest, AHolidayFromTheResourcesListIsPlannedWithinSeconds)
     EXPECT_EQ(title, "Resource Calendar - Default Calendar (everyone)");
     ASSERT_EQ(p.get_calendar().get_nentries(), 1);
 
+    expect_planned_again(*w, was, "the holiday");
+}
+
+// An edit discarded while the plan of the edit before it is still coming:
+// the second editor opened at once (the copy for the thread still being
+// written), once the thread's result is back but not yet loaded, and once
+// the plan is in; opened by Ctrl+E in the tree or by the details pane's
+// Edit. Escape, then Yes: the title stays as it was, the first edit is
+// planned, the button says nothing is to do only once it is, and the keys
+// are in the tree again: Down moves on and Ctrl+E opens the editor.
+TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndTheKeysInTheTree)
+{
+    // The sample a new file starts with, as the user meets it.
+    const std::string file = m_dir.filePath("Sample.omp").toStdString();
+    {
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        Zizev sample;
+        ASSERT_EQ(sample.create(file, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(ProjectSample::fill(sample), OmErrC_ok) << last_raised().text;
+        add_resource(sample, "ann");
+        sample.edit_settings().set_issetup(true);
+        ASSERT_EQ(sample.save(true, true, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(sample.unload(), OmErrC_ok);
+    }
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto folders = tree->findItems(QString::fromStdString(ProjectSample::C_TaskFolder),
+                                         Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(folders.isEmpty());
+    folders.first()->setExpanded(true);
+    const auto row_of = [&](const std::string& title) {
+        const auto rows = tree->findItems(QString::fromStdString(title),
+                                          Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return rows.isEmpty() ? static_cast<QTreeWidgetItem*>(nullptr) : rows.first();
+    };
+    const auto entry = [&](const std::string& title) {
+        std::vector<RirizEntry*> todo;
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            todo.push_back(p.get_entry_index(i));
+        }
+        while (!todo.empty()) {
+            RirizEntry* e = todo.back();
+            todo.pop_back();
+            if (e->get_summary() == title) {
+                return e;
+            }
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                todo.push_back(e->get_child_no(c));
+            }
+        }
+        return static_cast<RirizEntry*>(nullptr);
+    };
+    const auto pane_edit = [&] {
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->text().remove('&') == "Edit" && b->isVisible()) {
+                return b;
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto field = [](RirizEntryQt& ed, const char* tag) {
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
+        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
+    };
+    // The details pane, with its Edit button, shows beside the views from
+    // the window's design size; the test screen is smaller.
+    w->resize(1431, 743);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QApplication::processEvents();
+        return w->details_shown();
+    }));
+    RirizEntry* planned = entry(ProjectSample::C_FirstTask);
+    ASSERT_NE(planned, nullptr);
+    ASSERT_TRUE(
+        omtest::wait_until([&] { return planned->get_plan().get_predicted().size() > 0; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    // The editor that Edit opens, run in its own modal loop as the program
+    // runs it; `steps` act once its title has the keys.
+    bool opened = false;
+    const auto in_editor = [&](int result,
+                               const std::function<void(RirizEntryQt&, QLineEdit&)>& steps) {
+        opened = false;
+        omtest::answer_dialog<RirizEntryQt>(result, [&opened, steps, field](RirizEntryQt& ed) {
+            opened = true;
+            QTimer::singleShot(0, &ed, [&ed, steps, field] {
+                QLineEdit* title = field(ed, "Title");
+                ASSERT_NE(title, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                ASSERT_TRUE(omtest::wait_until([&] { return title->hasFocus(); }));
+                steps(ed, *title);
+            });
+            QTimer::singleShot(omtest::C_EventWaitMs, &ed, [&ed] {
+                ADD_FAILURE() << "the editor was left open";
+                ed.done(0);
+            });
+            // Shown again, modal this time, as the program shows it.
+            ed.hide();
+            ed.exec();
+        });
+    };
+    enum When { E_AtOnce, E_ResultBack, E_PlanIn };
+    struct Case {
+        const char* note;
+        When when;
+        bool fromPane;
+    };
+    const Case cases[] = {
+        {"at once, Ctrl+E", E_AtOnce, false},
+        {"at once, the pane's Edit", E_AtOnce, true},
+        {"the result back, not loaded", E_ResultBack, false},
+        {"the plan in", E_PlanIn, false},
+    };
+    int hours = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string title = ProjectSample::C_FirstTask;
+        RirizEntry* task = entry(title);
+        ASSERT_TRUE(omtest::wait_until([&] { return row_of(title) != nullptr; }));
+        QTreeWidgetItem* row = row_of(title);
+        ASSERT_TRUE(task != nullptr && row != nullptr);
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(row).center());
+        ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }));
+        ASSERT_TRUE(w->get_selected().size() == 1 &&
+                    w->get_selected().first().m_id == task->get_id());
+        // The offscreen platform, like a window manager that leaves the
+        // keys with no window once an editor has gone, activates nothing by
+        // itself: the window must take them back.
+        const auto open_editor = [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            if (c.fromPane) {
+                QPushButton* edit = pane_edit();
+                ASSERT_NE(edit, nullptr);
+                QTest::mouseClick(edit, Qt::LeftButton);
+            } else {
+                QTest::keyClick(tree, Qt::Key_E, Qt::ControlModifier);
+            }
+            flush_deletes();
+        };
+        const std::uint64_t was = TimeAllocator::digest(p);
+        const std::string duration = std::to_string(++hours) + " Hours";
+        in_editor(OmErrC_ok, [&](RirizEntryQt& ed, QLineEdit&) {
+            QLineEdit* typed = field(ed, "Duration");
+            ASSERT_NE(typed, nullptr);
+            QTest::mouseClick(typed, Qt::LeftButton);
+            typed->selectAll();
+            QTest::keyClicks(typed, QString::fromStdString(duration));
+            QTest::mouseClick(ed.buttonBox->get_ok(), Qt::LeftButton);
+        });
+        open_editor();
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(task->get_due().get_duration_orig().get_as_seconds(), hours * 3600);
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        if (c.when == E_ResultBack) {
+            ASSERT_TRUE(omtest::wait_until(
+                [&] { return !mgr.hand_over_in_progress() && !mgr.has_waiting_text(); }));
+            for (int waited = 0; !mgr.has_background() && waited < omtest::C_EventWaitMs;
+                 waited += 5) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } else if (c.when == E_PlanIn) {
+            expect_planned_again(*w, was, "the first edit");
+        }
+        const std::uint64_t first = TimeAllocator::digest(p);
+        in_editor(OmErrC_okCancel, [&](RirizEntryQt&, QLineEdit& titleField) {
+            QTest::keyClick(&titleField, Qt::Key_End);
+            QTest::keyClicks(&titleField, " W");
+            omtest::answer_message(OmMessageBox::C_Yes);
+            QTest::keyClick(&titleField, Qt::Key_Escape);
+        });
+        open_editor();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(task->get_summary(), title);
+        EXPECT_FALSE(task->is_edited());
+        if (c.when == E_PlanIn) {
+            // Nothing left to plan: the plan stays the one of the first edit.
+            EXPECT_EQ(TimeAllocator::digest(p), first);
+            EXPECT_EQ(first, OmInPlaceDigest::of(p));
+        } else {
+            expect_planned_again(*w, was, "the first edit");
+        }
+        ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+
+        // The keys are in the tree again.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(omtest::wait_until([&] { return tree->hasFocus(); }, 5000))
+            << "the keys are in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "nothing");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(omtest::wait_until([&] {
+            return w->get_selected().size() == 1 &&
+                   w->get_selected().first().m_id != task->get_id();
+        }));
+        opened = false;
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt&) { opened = true; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        flush_deletes();
+        EXPECT_TRUE(opened) << "Ctrl+E in the tree opened no editor";
+        if (!opened) {
+            OmWidgetMgrQt::set_test_mode(true);
+        }
+    }
+}
+
+// Ok on a calendar entry turns the button to pending at once, even where a
+// pass that began while the entry was typed has already said the plan is
+// done, and it stays so until the plan with the entry is in.
+TEST_F(WindowRecalcTest, OkOnACalendarEntryShowsThePlanPendingAtOnce)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    const std::uint64_t was = TimeAllocator::digest(p);
+    const auto done = [&] { return same_icon(button->icon(), ":/images/32/CalculateDone.png"); };
+    const auto pending = [&] {
+        return same_icon(button->icon(), ":/images/32/CalculatePending.png");
+    };
+    const auto click_button = [](const OmButtonBoxQt& box, const QString& tip) {
+        for (QPushButton* b : box.findChildren<QPushButton*>()) {
+            if (b->toolTip().startsWith(tip) || b->text() == tip) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << tip.toStdString();
+    };
+    bool doneBefore = false;
+    bool pendingAtOnce = false;
+    // Tools, Resources, a person, the work-hours button, a new event.
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems("ann", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [&](ResourceCalEntryQt& e) {
+                e.show();
+                // A fortnight off, over the days the tasks are planned on.
+                QTest::keyClicks(e.startField, "28 Dec 2026");
+                QTest::keyClicks(e.endField, "15 Jan 2027");
+                // The pass asked for when the window took the calendar to
+                // change runs while the user types, and the button says
+                // that the plan is done.
+                doneBefore = omtest::wait_until(done, 20000);
+                QTest::mouseClick(e.buttonBox->get_ok(), Qt::LeftButton);
+            });
+            click_button(*hours.buttonBox, "Add a new event");
+            pendingAtOnce = pending();
+            click_button(*hours.buttonBox, "Close");
+        });
+        click_button(*list.buttonBox, "Open the work hours");
+        click_button(*list.buttonBox, "Close");
+    });
+    auto* resources = w->findChild<QAction*>("actionResources");
+    ASSERT_NE(resources, nullptr);
+    resources->trigger();
+    flush_deletes();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    ASSERT_TRUE(doneBefore);
+    EXPECT_TRUE(pendingAtOnce) << "the button showed the plan done over the old plan";
     expect_planned_again(*w, was, "the holiday");
 }
 

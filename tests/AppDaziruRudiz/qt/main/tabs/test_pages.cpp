@@ -77,9 +77,17 @@ TEST_F(PagesTest, SummaryShowsLoadingUntilItHasAProjectThenTheDay)
 }
 
 // The badge reads the day's score without decimals and the status line its
-// headline; the list holds the day's groups under the title "Zizev".
+// headline; the list holds the day's groups under the application's name
+// as the user sees it: "Project", not the word of the code.
 TEST_F(PagesTest, SummaryShowsTheGeneratorsScoreHeadlineAndGroups)
 {
+    // The program runs its windows in Project mode.
+    const Zizev::E_Mode mode = Zizev::get_app_mode();
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    struct Restore {
+        Zizev::E_Mode mode;
+        ~Restore() { Zizev::set_app_mode(mode); }
+    } restore{mode};
     SummaryPageQt page;
     ASSERT_EQ(page.initialise(*m_project, *m_calendars), OmErrC_ok);
     ASSERT_EQ(page.update_display(*m_project, *m_display, RirizQtData::instance(),
@@ -99,7 +107,7 @@ TEST_F(PagesTest, SummaryShowsTheGeneratorsScoreHeadlineAndGroups)
     EXPECT_EQ(page.findChild<QFrame*>("percentFrame")->styleSheet(),
               SummaryPageQt::badge_style(score));
     TaskListQt* list = page.get_tasklist();
-    EXPECT_EQ(list->get_tree()->headerItem()->text(0), "Zizev");
+    EXPECT_EQ(list->get_tree()->headerItem()->text(0), "Project");
     EXPECT_TRUE(list->get_tree()->isColumnHidden(3)) << "no durations on the summary";
     EXPECT_EQ(list->isVisibleTo(&page), groups.size() > 0 || groups.get_nsubsets() > 0);
 }

@@ -23,8 +23,10 @@
 #include "RovOzazo/ririz/cal/omdinputlink.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace caltest
 {
@@ -604,10 +606,15 @@ TEST_F(CalInputEdit, ServingSizeDialogWeighsTheChosenServe)
             hasMl = d.unitsCombo->findText("ml") >= 0;
             EXPECT_EQ(d.serveNameField->get_text(), "Serve") << "an empty name shows Serve";
             if (c.click != nullptr) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, omtest::C_EventWaitMs));
                 for (int r = 0; r < d.serveList->topLevelItemCount(); ++r) {
                     QTreeWidgetItem* row = d.serveList->topLevelItem(r);
                     if (row->text(1) == c.click) {
-                        d.on_serveList_itemClicked(row, 1);
+                        d.serveList->scrollToItem(row);
+                        const QRect cell = d.serveList->visualItemRect(row);
+                        const int x = d.serveList->header()->sectionViewportPosition(1) + 5;
+                        QTest::mouseClick(d.serveList->viewport(), Qt::LeftButton, {},
+                                          QPoint(x, cell.center().y()));
                         break;
                     }
                 }
