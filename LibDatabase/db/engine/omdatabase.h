@@ -108,6 +108,11 @@ public:
     // without a change stamp (a database whose passes write so counts them);
     // a save in steps starts its text again when it moved.
     virtual std::uint64_t unstamped_writes() const { return 0; }
+    // A pass of the database's values that runs in parts over turns of the
+    // loop (none in the base): whether one is under way, and its end now, so
+    // a text written is of a whole pass.
+    virtual int finish_pending_pass() { return OmErrC_ok; }
+    virtual bool pass_pending() const { return false; }
     virtual int pull_complete();
     virtual int pull_db_data(const OmDatabase& other);
     // Called before a pull replaces the loaded data by the copy, so a

@@ -130,6 +130,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     OmAppStatusSetter status("Saving...", true, 1000000);
     // A save in steps would write the same ".new" file.
     cancel_save();
+    OM_PROPAGATE(finish_pending_pass());
     std::string file;
     OM_PROPAGATE(save_start(mark_write, include_manual, file));
     if (file.empty()) {
@@ -232,6 +233,7 @@ int OmDatabase::begin_save(bool mark_write, bool include_manual, bool validate)
     if (d.m_saveSteps != nullptr) {
         return OmErrC_ok;
     }
+    OM_PROPAGATE(finish_pending_pass());
     auto steps = std::make_shared<SaveSteps>();
     OM_PROPAGATE(save_start(mark_write, include_manual, steps->file));
     if (steps->file.empty()) {
@@ -284,9 +286,10 @@ int OmDatabase::save_step(double budget_ms, bool& done)
         steps.next = -1;
         steps.stamp = stamp;
     }
-    if (object_edited()) {
+    if (object_edited() || pass_pending()) {
         // An open edit changes its object in place before it is committed
-        // or undone: the text waits for the one or the other.
+        // or undone, and a pass in parts the values: the text waits for
+        // them to end, in the loop's later turns.
         return OmErrC_ok;
     }
     const auto begun = std::chrono::steady_clock::now();
