@@ -372,6 +372,15 @@ int autosave_turn(int tasks, int resources, int runs)
     }
     project.force_recalculate(true, true, true, true);
     project.recalculate(OmDatabase::E_RecalcChanges);
+    // The five-minute idle pass runs this before its save, in the same turn.
+    std::vector<double> pass;
+    for (int run = 0; run < runs; ++run) {
+        const double cpu = thread_cpu_ms_now();
+        project.recalculate(OmDatabase::E_RecalcAll);
+        pass.push_back(thread_cpu_ms_now() - cpu);
+    }
+    std::printf("the idle detailed pass, %d open tasks (median of %d): %.1f ms thread\n", tasks,
+                runs, median(pass));
     for (const bool validate : {false, true}) {
         std::vector<double> whole, whole_wall, longest, longest_wall;
         int turns = 0;
