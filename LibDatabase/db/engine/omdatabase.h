@@ -432,9 +432,9 @@ private:
     int save_finish(const std::string& file, const std::string& digest, bool validate,
                     bool mark_write, bool include_manual, const int* loaded);
     // The read-back in two parts: the load of the file into a fresh database
-    // (which touches nothing of this one, so it may run on a worker), and
-    // what follows from its result, the last known good copy.
-    int verify_load(const std::string& file, const std::string& app_type) const;
+    // made by this one (which touches nothing of it, so it may run on a
+    // worker), and what follows from its result, the last known good copy.
+    static int verify_load(std::unique_ptr<OmDatabase> check, const std::string& file);
     int verify_kept(const std::string& file, int loaded) const;
 
     // The objects changed after since, from the noted stamps; false when

@@ -318,21 +318,26 @@ int OmDatabase::save_step(double budget_ms, bool& done)
         steps.next = -1;
         // The read-back's load runs there too, on the new file before it
         // takes the file's name: it reads nothing of this database.
-        const bool check = use_save_validation() || steps.validate;
-        steps.written = std::async(std::launch::async,
-                                   [this, check, app_type = d.m_appType, file = steps.newFile,
-                                    text = std::move(text)]() mutable {
-                                       SaveWritten result;
-                                       result.failure = OmDBFileIO::write_file(file, text);
-                                       if (result.failure == 0) {
-                                           result.digest = OmDBJournalScan::digest(text);
-                                           text = std::string();
-                                           if (check) {
-                                               result.loaded = verify_load(file, app_type);
-                                           }
-                                       }
-                                       return result;
-                                   });
+        // The check's database is made here, as only this database knows
+        // its class; the worker reads into it and drops it.
+        std::unique_ptr<OmDatabase> check;
+        if (use_save_validation() || steps.validate) {
+            check.reset(create_verification_db(d.m_appType));
+        }
+        steps.written =
+            std::async(std::launch::async, [check = std::move(check), file = steps.newFile,
+                                            text = std::move(text)]() mutable {
+                SaveWritten result;
+                result.failure = OmDBFileIO::write_file(file, text);
+                if (result.failure == 0) {
+                    result.digest = OmDBJournalScan::digest(text);
+                    text = std::string();
+                    if (check != nullptr) {
+                        result.loaded = verify_load(std::move(check), file);
+                    }
+                }
+                return result;
+            });
         steps.writing = true;
     }
     return OmErrC_ok;
@@ -439,18 +444,19 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
     if (d.m_completeFile.empty()) {
         return OmErrC_ok;
     }
-    return verify_kept(file, verify_load(file, app_type));
+    std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
+    return verify_kept(file, verify_load(std::move(check), file));
 }
 
-int OmDatabase::verify_load(const std::string& file, const std::string& app_type) const
+int OmDatabase::verify_load(std::unique_ptr<OmDatabase> check, const std::string& file)
 {
     int loaded = OmErrC_ok;
-    // Read-only: the check shares the live file's side-file names, and must
-    // neither append to its journal nor record steps in its undo index.
-    std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
     // Its start-up scripts would act a second time for the live file.
     check->set_scripts_off(true);
     try {
+        // Read-only: the check shares the live file's side-file names, and
+        // must neither append to its journal nor record steps in its undo
+        // index.
         loaded = check->load(file, true, false, "", true, false, false, true);
     } catch (const OmErrDetails&) {
         loaded = omerrorvalue();
