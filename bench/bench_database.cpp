@@ -19,10 +19,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -253,6 +257,64 @@ BENCHMARK(BM_Save)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+double thread_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The save in steps as the window's idle autosave runs it: a slice of text
+// of at most 15 ms a turn, the file written and flushed on a worker, then
+// the renames (and with the second argument 1 the read-back) in the last
+// turn. The headline is the longest turn, in thread time of the calling
+// thread, which is what holds a window; the wall time of that turn and the
+// number of turns are counters.
+void BM_SaveLongestTurn(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool validate = state.range(1) != 0;
+    const std::string file = working_copy(count, validate ? "tv" : "ts");
+    BenchDatabase db;
+    db.load(file, false, "", false, false, true);
+    db.save(false, false, validate);
+    double longest_wall = 0.0;
+    int turns = 0;
+    for (auto _ : state) {
+        double longest = 0.0;
+        turns = 0;
+        int r = db.begin_save(false, false, validate);
+        bool done = false;
+        while (r == OmErrC_ok && !done) {
+            const double cpu = thread_ms();
+            const auto wall = std::chrono::steady_clock::now();
+            r = db.save_step(15.0, done);
+            longest = std::max(longest, thread_ms() - cpu);
+            longest_wall = std::max(longest_wall, std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - wall)
+                                                      .count());
+            ++turns;
+            if (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (r != OmErrC_ok) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        state.SetIterationTime(longest / 1e3);
+    }
+    state.counters["turns"] = turns;
+    state.counters["longest_wall_ms"] = longest_wall;
+    state.counters["objects"] = count;
+    db.clean_intermediate(false, true);
+}
+BENCHMARK(BM_SaveLongestTurn)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // An undo followed by a redo (two rebuilds from the base copy and the whole

@@ -9,6 +9,10 @@
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --whole TASKS RES RUNS   load, full pass and verified save alone, RUNS times
 //   bench_recalc --write FILE TASKS RES   the generated project saved as a planner file
+//   bench_recalc --autosave-turn TASKS RES RUNS
+//                                         the idle autosave (and the one with its read-back)
+//                                         as the window's turns hold it: the save in one go,
+//                                         and the longest turn of the save in steps
 //   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --chain-dated N          the same, every task with a start-after date
@@ -341,6 +345,85 @@ int whole_only(int tasks, int resources, int runs)
         return 1;
     }
     print_whole(w, tasks, resources);
+    return 0;
+}
+
+double thread_cpu_ms_now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+int autosave_turn(int tasks, int resources, int runs)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    const std::string file = scratch_file("autosave");
+    if (!save_generated(tasks, resources, file)) {
+        return 1;
+    }
+    Zizev project;
+    if (project.load(file, false, "", false, false, true) != OmErrC_ok) {
+        std::printf("the project did not load\n");
+        return 1;
+    }
+    project.force_recalculate(true, true, true, true);
+    project.recalculate(OmDatabase::E_RecalcChanges);
+    // The five-minute idle pass runs this before its save, in the same turn.
+    std::vector<double> pass;
+    for (int run = 0; run < runs; ++run) {
+        const double cpu = thread_cpu_ms_now();
+        project.recalculate(OmDatabase::E_RecalcAll);
+        pass.push_back(thread_cpu_ms_now() - cpu);
+    }
+    std::printf("the idle detailed pass, %d open tasks (median of %d): %.1f ms thread\n", tasks,
+                runs, median(pass));
+    for (const bool validate : {false, true}) {
+        std::vector<double> whole, whole_wall, longest, longest_wall;
+        int turns = 0;
+        for (int run = 0; run < runs; ++run) {
+            double cpu = thread_cpu_ms_now();
+            auto wall = Clock::now();
+            if (project.save(!validate, false, validate) != OmErrC_ok) {
+                std::printf("the save failed\n");
+                return 1;
+            }
+            whole.push_back(thread_cpu_ms_now() - cpu);
+            whole_wall.push_back(seconds_since(wall) * 1e3);
+            double most = 0.0;
+            double most_wall = 0.0;
+            turns = 0;
+            int r = project.begin_save(!validate, false, validate);
+            bool done = false;
+            while (r == OmErrC_ok && !done) {
+                cpu = thread_cpu_ms_now();
+                wall = Clock::now();
+                // The window's slice of 15 ms.
+                r = project.save_step(15.0, done);
+                most = std::max(most, thread_cpu_ms_now() - cpu);
+                most_wall = std::max(most_wall, seconds_since(wall) * 1e3);
+                ++turns;
+                if (!done) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            if (r != OmErrC_ok) {
+                std::printf("the save in steps failed\n");
+                return 1;
+            }
+            longest.push_back(most);
+            longest_wall.push_back(most_wall);
+        }
+        std::printf("%s, %d open tasks (median of %d): in one turn %.1f ms thread (%.1f ms "
+                    "wall); in steps, longest turn %.1f ms thread (%.1f ms wall), %d turns\n",
+                    validate ? "save with read-back" : "autosave", tasks, runs, median(whole),
+                    median(whole_wall), median(longest), median(longest_wall), turns);
+    }
+    project.set_filename("");
+    std::remove(file.c_str());
     return 0;
 }
 
@@ -1205,6 +1288,9 @@ int main(int argc, char** argv)
     }
     if (argc == 5 && std::strcmp(argv[1], "--whole") == 0) {
         return whole_only(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--autosave-turn") == 0) {
+        return autosave_turn(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--parts") == 0) {
         return parts(std::atoi(argv[2]));

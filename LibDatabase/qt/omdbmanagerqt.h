@@ -250,6 +250,10 @@ private:
     bool refresh_notifications(const NotifyInputs& now);
     long shown_findings() const;
     void repaint_now();
+    // The idle autosave in steps, one a turn of the loop, so no turn holds
+    // the whole save.
+    int start_autosave(bool detailed);
+    void autosave_step();
 
     OmLockFile m_lockFile;
     OmDBClipboardQt m_clipboard;

@@ -38,6 +38,8 @@ constexpr double C_NotePriority = 199.0;
 constexpr std::uint64_t C_FindingOrders = 1;
 constexpr std::uint64_t C_NoteOrders = C_FindingOrders + C_MaxCheckNotifications;
 constexpr std::uint64_t C_NoteOrdersEnd = std::uint64_t(1) << 32;
+// The time an autosave's slice of the text may take in one turn, in ms.
+constexpr double C_AutosaveSlice = 15.0;
 
 // The items of the findings the list shows, and of the notes.
 std::vector<OmNotifyItem> finding_items(const OmDBChecker& checker)
@@ -162,7 +164,7 @@ int OmDBManagerQt::do_periodic_update()
         m_notifyKnown = notify_inputs(m_notifyInputs);
     }
     if (idle) {
-        OM_PROPAGATE(do_autosave(level == OmDatabase::E_RecalcAll));
+        OM_PROPAGATE(start_autosave(level == OmDatabase::E_RecalcAll));
     }
     OM_PROPAGATE(update_display());
     OmPageIntroQt::set_database(&m_db);
@@ -305,6 +307,35 @@ int OmDBManagerQt::add_notifications()
             OmId(C_ScriptError, -1, -1), C_NotifySystem, C_SystemPriority, OmDate()));
     }
     return OmErrC_ok;
+}
+
+int OmDBManagerQt::start_autosave(bool detailed)
+{
+    if (!m_db.is_loaded() || !m_db.get_autosave() || !m_db.needs_save() || m_db.save_under_way()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(m_db.begin_save(!detailed, false, detailed));
+    if (m_db.save_under_way()) {
+        QTimer::singleShot(0, this, &OmDBManagerQt::autosave_step);
+    }
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::autosave_step()
+{
+    try {
+        bool done = false;
+        const int r = m_db.save_step(C_AutosaveSlice, done);
+        if (!done) {
+            // A millisecond between the steps lets the loop sleep while the
+            // worker writes the file, rather than spin.
+            QTimer::singleShot(1, this, &OmDBManagerQt::autosave_step);
+        }
+        omhandle_error(r, 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
 }
 
 void OmDBManagerQt::periodic_timer_expired()

@@ -221,6 +221,9 @@ public:
     // Counts the ordinary passes that ran their phases or set defaults:
     // both may write what the project's text holds without a change mark.
     std::uint64_t get_pass_writes() const { return m_passWrites; }
+    std::uint64_t unstamped_writes() const override { return m_passWrites; }
+    int finish_pending_pass() override { return finish_pass_parts(); }
+    bool pass_pending() const override { return pass_in_parts(); }
     // The clock's seconds when the phases last began, and when they and the
     // display order after them last ended.
     std::int64_t get_phases_begun() const { return m_phasesBegun; }

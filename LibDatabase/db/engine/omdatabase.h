@@ -8,6 +8,7 @@
 #include "LibCore/error/omerrorcodes.h"
 #include "LibDatabase/db/objects/omdbobject.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -103,6 +104,15 @@ public:
     virtual int initialise(bool tolerant);
     virtual bool has_user_data() const;
     virtual bool use_save_validation() const;
+    // A count that moves whenever something the file's text holds changes
+    // without a change stamp (a database whose passes write so counts them);
+    // a save in steps starts its text again when it moved.
+    virtual std::uint64_t unstamped_writes() const { return 0; }
+    // A pass of the database's values that runs in parts over turns of the
+    // loop (none in the base): whether one is under way, and its end now, so
+    // a text written is of a whole pass.
+    virtual int finish_pending_pass() { return OmErrC_ok; }
+    virtual bool pass_pending() const { return false; }
     virtual int pull_complete();
     virtual int pull_db_data(const OmDatabase& other);
     // Called before a pull replaces the loaded data by the copy, so a
@@ -285,6 +295,18 @@ public:
 
     // --- Saving, save as, snapshots ---------------------------------------
     int save(bool mark_write, bool include_manual, bool validate);
+    // The same save in steps, so no turn of a window's loop holds it whole:
+    // begin_save starts it (nothing when one is under way), each save_step
+    // builds a slice of the text for about the given time, then the file is
+    // written and flushed on a worker thread, and the step after that puts
+    // it in place. done turns true with the save's result. A change of the
+    // database between the steps starts the text again, so the file holds
+    // one state.
+    int begin_save(bool mark_write, bool include_manual, bool validate);
+    int save_step(double budget_ms, bool& done);
+    bool save_under_way() const;
+    // Drops a save under way (its worker is waited for).
+    void cancel_save();
     int verify(const std::string& file, const std::string& app_type) const;
     int replace_file(const std::string& text);
     int set_backup_count(int count);
@@ -403,7 +425,17 @@ public:
 
 private:
     struct Impl;
+    struct SaveSteps;
     std::unique_ptr<Impl> impl;
+    // The two ends of a save, shared by the save in one go and in steps.
+    int save_start(bool mark_write, bool include_manual, std::string& file);
+    int save_finish(const std::string& file, const std::string& digest, bool validate,
+                    bool mark_write, bool include_manual, const int* loaded);
+    // The read-back in two parts: the load of the file into a fresh database
+    // made by this one (which touches nothing of it, so it may run on a
+    // worker), and what follows from its result, the last known good copy.
+    static int verify_load(std::unique_ptr<OmDatabase> check, const std::string& file);
+    int verify_kept(const std::string& file, int loaded) const;
 
     // The objects changed after since, from the noted stamps; false when
     // not every stamp up to now was noted here.

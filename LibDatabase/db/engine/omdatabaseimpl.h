@@ -18,6 +18,7 @@
 #include "omexternaldb.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -112,6 +113,8 @@ struct OmDatabase::Impl {
     // The digest of the database file as this database last read or wrote
     // it; empty when there is none.
     std::string m_fileDigest;
+    // A save in steps under way; none when empty.
+    std::shared_ptr<SaveSteps> m_saveSteps;
     // Where the last load that failed found the file damaged, for the user.
     std::string m_damage;
     // The highest transaction number of the journal last replayed.

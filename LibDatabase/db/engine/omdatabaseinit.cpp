@@ -375,6 +375,8 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
 int OmDatabase::unload()
 {
     Impl& d = *impl;
+    // A save in steps of what goes now would put it back in place.
+    cancel_save();
     if (!d.m_readOnly) {
         OM_PROPAGATE(clean_intermediate(false, true));
     }

@@ -22,7 +22,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -70,10 +73,9 @@ int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
     return OmErrC_ok;
 }
 
-int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
+int OmDatabase::save_start(bool mark_write, bool include_manual, std::string& file)
 {
     Impl& d = *impl;
-    OmAppStatusSetter status("Saving...", true, 1000000);
     if (d.m_readOnly) {
         return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
     }
@@ -82,12 +84,11 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
                        d.m_completeFile.c_str());
     }
     if (d.m_completeFile.empty()) {
+        file.clear();
         return OmErrC_ok;
     }
-    std::string file;
     OM_PROPAGATE(Impl::save_target(d.m_completeFile, file));
     const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
-    const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
     d.m_appFileVersion = current_appfileversion();
     // The copies shared under the file's name follow it.
     for (OmExternalDB* link : d.m_external) {
@@ -107,6 +108,35 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             }
         }
     }
+    return OmErrC_ok;
+}
+
+namespace
+{
+int written_failure(int failure, const std::string& new_file)
+{
+    if (failure < 0) {
+        return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
+                                      "Could not create the file %s (error %d - %s)",
+                                      new_file.c_str(), -failure, std::strerror(-failure));
+    }
+    return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
+                                  new_file.c_str(), failure, std::strerror(failure));
+}
+} // namespace
+
+int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
+{
+    OmAppStatusSetter status("Saving...", true, 1000000);
+    // A save in steps would write the same ".new" file.
+    cancel_save();
+    OM_PROPAGATE(finish_pending_pass());
+    std::string file;
+    OM_PROPAGATE(save_start(mark_write, include_manual, file));
+    if (file.empty()) {
+        return OmErrC_ok;
+    }
+    const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
 
     // The whole text first: a writer failure leaves nothing on disk. The
     // text is gone before the file is read back: the check holds a second
@@ -120,19 +150,205 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             OM_PROPAGATE(write(buffer, 0, false, "", -1));
         }
         const int failure = OmDBFileIO::write_file(new_file, text);
-        if (failure < 0) {
-            return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
-                                          "Could not create the file %s (error %d - %s)",
-                                          new_file.c_str(), -failure, std::strerror(-failure));
-        }
-        if (failure > 0) {
-            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
-                                          "Failed write of %s (error %d - %s)", new_file.c_str(),
-                                          failure, std::strerror(failure));
+        if (failure != 0) {
+            return written_failure(failure, new_file);
         }
         digest = OmDBJournalScan::digest(text);
     }
+    return save_finish(file, digest, validate, mark_write, include_manual, nullptr);
+}
 
+namespace
+{
+// What a text of the database is of: the change stamps, the structure's and
+// the writes that take none.
+struct SaveStamp {
+    long update = 0;
+    long structure = 0;
+    std::uint64_t unstamped = 0;
+    bool operator!=(const SaveStamp& other) const
+    {
+        return update != other.update || structure != other.structure ||
+               unstamped != other.unstamped;
+    }
+};
+} // namespace
+
+namespace
+{
+struct SaveWritten {
+    int failure = 0;
+    std::string digest;
+    // The read-back's load of the written file, when asked for.
+    int loaded = 0;
+};
+} // namespace
+
+struct OmDatabase::SaveSteps {
+    bool markWrite = false;
+    bool includeManual = false;
+    bool validate = false;
+    std::string file;
+    std::string newFile;
+    OmDate cutoff;
+    // The text so far, of the state with this stamp; the next object to
+    // write (-1: the header and the database's own record come first).
+    std::string text;
+    int next = -1;
+    SaveStamp stamp;
+    // The file write, flush and digest on the worker: its failure (as
+    // write_file gives it) and the digest.
+    std::future<SaveWritten> written;
+    bool writing = false;
+};
+
+namespace
+{
+SaveStamp save_stamp(const OmDatabase& db)
+{
+    SaveStamp stamp;
+    stamp.update = db.get_last_db_update();
+    stamp.structure = db.get_last_structure_change();
+    stamp.unstamped = db.unstamped_writes();
+    return stamp;
+}
+} // namespace
+
+bool OmDatabase::save_under_way() const
+{
+    return impl->m_saveSteps != nullptr;
+}
+
+void OmDatabase::cancel_save()
+{
+    std::shared_ptr<SaveSteps> steps = std::move(impl->m_saveSteps);
+    if (steps != nullptr && steps->writing) {
+        steps->written.wait();
+    }
+}
+
+int OmDatabase::begin_save(bool mark_write, bool include_manual, bool validate)
+{
+    Impl& d = *impl;
+    if (d.m_saveSteps != nullptr) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(finish_pending_pass());
+    auto steps = std::make_shared<SaveSteps>();
+    OM_PROPAGATE(save_start(mark_write, include_manual, steps->file));
+    if (steps->file.empty()) {
+        return OmErrC_ok;
+    }
+    steps->markWrite = mark_write;
+    steps->includeManual = include_manual;
+    steps->validate = validate;
+    steps->newFile = get_cache_name(steps->file + Impl::C_NewExtension, false);
+    steps->cutoff = write_cutoff();
+    steps->stamp = save_stamp(*this);
+    d.m_saveSteps = std::move(steps);
+    return OmErrC_ok;
+}
+
+int OmDatabase::save_step(double budget_ms, bool& done)
+{
+    Impl& d = *impl;
+    done = false;
+    if (d.m_saveSteps == nullptr) {
+        done = true;
+        return OmErrC_ok;
+    }
+    SaveSteps& steps = *d.m_saveSteps;
+    const SaveStamp stamp = save_stamp(*this);
+    if (steps.writing) {
+        if (steps.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return OmErrC_ok;
+        }
+        const SaveWritten result = steps.written.get();
+        steps.writing = false;
+        if (result.failure != 0) {
+            d.m_saveSteps.reset();
+            done = true;
+            return written_failure(result.failure, steps.newFile);
+        }
+        if (!(stamp != steps.stamp)) {
+            // The journal ties to this text only while nothing changed
+            // since it was built: later changes are in the journal already.
+            const std::shared_ptr<SaveSteps> kept = std::move(d.m_saveSteps);
+            done = true;
+            return save_finish(kept->file, result.digest, kept->validate, kept->markWrite,
+                               kept->includeManual, &result.loaded);
+        }
+        om_delete_file(steps.newFile, false);
+        get_omerror()->clear_last_error();
+    }
+    if (stamp != steps.stamp) {
+        steps.text.clear();
+        steps.next = -1;
+        steps.stamp = stamp;
+    }
+    if (object_edited() || pass_pending()) {
+        // An open edit changes its object in place before it is committed
+        // or undone, and a pass in parts the values: the text waits for
+        // them to end, in the loop's later turns.
+        return OmErrC_ok;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(budget_ms);
+    const std::function<bool()> stop = [&] {
+        return std::chrono::steady_clock::now() - begun >= budget;
+    };
+    bool whole = false;
+    int next = steps.next;
+    int r = OmErrC_ok;
+    {
+        OmTextSink sink(steps.text);
+        std::ostream buffer(&sink);
+        r = write_part(buffer, steps.next, steps.cutoff, stop, next, whole);
+    }
+    if (isomwarn(r)) {
+        d.m_saveSteps.reset();
+        done = true;
+        return r;
+    }
+    steps.next = next;
+    if (whole) {
+        // The text goes to the worker; a restart builds a new one.
+        std::string text = std::move(steps.text);
+        steps.text.clear();
+        steps.next = -1;
+        // The read-back's load runs there too, on the new file before it
+        // takes the file's name: it reads nothing of this database.
+        // The check's database is made here, as only this database knows
+        // its class; the worker reads into it and drops it.
+        std::unique_ptr<OmDatabase> check;
+        if (use_save_validation() || steps.validate) {
+            check.reset(create_verification_db(d.m_appType));
+        }
+        steps.written =
+            std::async(std::launch::async, [check = std::move(check), file = steps.newFile,
+                                            text = std::move(text)]() mutable {
+                SaveWritten result;
+                result.failure = OmDBFileIO::write_file(file, text);
+                if (result.failure == 0) {
+                    result.digest = OmDBJournalScan::digest(text);
+                    text = std::string();
+                    if (check != nullptr) {
+                        result.loaded = verify_load(std::move(check), file);
+                    }
+                }
+                return result;
+            });
+        steps.writing = true;
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::save_finish(const std::string& file, const std::string& digest, bool validate,
+                            bool mark_write, bool include_manual, const int* loaded)
+{
+    Impl& d = *impl;
+    const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
+    const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
     // The base copy is made while the earlier file is still in place. When
     // there is no earlier file, the new one is the base: the history then
     // starts from it, so an undo right after creating a file finds a base.
@@ -171,7 +387,8 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     d.m_fileDigest = digest;
 
     if (use_save_validation() || validate) {
-        const int checked = verify(d.m_completeFile, d.m_appType);
+        const int checked = loaded != nullptr ? verify_kept(d.m_completeFile, *loaded)
+                                              : verify(d.m_completeFile, d.m_appType);
         if (isomerr(checked)) {
             om_database_log(Impl::C_CloudLog, "!Failed Validate");
             if (had_file) {
@@ -227,19 +444,29 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
     if (d.m_completeFile.empty()) {
         return OmErrC_ok;
     }
+    std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
+    return verify_kept(file, verify_load(std::move(check), file));
+}
+
+int OmDatabase::verify_load(std::unique_ptr<OmDatabase> check, const std::string& file)
+{
     int loaded = OmErrC_ok;
-    {
-        // Read-only: the check shares the live file's side-file names, and must
-        // neither append to its journal nor record steps in its undo index.
-        std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
-        // Its start-up scripts would act a second time for the live file.
-        check->set_scripts_off(true);
-        try {
-            loaded = check->load(file, true, false, "", true, false, false, true);
-        } catch (const OmErrDetails&) {
-            loaded = omerrorvalue();
-        }
+    // Its start-up scripts would act a second time for the live file.
+    check->set_scripts_off(true);
+    try {
+        // Read-only: the check shares the live file's side-file names, and
+        // must neither append to its journal nor record steps in its undo
+        // index.
+        loaded = check->load(file, true, false, "", true, false, false, true);
+    } catch (const OmErrDetails&) {
+        loaded = omerrorvalue();
     }
+    return loaded;
+}
+
+int OmDatabase::verify_kept(const std::string& file, int loaded) const
+{
+    const Impl& d = *impl;
     if (isomwarn(loaded)) {
         om_database_log(Impl::C_CloudLog, "@verify Failed");
         return omreport_user(OmErrC_CorruptDatabase, OmErrSev_Error, OMLOC,

@@ -13,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+
 using namespace dbwindowtest;
 
 namespace
@@ -98,11 +101,18 @@ TEST_F(DbWindowFixture, IdlePassIsDetailedAndAutosaves)
     ASSERT_EQ(w.do_periodic_update(), OmErrC_ok);
     EXPECT_TRUE(w.needs_save()) << "no autosave while the user works";
 
-    // Idle again: the pass autosaves.
+    // Idle again: the pass starts the autosave, which runs in steps in the
+    // turns of the loop after it, and the file then holds the change.
     w.interact_timer().stop();
     advance(60);
     ASSERT_EQ(w.do_periodic_update(), OmErrC_ok);
-    EXPECT_FALSE(w.needs_save());
+    EXPECT_TRUE(w.get_db().save_under_way());
+    EXPECT_TRUE(omtest::wait_until([&] { return !w.needs_save(); })) << last_error();
+    EXPECT_FALSE(w.get_db().save_under_way());
+    std::ifstream saved(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("while working"), std::string::npos);
 
     // A detailed pass on request restarts the detail timer even while working.
     w.detail_timer().stop();

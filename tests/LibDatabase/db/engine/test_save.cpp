@@ -9,8 +9,10 @@
 #include "LibDatabase/db/engine/omdbjournalscan.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,8 @@ namespace
 
 class SaveTest : public SaveFixture
 {
+protected:
+    static int save_in_steps(OmDatabase& db, bool validate, int change_at, int& count);
 };
 
 TEST_F(SaveTest, SaveWritesTheFileAndLeavesNoTemporaryFiles)
@@ -55,6 +59,113 @@ TEST_F(SaveTest, SaveWritesTheFileAndLeavesNoTemporaryFiles)
     ASSERT_EQ(again.load(file, false, "", true, false, false), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(again.top_count(), 2);
     again.set_filename("");
+}
+
+// Steps until the save in steps is over, with a change made before the
+// step of that number (0: none); the save's result.
+int SaveTest::save_in_steps(OmDatabase& db, bool validate, int change_at, int& count)
+{
+    int r = db.begin_save(true, true, validate);
+    bool done = false;
+    count = 0;
+    while (r == OmErrC_ok && !done) {
+        if (++count == change_at) {
+            add_item(db, "late", "Late");
+        }
+        // No time at all: a slice of one object.
+        r = db.save_step(0.0, done);
+        if (!done) {
+            // The worker's write and flush take a while.
+            if (count > 20000) {
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return r;
+}
+
+TEST_F(SaveTest, ASaveInStepsWritesWhatTheSaveInOneGoWrites)
+{
+    const std::string file = path("steps.omp");
+    DbTestDatabase db("Zizev");
+    open(db, file);
+    for (const char* value : {"a", "b", "c", "d", "e"}) {
+        add_item(db, value, "Add");
+    }
+    int count = 0;
+    ASSERT_EQ(save_in_steps(db, true, 0, count), OmErrC_ok) << last_raised().text;
+    // The header and the own record, then one object a step, then the write.
+    EXPECT_GE(count, 6);
+    EXPECT_FALSE(db.save_under_way());
+    EXPECT_FALSE(db.needs_save());
+    EXPECT_FALSE(om_file_exists(file + ".new"));
+    EXPECT_FALSE(om_file_exists(file + ".old"));
+    EXPECT_EQ(file_objects(file), exported(db));
+    EXPECT_EQ(read_file(scratch(file, ".lkg")), read_file(file));
+    const std::string journal = read_file(OmDatabase::partial_name(file));
+    const std::string tie = "!Continues!" + OmDBJournalScan::digest(read_file(file)) + "\n\n";
+    ASSERT_GE(journal.size(), tie.size());
+    EXPECT_EQ(journal.substr(journal.size() - tie.size()), tie);
+    // The save in one go writes the same objects.
+    const std::string stepped = file_objects(file);
+    ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(file_objects(file), stepped);
+    DbTestDatabase again("Zizev");
+    ASSERT_EQ(again.load(file, false, "", true, false, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(again.top_count(), 5);
+    again.set_filename("");
+}
+
+// A change at any step, while the text is built or while the worker writes
+// it, starts the text again: the file holds the state after the change, and
+// a load with the journal gives it back.
+TEST_F(SaveTest, AChangeBetweenTheStepsOfASaveIsInTheSavedFile)
+{
+    // Five objects take five steps of text; the sixth finds the file
+    // written or being written.
+    for (int change_at = 1; change_at <= 6; ++change_at) {
+        SCOPED_TRACE(change_at);
+        const std::string file = path("change" + std::to_string(change_at) + ".omp");
+        DbTestDatabase db("Zizev");
+        open(db, file);
+        for (const char* value : {"a", "b", "c", "d", "e"}) {
+            add_item(db, value, "Add");
+        }
+        int count = 0;
+        ASSERT_EQ(save_in_steps(db, false, change_at, count), OmErrC_ok) << last_raised().text;
+        ASSERT_GE(count, change_at);
+        EXPECT_FALSE(db.needs_save());
+        EXPECT_FALSE(om_file_exists(file + ".new"));
+        EXPECT_EQ(file_objects(file), exported(db));
+        DbTestDatabase again("Zizev");
+        ASSERT_EQ(again.load(file, false, "", true, false, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(again.top_count(), 6);
+        again.set_filename("");
+        db.set_filename("");
+    }
+}
+
+// A save in one go, or an unload, during a save in steps ends the one in
+// steps; its next step finds nothing to do.
+TEST_F(SaveTest, ASaveInOneGoEndsASaveInSteps)
+{
+    const std::string file = path("ended.omp");
+    DbTestDatabase db("Zizev");
+    open(db, file);
+    add_item(db, "a", "Add");
+    add_item(db, "b", "Add");
+    ASSERT_EQ(db.begin_save(true, true, false), OmErrC_ok);
+    bool done = false;
+    ASSERT_EQ(db.save_step(0.0, done), OmErrC_ok);
+    ASSERT_TRUE(db.save_under_way());
+    add_item(db, "c", "Add");
+    ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(db.save_under_way());
+    EXPECT_EQ(db.save_step(0.0, done), OmErrC_ok);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(om_file_exists(file + ".new"));
+    EXPECT_EQ(file_objects(file), exported(db));
 }
 
 TEST_F(SaveTest, GuardsTable)
@@ -234,31 +345,36 @@ TEST_F(SaveTest, BaseCopyRules)
     }
 }
 
+// In one go, and in steps whose read-back load runs on the worker.
 TEST_F(SaveTest, AVerificationFailureRestoresThePreviousFile)
 {
-    const std::string file = path("check.omp");
-    DbFailingCheckDatabase db;
-    open(db, file);
-    const std::string before = read_file(file);
-    add_item(db, "new", "Add");
-    clear_errors();
-    const int r = db.save(true, true, true);
-    EXPECT_EQ(dbcore_severity(r), 3);
-    EXPECT_EQ(r % 100000, OmDatabase::OmErrC_CorruptDatabase);
-    const std::string text = last_raised().text;
-    EXPECT_NE(text.find("Unable to load database " + file + "."), std::string::npos) << text;
-    EXPECT_NE(text.find("Moved " + file + ".old back to " + file), std::string::npos) << text;
-    EXPECT_EQ(read_file(file), before);
-    EXPECT_FALSE(om_file_exists(file + ".old"));
-    EXPECT_FALSE(om_file_exists(file + ".new"));
-    EXPECT_TRUE(db.needs_save());
-    const std::string log = omlog()->read("cloud");
-    EXPECT_NE(log.find("!Failed Validate"), std::string::npos);
-    EXPECT_NE(log.find("@verify Failed"), std::string::npos);
-    // Without validation the same save goes through.
-    EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
-    EXPECT_FALSE(db.needs_save());
-    db.set_filename("");
+    for (const bool in_steps : {false, true}) {
+        SCOPED_TRACE(in_steps);
+        const std::string file = path(in_steps ? "checksteps.omp" : "check.omp");
+        DbFailingCheckDatabase db;
+        open(db, file);
+        const std::string before = read_file(file);
+        add_item(db, "new", "Add");
+        clear_errors();
+        int count = 0;
+        const int r = in_steps ? save_in_steps(db, true, 0, count) : db.save(true, true, true);
+        EXPECT_EQ(dbcore_severity(r), 3);
+        EXPECT_EQ(r % 100000, OmDatabase::OmErrC_CorruptDatabase);
+        const std::string text = last_raised().text;
+        EXPECT_NE(text.find("Unable to load database " + file + "."), std::string::npos) << text;
+        EXPECT_NE(text.find("Moved " + file + ".old back to " + file), std::string::npos) << text;
+        EXPECT_EQ(read_file(file), before);
+        EXPECT_FALSE(om_file_exists(file + ".old"));
+        EXPECT_FALSE(om_file_exists(file + ".new"));
+        EXPECT_TRUE(db.needs_save());
+        const std::string log = omlog()->read("cloud");
+        EXPECT_NE(log.find("!Failed Validate"), std::string::npos);
+        EXPECT_NE(log.find("@verify Failed"), std::string::npos);
+        // Without validation the same save goes through.
+        EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(db.needs_save());
+        db.set_filename("");
+    }
 }
 
 TEST_F(SaveTest, AVerificationFailureWithoutAnEarlierFileKeepsTheNewOne)

@@ -117,16 +117,28 @@ TEST(DISABLED_SaveCrashChild, Run)
     add(db, "a", "A");
     record_state(1, db, expect_dir);
     int r = OmErrC_ok;
-    if (scenario == "save") {
+    // The save in steps takes the smallest slices, one object each.
+    const auto save = [&db, &scenario] {
+        if (scenario != "steps") {
+            return db.save(true, true, true);
+        }
+        int result = db.begin_save(true, true, true);
+        bool done = false;
+        while (result == OmErrC_ok && !done) {
+            result = db.save_step(0.0, done);
+        }
+        return result;
+    };
+    if (scenario == "save" || scenario == "steps") {
         OmDBFileIO::reset_steps();
         OmDBFileIO::set_fault_from_environment();
-        r = db.save(true, true, true);
+        r = save();
         report("saved", r);
         if (r == OmErrC_ok) {
             add(db, "b", "B");
             record_state(2, db, expect_dir);
             g_childClock += 7201LL * 1000000LL;
-            r = db.save(true, true, true);
+            r = save();
             report("saved", r);
         }
     } else if (scenario == "saveas") {
@@ -220,6 +232,8 @@ protected:
         return text;
     }
 
+    void check_every_step(const std::string& scenario);
+
     std::vector<std::string> expected_states(const std::string& scenario, int& steps)
     {
         const std::string dir = fresh_run(scenario + "-clean");
@@ -234,10 +248,20 @@ protected:
     }
 };
 
+// The save in one go and the save in steps, whose file write and flush run
+// on a worker thread.
 TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
 {
+    for (const std::string scenario : {"save", "steps"}) {
+        SCOPED_TRACE(scenario);
+        check_every_step(scenario);
+    }
+}
+
+void SaveCrashTest::check_every_step(const std::string& scenario)
+{
     int steps = 0;
-    const std::vector<std::string> states = expected_states("save", steps);
+    const std::vector<std::string> states = expected_states(scenario, steps);
     ASSERT_FALSE(states[1].empty());
     ASSERT_FALSE(states[2].empty());
     ASSERT_GE(steps, 15);
@@ -245,9 +269,9 @@ TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
     for (const char* kind : {"kill", "error", "torn"}) {
         for (int step = 1; step <= steps; ++step) {
             const std::string fault = std::string(kind) + ":" + std::to_string(step);
-            const std::string dir = fresh_run("save" + std::to_string(n++));
+            const std::string dir = fresh_run(scenario + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
-            const SaveChildRun run = run_child("save", file, dir + "/home", fault, "");
+            const SaveChildRun run = run_child(scenario, file, dir + "/home", fault, "");
             EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             // The file holds the state of the last save or of the one before.
