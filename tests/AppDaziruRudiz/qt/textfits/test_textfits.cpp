@@ -20,6 +20,7 @@
 #include "AppDaziruRudiz/qt/main/ririzjotqt.h"
 #include "AppDaziruRudiz/qt/main/welcomeqt.h"
 #include "AppDaziruRudiz/qt/pages/importlistqt.h"
+#include "AppDaziruRudiz/qt/pages/importtasksqt.h"
 #include "AppDaziruRudiz/qt/pages/omdexporttreeqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "AppDaziruRudiz/qt/resource/daytypeentryqt.h"
@@ -82,6 +83,7 @@
 #include "RovOzazo/qt/cal/omdcaltargetlistqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdinputhistoryqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
 #include "RovOzazo/qt/cal/omdmealeditqt.h"
 #include "RovOzazo/qt/cal/omdmeallistqt.h"
@@ -89,6 +91,8 @@
 #include "RovOzazo/qt/cal/omdservesizeqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdbudgeteditqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
+#include "RovOzazo/qt/finance/omdfinsummaryqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
@@ -558,6 +562,21 @@ TEST_F(TextFitsTest, ModuleDialogs)
              OmDEntryEditQt::start_event(z, -1, -1, false, OmSlotQt(), nullptr);
              return none();
          }},
+    };
+    expect_fits(run(cases));
+}
+
+// Dialogs that open on an empty project or book as they are: the searches,
+// summaries and histories with nothing to list yet, and
+// the task import.
+TEST_F(TextFitsTest, DialogsOverEmptyData)
+{
+    ZaZorad& z = *m_ririz;
+    const std::vector<Case> cases = {
+        {"finance search", [&z] { return new OmDFinSearchQt(z, "", -1, nullptr); }},
+        {"finance summary", [&z] { return new OmDFinSummaryQt(z, -1, nullptr); }},
+        {"food history", [&z] { return new OmDInputHistory(z, -1, nullptr); }},
+        {"task import", [this] { return new ImportTasksQt(*m_project, *m_display, 0, nullptr); }},
     };
     expect_fits(run(cases));
 }
