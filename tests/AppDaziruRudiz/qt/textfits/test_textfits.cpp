@@ -53,6 +53,7 @@
 #include "LibDatabase/qt/schema/omspeclistqt.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/qt/omcalendarqt.h"
 #include "LibDate/qt/omdaterepeatqt.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibDate/qt/omtimezoneqt.h"
@@ -93,6 +94,7 @@
 #include "RovOzazo/qt/finance/omdbudgeteditqt.h"
 #include "RovOzazo/qt/finance/omdfinsearchqt.h"
 #include "RovOzazo/qt/finance/omdfinsummaryqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
@@ -104,6 +106,8 @@
 #include "RovOzazo/qt/prayer/omdprayertypeeditqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omnuttab.h"
+#include "RovOzazo/ririz/finance/omdaccount.h"
+#include "RovOzazo/ririz/finance/omfinancemgr.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -579,6 +583,30 @@ TEST_F(TextFitsTest, DialogsOverEmptyData)
         {"task import", [this] { return new ImportTasksQt(*m_project, *m_display, 0, nullptr); }},
     };
     expect_fits(run(cases));
+}
+
+// The statement of an account the user just made, and the calendar window
+// at its form's size.
+TEST_F(TextFitsTest, StatementAndCalendarWindow)
+{
+    ZaZorad& z = *m_ririz;
+    OmDAccount* account = nullptr;
+    ASSERT_EQ(z.fin().create_account(account), OmErrC_ok) << last_error();
+    ASSERT_EQ(z.edit_object(account->get_id(), true, -1), OmErrC_ok) << last_error();
+    account->set_name("Cheque");
+    ASSERT_EQ(z.commit_object(account->get_id(), "Add"), OmErrC_ok) << last_error();
+    const int id = account->get_id();
+    expect_fits(run({{"statement", [&z, id] { return new OmDStatementQt(z, id, nullptr); }}}));
+
+    OmCalendarQt window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
+    ASSERT_EQ(window.get_calendar_mgr().update_display(), OmErrC_ok) << last_error();
+    QApplication::processEvents();
+    std::map<std::string, std::vector<std::string>> found;
+    found["calendar window"] = omtest::unfit_texts(window);
+    omtest::shoot(window, "calendar_window");
+    expect_fits(found);
 }
 
 // The layouts the forms name hold what their forms say.
