@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace omtest
@@ -52,6 +53,18 @@ inline void double_click(QWidget* w, const QPoint& pos)
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+// A left click on a tree's row, scrolled into view first; false if there
+// is no row or the tree's window is not shown.
+inline bool click_item(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    if (row == nullptr || !QTest::qWaitForWindowExposed(tree->window())) {
+        return false;
+    }
+    tree->scrollToItem(row);
+    click(tree, tree->visualItemRect(row).center());
+    return true;
 }
 
 // The centre of an item view's row, in its viewport's coordinates.
