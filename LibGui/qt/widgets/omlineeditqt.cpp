@@ -16,6 +16,32 @@ OmLineEditQt::OmLineEditQt(QWidget* parent) : QLineEdit(parent)
 {
     set_defaults(true);
     setCompleter(&m_completer);
+    connect(this, &QLineEdit::editingFinished, this, [this] { m_finished = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] { m_finished = false; });
+    connect(qApp, &QApplication::focusChanged, this, &OmLineEditQt::focus_moved);
+}
+
+// While the completion list is open the completer swallows the field's
+// focus-out, so a Tab or click onward from the list leaves the field without
+// its editingFinished: what the user typed would not be taken up. Said here
+// once the focus has gone to another widget (after any focus-out of its own).
+void OmLineEditQt::focus_moved(QWidget* from, QWidget* to)
+{
+    if (to == this) {
+        m_finished = false;
+        return;
+    }
+    if (from != this || to == nullptr || m_finished) {
+        return;
+    }
+    QWidget* popup = m_completer.popup();
+    if (popup != nullptr && (to == popup || popup->isAncestorOf(to))) {
+        return;
+    }
+    m_finished = true;
+    if (hasAcceptableInput()) {
+        Q_EMIT editingFinished();
+    }
 }
 
 void OmLineEditQt::set_defaults(bool)

@@ -77,6 +77,7 @@ protected:
 
 private:
     QPushButton* make_icon_button(const std::string& image);
+    void focus_moved(QWidget* from, QWidget* to);
 
     OmCompleterQt m_completer;
     QPushButton* m_sideButton = nullptr;
@@ -84,5 +85,7 @@ private:
     QPushButton* m_clearButton = nullptr;
     int m_prevCursor = 0;
     bool m_focusSelect = false;
+    // Whether the field said editingFinished since it last took the focus.
+    bool m_finished = true;
     QList<QKeySequence> m_passed;
 };

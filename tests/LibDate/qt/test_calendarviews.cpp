@@ -3,6 +3,7 @@
 // fixture calendar under a fixed clock, and moving through it by keys.
 #include "LibDate/date/datetestutil.h"
 #include "common/omtestutil.h"
+#include "common/omuserevents.h"
 #include "datescreenfixture.h"
 
 #include "LibCore/application/omscreenhooks.h"
@@ -305,11 +306,21 @@ TEST_F(CalendarTest, DayViewTimesLinksAndFilters)
     QSignalSpy selected(&view, &OmDayViewQt::selectId);
     QSignalSpy dated(&view, &OmDayViewQt::dateSelected);
     QSignalSpy context(&view, &OmDayViewQt::contextId);
-    Q_EMIT view.anchorClicked(QUrl(QString::fromStdString("Id=" + OmId(1, 1, 2).to_string())));
-    Q_EMIT view.anchorClicked(QUrl(QString::fromStdString(OmDayViewQt::date_url(d))));
-    Q_EMIT view.contextRequested(QString::fromStdString("Id=" + OmId(1, 1, 2).to_string()),
-                                 QPoint(3, 4));
-    Q_EMIT view.contextRequested("", QPoint(3, 4));
+    // The user clicks the entry's link and the day's heading, then
+    // right-clicks the entry and a spot with no link.
+    view.resize(400, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString entryLink = QString::fromStdString("Id=" + OmId(1, 1, 2).to_string());
+    const QString dayLinks = QString::fromStdString(OmDayViewQt::date_url(d)).section('=', 0, 0);
+    ASSERT_TRUE(omtest::click_link(&view, entryLink));
+    ASSERT_TRUE(omtest::click_link(&view, dayLinks + "="));
+    QTest::mouseClick(view.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      view.viewport()->mapTo(&view, omtest::link_point(&view, entryLink)));
+    const QPoint blank(view.viewport()->width() - 4, view.viewport()->height() - 4);
+    ASSERT_TRUE(view.anchorAt(blank).isEmpty());
+    QTest::mouseClick(view.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      view.viewport()->mapTo(&view, blank));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).value<OmId>(), OmId(1, 1, 2));
     ASSERT_EQ(dated.count(), 1);
@@ -594,8 +605,11 @@ TEST_F(CalendarTest, WindowMovesByKeysAndShowsTheFixture)
     EXPECT_NE(window.m_ui.weekView->m_ui.dayDisplay[0]->toPlainText().indexOf("Stand-up"), -1);
     datetest::grab(window, "calendar_week");
     // A day picked in the week brings the day tab forward.
-    Q_EMIT window.m_ui.weekView->m_ui.dayDisplay[2]->anchorClicked(
-        QUrl(QString::fromStdString(OmDayViewQt::date_url(local(2027, 3, 17, 4, 0, 0)))));
+    ASSERT_TRUE(omtest::click_link(
+        window.m_ui.weekView->m_ui.dayDisplay[2],
+        QString::fromStdString(OmDayViewQt::date_url(local(2027, 3, 17, 4, 0, 0)))
+                .section('=', 0, 0) +
+            "="));
     EXPECT_EQ(window.m_ui.tabWidget->currentWidget(), window.m_ui.dayTab);
     EXPECT_EQ(mgr.get_current_time().to_string("%Y-%m-%d"), "2027-03-17");
 

@@ -1,5 +1,6 @@
 // The locale page: what it shows reads back into the locale and the stored
 // settings, "Use Default" acts at once, and values it cannot show are kept.
+#include "common/omuserevents.h"
 #include "datescreenfixture.h"
 
 #include "LibCore/param/omparam.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace
 {
@@ -115,7 +117,9 @@ TEST_F(LocalePageTest, ValuesWithoutAnEntryAreKeptUnlessTheUserPicks)
     EXPECT_EQ(l->get_altunits(), 999);
     // A pick of the entry shown is a choice.
     page.update_display();
-    Q_EMIT page.m_ui.altCombo->activated(0);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(omtest::choose(page.m_ui.altCombo, 0));
     ASSERT_EQ(page.read_form(), OmErrC_ok);
     EXPECT_EQ(l->get_altunits(), 300);
     EXPECT_EQ(l->get_latlonformat(), 9);
@@ -138,10 +142,12 @@ TEST_F(LocalePageTest, RefusedZoneAndUnlistedDateFormatKeepTheStoredValues)
     EXPECT_EQ(ui.dateCombo->currentText(), "dd/mm/yy") << "no option matches";
     // "Local Time", then +12:00 and its twin, ..., -12:00 and its twin.
     ASSERT_EQ(ui.timezoneCombo->count(), 99);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     for (int i : {2, 98}) {
         SCOPED_TRACE(ui.timezoneCombo->itemText(i).toStdString());
-        ui.timezoneCombo->setCurrentIndex(i);
-        Q_EMIT ui.timezoneCombo->activated(i);
+        ASSERT_TRUE(omtest::choose(ui.timezoneCombo, i));
+        ASSERT_EQ(ui.timezoneCombo->currentIndex(), i);
         ASSERT_EQ(page.read_form(), OmErrC_ok);
         EXPECT_EQ(l->get_timezone(), five);
         ASSERT_EQ(page.update_display(), OmErrC_ok);

@@ -20,6 +20,7 @@
 #include "AppDaziruRudiz/qt/main/ririzjotqt.h"
 #include "AppDaziruRudiz/qt/main/welcomeqt.h"
 #include "AppDaziruRudiz/qt/pages/importlistqt.h"
+#include "AppDaziruRudiz/qt/pages/importtasksqt.h"
 #include "AppDaziruRudiz/qt/pages/omdexporttreeqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "AppDaziruRudiz/qt/resource/daytypeentryqt.h"
@@ -52,6 +53,7 @@
 #include "LibDatabase/qt/schema/omspeclistqt.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/qt/omcalendarqt.h"
 #include "LibDate/qt/omdaterepeatqt.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibDate/qt/omtimezoneqt.h"
@@ -82,6 +84,7 @@
 #include "RovOzazo/qt/cal/omdcaltargetlistqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdinputhistoryqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
 #include "RovOzazo/qt/cal/omdmealeditqt.h"
 #include "RovOzazo/qt/cal/omdmeallistqt.h"
@@ -89,6 +92,9 @@
 #include "RovOzazo/qt/cal/omdservesizeqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdbudgeteditqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
+#include "RovOzazo/qt/finance/omdfinsummaryqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
@@ -100,6 +106,8 @@
 #include "RovOzazo/qt/prayer/omdprayertypeeditqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omnuttab.h"
+#include "RovOzazo/ririz/finance/omdaccount.h"
+#include "RovOzazo/ririz/finance/omfinancemgr.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -560,6 +568,45 @@ TEST_F(TextFitsTest, ModuleDialogs)
          }},
     };
     expect_fits(run(cases));
+}
+
+// Dialogs that open on an empty project or book as they are: the searches,
+// summaries and histories with nothing to list yet, and
+// the task import.
+TEST_F(TextFitsTest, DialogsOverEmptyData)
+{
+    ZaZorad& z = *m_ririz;
+    const std::vector<Case> cases = {
+        {"finance search", [&z] { return new OmDFinSearchQt(z, "", -1, nullptr); }},
+        {"finance summary", [&z] { return new OmDFinSummaryQt(z, -1, nullptr); }},
+        {"food history", [&z] { return new OmDInputHistory(z, -1, nullptr); }},
+        {"task import", [this] { return new ImportTasksQt(*m_project, *m_display, 0, nullptr); }},
+    };
+    expect_fits(run(cases));
+}
+
+// The statement of an account the user just made, and the calendar window
+// at its form's size.
+TEST_F(TextFitsTest, StatementAndCalendarWindow)
+{
+    ZaZorad& z = *m_ririz;
+    OmDAccount* account = nullptr;
+    ASSERT_EQ(z.fin().create_account(account), OmErrC_ok) << last_error();
+    ASSERT_EQ(z.edit_object(account->get_id(), true, -1), OmErrC_ok) << last_error();
+    account->set_name("Cheque");
+    ASSERT_EQ(z.commit_object(account->get_id(), "Add"), OmErrC_ok) << last_error();
+    const int id = account->get_id();
+    expect_fits(run({{"statement", [&z, id] { return new OmDStatementQt(z, id, nullptr); }}}));
+
+    OmCalendarQt window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
+    ASSERT_EQ(window.get_calendar_mgr().update_display(), OmErrC_ok) << last_error();
+    QApplication::processEvents();
+    std::map<std::string, std::vector<std::string>> found;
+    found["calendar window"] = omtest::unfit_texts(window);
+    omtest::shoot(window, "calendar_window");
+    expect_fits(found);
 }
 
 // The layouts the forms name hold what their forms say.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 using namespace guitest;
@@ -176,7 +177,13 @@ TEST_F(AppDialogTest, AboutBoxTextsAndLinks)
     // The identity's e-mail is empty here: the subject follows directly.
     EXPECT_EQ(OmAboutBoxQt::mail_address(), "mailto:?subject=Query");
     box.emailButton->click();
-    Q_EMIT box.emailLabel->linkActivated("mailto:x");
+    // The address's link, clicked where the label shows it.
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QRect text = box.emailLabel->contentsRect();
+    const QPoint onLink(text.left() + box.emailLabel->fontMetrics().horizontalAdvance("ab"),
+                        text.center().y());
+    QTest::mouseClick(box.emailLabel, Qt::LeftButton, Qt::NoModifier, onLink);
     ASSERT_EQ(rec.m_urls.size(), 2u);
     EXPECT_EQ(rec.m_urls[0], rec.m_urls[1]);
     EXPECT_NE(rec.m_urls[0].find("subject=Query"), std::string::npos);

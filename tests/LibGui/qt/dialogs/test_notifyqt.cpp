@@ -4,6 +4,7 @@
 // pop-up, with Snooze, Dismiss and row activation.
 #include "LibGui/qt/editorfixture.h"
 #include "common/omtestutil.h"
+#include "common/omuserevents.h"
 
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifyscheme.h"
@@ -169,10 +170,21 @@ TEST_F(NotifyQtTest, RoutingMatrix)
         {3, true, false, false},
         {7, false, false, false}, // unknown scheme
     };
+    // The user closes what the pop-up shows: Close All while it holds more
+    // than one, else its Close.
+    auto closeAll = [&list] {
+        OmNotifyDialogQt& d = list.get_dialog();
+        if (d.isVisible()) {
+            QPushButton* b = d.closeAllButton->isVisible() ? d.closeAllButton : d.closeButton;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        EXPECT_EQ(d.get_nwaiting(), 0);
+        EXPECT_FALSE(d.isVisible());
+    };
     for (const Case& c : cases) {
         list.reset();
         list.m_tray.clear();
-        list.get_dialog().on_closeAllButton_pressed();
+        closeAll();
         list.add(item("Message", 10 + c.scheme, c.scheme, 1));
         ASSERT_EQ(list.update(), OmErrC_ok);
         EXPECT_EQ(tree.topLevelItemCount(), c.listed ? 1 : 0) << c.scheme;
@@ -192,7 +204,7 @@ TEST_F(NotifyQtTest, RoutingMatrix)
 
     // A prompt that disappears leaves the pop-up as well.
     list.reset();
-    list.get_dialog().on_closeAllButton_pressed();
+    closeAll();
     list.add(item("Gone soon", 40, 1, 1));
     list.update();
     EXPECT_EQ(list.get_dialog().get_nwaiting(), 1);
@@ -494,7 +506,9 @@ TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)
     QSignalSpy activate(&list, &OmNotifyListQt::activate_item);
     QTreeWidgetItem* row = tree->get_item(OmId(6, 1, 0));
     ASSERT_NE(row, nullptr);
-    Q_EMIT tree->itemActivated(row, 0);
+    w.main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.main));
+    omtest::double_click(tree, tree->visualItemRect(row).center());
     ASSERT_EQ(activate.count(), 1);
     EXPECT_EQ(activate[0][0].value<OmId>(), OmId(6, -1, -1));
 

@@ -12,6 +12,7 @@
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "common/omtestutil.h"
+#include "common/omuserevents.h"
 
 #include <clocale>
 #include <functional>
@@ -95,11 +96,13 @@ TEST_F(SettingsCommaLocaleTest, StoredNumbersKeepTheirValue)
             OmLineEditQt* rate = field(s, "Rate");
             EXPECT_EQ(rate->text().toStdString(), c.shown) << c.note;
             EXPECT_EQ(field(s, "Count")->text().toStdString(), "1,500") << c.note;
+            // Typed, or tabbed through: either way the field reports its
+            // shown text once more.
             if (c.typed != nullptr) {
-                rate->setText(QString::fromUtf8(c.typed));
+                EXPECT_TRUE(omtest::type_and_leave(rate, QString::fromUtf8(c.typed))) << c.note;
+            } else {
+                EXPECT_TRUE(omtest::leave_field(rate)) << c.note;
             }
-            // Tabbing through a field reports its shown text once more.
-            Q_EMIT rate->editingFinished();
         });
         EXPECT_EQ(omparam()->get_system_value("Rate"), c.kept) << c.note;
         EXPECT_EQ(omparam()->get_system_value("Count"), "1500") << c.note;
@@ -193,7 +196,7 @@ TEST_F(SettingsKeptTest, UntouchedSettingsAreWrittenBackAsStored)
         rate->setText(shown);
         // The user tabs through every field.
         for (OmLineEditQt* line : s.form->findChildren<OmLineEditQt*>()) {
-            Q_EMIT line->editingFinished();
+            EXPECT_TRUE(omtest::leave_field(line)) << line->text().toStdString();
         }
     });
     for (const Setting& c : settings) {

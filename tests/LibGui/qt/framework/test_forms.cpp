@@ -5,6 +5,7 @@
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
 #include "common/omtestutil.h"
+#include "common/omuserevents.h"
 
 #include "LibCore/omgeopoint.h"
 #include "LibCore/param/omparam.h"
@@ -493,7 +494,7 @@ TEST_F(PreferencesTest, NumbersSurviveTheRoundTripInEachLocale)
                 OmLineEditQt* count = field(s, "Count");
                 EXPECT_EQ(count->text().toStdString(), std::string("1") + l.group + "500");
                 // Tabbing through a field reports its shown text once more.
-                Q_EMIT count->editingFinished();
+                EXPECT_TRUE(omtest::leave_field(count));
                 OmLineEditQt* rate = field(s, "Rate");
                 rate->setText(QString("1") + l.group + "234" + l.decimal + "75");
             },

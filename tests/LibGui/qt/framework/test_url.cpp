@@ -4,6 +4,7 @@
 #include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "common/omuserevents.h"
 
 #include <QDesktopServices>
 #include <QFileOpenEvent>
@@ -127,7 +128,11 @@ TEST_F(UrlTest, LinksInShownTextAreConfirmedLikeOutsideOnes)
     FakeWindow window;
     OmTextBrowserQt browser;
     browser.set_html_text("<p>Shared note: <a href=\"guitest://delete/3\">tidy up</a> or "
-                          "<a href=\"guitest://note/x\">add a note</a></p>");
+                          "<a href=\"guitest://note/x\">add a note</a> "
+                          "<a href=\"guitest://format/disk\">clean</a></p>");
+    browser.resize(400, 200);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     struct Case {
         const char* url;
         int question;     // -1 none asked, 0 answered no, 1 yes
@@ -145,7 +150,7 @@ TEST_F(UrlTest, LinksInShownTextAreConfirmedLikeOutsideOnes)
             script_question(c.question == 1);
         }
         const std::size_t asked = OmWidgetMgrQt::test_log().size();
-        Q_EMIT browser.anchorClicked(QUrl(QString::fromUtf8(c.url)));
+        ASSERT_TRUE(omtest::click_link(&browser, QString::fromUtf8(c.url))) << c.url;
         const std::string got = window.m_calls.empty() ? "" : window.m_calls[0];
         EXPECT_EQ(got, c.call) << c.url;
         EXPECT_EQ(OmWidgetMgrQt::test_log().size() - asked, c.question >= 0 ? 1u : 0u) << c.url;

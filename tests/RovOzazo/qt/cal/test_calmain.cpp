@@ -2,6 +2,7 @@
 // layout and ids, moving the day, editing a quantity in place, deleting a
 // record, the per-tab enabling, URL notes and closing.
 #include "calmainfixture.h"
+#include "common/omuserevents.h"
 
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerrorhooks.h"
@@ -130,7 +131,9 @@ TEST_F(CalMain, PlannedRecordAddsThePlanColumnAndPastDaysLoseRemaining)
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->isChecked());
 
-    w.on_actionLastDay_triggered();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(omtest::menu_pick(w.menuBar(), w.form().menuRecord, w.form().actionLastDay));
     EXPECT_EQ(page_day(), "2027-03-14 12:00");
     EXPECT_EQ(row_of("Remaining"), -1) << "a past day has nothing remaining";
     EXPECT_EQ(t.columnCount(), ntargets + 1) << "yesterday has no planned record";

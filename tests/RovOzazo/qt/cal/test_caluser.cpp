@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace caltest
 {
@@ -261,10 +262,18 @@ TEST_F(CalUser, PregnancyFollowsTheSexAndTheWarningsExplain)
         const char* title;
     } cases[] = {{ui.weightWarningButton, ":Weight Range"},
                  {ui.calorieWarningButton, ":Calorie Intake"}};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (const auto& c : cases) {
         const size_t before = OmWidgetMgrQt::test_log().size();
         answer_message(OmMessageBox::C_Ok);
-        Q_EMIT c.button->pressed();
+        for (int i = 0; i < ui.tabWidget->count(); ++i) {
+            if (ui.tabWidget->widget(i)->isAncestorOf(c.button)) {
+                ui.tabWidget->setCurrentIndex(i);
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return c.button->isVisible(); })) << c.title;
+        QTest::mouseClick(c.button, Qt::LeftButton);
         const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
         ASSERT_EQ(log.size(), before + 1) << c.title;
         EXPECT_NE(log.back().find(c.title), std::string::npos) << log.back();

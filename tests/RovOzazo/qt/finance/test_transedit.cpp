@@ -2,7 +2,9 @@
 // type and side state, the choosers, entering and editing through OK (one
 // undo step with its journal block), the refusals of OK, and name
 // completion with the filling of a new transaction from earlier ones.
+#include "common/omuserevents.h"
 #include "transfixture.h"
+#include <QSignalSpy>
 
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -320,8 +322,7 @@ TEST_F(TransEditTest, AnUnreadableDateStaysAsTypedUntilMended)
     answer_message("");
     const std::size_t log = OmWidgetMgrQt::test_log().size();
     run_editor(id, "", -1, OmErrC_ok, [&](OmDTransEditQt& p) {
-        p.dateField->set_text(typed, false);
-        Q_EMIT p.dateField->editingFinished();
+        EXPECT_TRUE(omtest::type_and_leave(p.dateField, QString::fromStdString(typed)));
         shown_left = p.dateField->get_text();
         p.todoButton->click();
         shown_redrawn = p.dateField->get_text();
@@ -334,8 +335,7 @@ TEST_F(TransEditTest, AnUnreadableDateStaysAsTypedUntilMended)
     EXPECT_NE(lines.back().find("Transaction Details"), std::string::npos) << lines.back();
     EXPECT_FALSE(seen->get_editor()->is_closing());
     // Mended, the date reads and shows in its own form.
-    seen->dateField->set_text("2-Mar-2027", false);
-    Q_EMIT seen->dateField->editingFinished();
+    EXPECT_TRUE(omtest::type_and_leave(seen->dateField, "2-Mar-2027"));
     EXPECT_FALSE(seen->dateField->get_text().empty());
     EXPECT_NE(t->get_time(), before);
     seen->cancel_pressed();
@@ -402,6 +402,8 @@ protected:
         m_page = std::make_unique<OmDTransEditQt>(*m_ririz, *t, true, nullptr);
         page = m_page.get();
         EXPECT_EQ(page->update_display(), OmErrC_ok);
+        page->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page));
         return t;
     }
     std::unique_ptr<OmDTransEditQt> m_page;
@@ -425,8 +427,10 @@ TEST_F(TransFillTest, LeavingTheDescriptionSuggestsItsOrganisation)
 {
     OmDTransEditQt* page = nullptr;
     OmDTransaction* t = new_expense(page);
-    page->detailsField->set_text("Cinema", false);
-    page->on_detailsField_editingFinished();
+    // Typed key by key, the completion list open, and Tab onward.
+    QSignalSpy finished(page->detailsField, &QLineEdit::editingFinished);
+    EXPECT_TRUE(omtest::type_and_leave(page->detailsField, "Cinema"));
+    EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(t->get_organisation(), "Palace");
     EXPECT_EQ(page->organisationField->get_text(), "Palace");
     const std::vector<std::string> orgs = page->organisationField->get_completer()->get_choices("");
@@ -434,8 +438,7 @@ TEST_F(TransFillTest, LeavingTheDescriptionSuggestsItsOrganisation)
     EXPECT_EQ(orgs.front(), "Palace");
 
     // A named organisation stays; the list is still ranked for the description.
-    page->detailsField->set_text("Groceries", false);
-    page->on_detailsField_editingFinished();
+    EXPECT_TRUE(omtest::type_and_leave(page->detailsField, "Groceries"));
     EXPECT_EQ(t->get_organisation(), "Palace");
     const std::vector<std::string> reranked =
         page->organisationField->get_completer()->get_choices("");
@@ -448,8 +451,7 @@ TEST_F(TransFillTest, LeavingTheOrganisationFillsFromTheLatestSimilar)
     OmDTransEditQt* page = nullptr;
     OmDTransaction* t = new_expense(page);
     page->detailsField->set_text("Groceries", false);
-    page->organisationField->set_text("Market", false);
-    page->on_organisationField_editingFinished();
+    EXPECT_TRUE(omtest::type_and_leave(page->organisationField, "Market"));
     EXPECT_EQ(t->get_amount().cents(), 9000);
     EXPECT_EQ(t->get_fromaccount(), m_savings);
     EXPECT_EQ(t->get_frombudget(), m_food);

@@ -1,6 +1,7 @@
 // The viewer's group page: members with their counts and contact icon, the
 // schedule and type rows, adding members, deleting (refused with members)
 // and the prayers e-mailed to the members.
+#include "common/omuserevents.h"
 #include "prayerscreenfixture.h"
 
 #include "LibDate/date/omdateutils.h"
@@ -169,8 +170,8 @@ TEST_F(GroupViewTest, AddPicksAMemberFromThePersonList)
         EXPECT_EQ(list.selectLabel->text().toStdString(),
                   "Select a person to add to the group,\nor '+' to add a new person.");
         EXPECT_EQ(OmDPrayer::get_currentgroup(), choir->get_id());
-        list.personList->m_selected.add(OmId(bob->get_id()));
-        list.on_personList_idSelected();
+        ASSERT_TRUE(omtest::click_item(list.personList,
+                                       list.personList->get_item(OmId(bob->get_id(), -1, -1))));
     });
     page->add_pressed();
     EXPECT_EQ(bob->get_groups(), std::vector<int>{choir->get_id()});
@@ -202,9 +203,9 @@ TEST_F(GroupViewTest, PeopleListAndOpeningAMember)
     answer_dialog<OmDEntryViewDlgQt>(OmErrC_okCancel, [&](OmDEntryViewDlgQt& dialog) {
         opened = dialog.entryView->get_entry();
     });
-    page->personList->m_selected.clear();
-    page->personList->m_selected.add(OmId(ann->get_id()));
-    page->on_personList_idSelected();
+    page->window()->show();
+    ASSERT_TRUE(omtest::click_item(page->personList,
+                                   page->personList->get_item(OmId(ann->get_id(), -1, -1))));
     EXPECT_EQ(opened, ann);
     EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }

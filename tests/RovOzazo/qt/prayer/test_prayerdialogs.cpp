@@ -1,6 +1,7 @@
 // The prayer type and shortcut editors, the shortcut list and viewer, the
 // group prayer dialog and the quick note, step by step: what each shows,
 // the buttons it offers, what each action writes and what it opens.
+#include "common/omuserevents.h"
 #include "prayerscreenfixture.h"
 
 #include "LibDatabase/db/engine/omdbnote.h"
@@ -209,15 +210,15 @@ TEST_F(PrayerDialogsTest, TypeEditorShortcutsScheduleAndCancel)
         answer_dialog<OmDPrayerShortcutViewQt>(OmErrC_ok, [&](OmDPrayerShortcutViewQt& v) {
             EXPECT_EQ(v.nameField->text().toStdString(), "Later");
         });
-        d.shortcutList->m_selected.clear();
-        d.shortcutList->m_selected.add(OmId(later->get_id(), -1, -1));
-        d.on_shortcutList_idSelected();
+        d.window()->show();
+        ASSERT_TRUE(omtest::click_item(d.shortcutList,
+                                       d.shortcutList->get_item(OmId(later->get_id(), -1, -1))));
         EXPECT_EQ(log_count("OmDPrayerShortcutViewQt"), 1);
 
         answer_dialog<OmDPrayerScheduleEditQt>(
             OmErrC_ok, [](OmDPrayerScheduleEditQt& s) { s.urgencyField->setText("9"); });
         d.nameField->setText("Typed");
-        d.on_scheduleButton_pressed();
+        QTest::mouseClick(d.scheduleButton, Qt::LeftButton);
         EXPECT_EQ(type->get_name(), "Typed") << "the fields go into the type first";
         EXPECT_DOUBLE_EQ(type->get_schedule().get_urgency(), 9);
         d.cancel_pressed();
@@ -331,9 +332,9 @@ TEST_F(PrayerDialogsTest, ShortcutListPicksAndViewerDescribesEditsAndAsks)
         EXPECT_EQ(buttons_with_tip(list, "Add a new shortcut to this prayer type.").size(), 1u);
         QObject::connect(&list, &OmDPrayerShortcutListQt::shortcut_selected,
                          [&](int id) { picked.push_back(id); });
-        list.shortcutList->m_selected.clear();
-        list.shortcutList->m_selected.add(OmId(later->get_id(), -1, -1));
-        list.on_shortcutList_idSelected();
+        list.window()->show();
+        ASSERT_TRUE(omtest::click_item(list.shortcutList,
+                                       list.shortcutList->get_item(OmId(later->get_id(), -1, -1))));
         EXPECT_TRUE(list.is_closing());
     });
     ASSERT_EQ(OmDPrayerShortcutListQt::select(*m_ririz, "", nullptr), OmErrC_ok);

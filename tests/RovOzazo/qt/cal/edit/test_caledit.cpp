@@ -2,6 +2,7 @@
 // chooser's lists and its switch to the food table, the value editor's
 // arithmetic and the add-record flow from the meal to a stored record.
 #include "LibDate/date/datetestutil.h"
+#include "common/omuserevents.h"
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/application/omapplication.h"
@@ -50,12 +51,14 @@ protected:
         ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
         ASSERT_EQ(m_ririz->complete_operation("Protein"), OmErrC_ok) << last_error();
     }
-    // Clicks the row of the id in a list, as a user's click reports it.
+    // Clicks the row of the id in a list, as a user clicks it.
     static void click(OmTreeWidgetQt& list, int id)
     {
-        list.m_selected.clear();
-        list.m_selected.add(OmId(id, -1, -1));
-        Q_EMIT list.idSelected();
+        QTreeWidgetItem* row = list.get_item(OmId(id, -1, -1));
+        ASSERT_NE(row, nullptr) << id;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window()));
+        list.scrollToItem(row);
+        omtest::click(&list, list.visualItemRect(row).center());
     }
     static std::vector<std::string> names(const OmTreeWidgetQt& list, bool groups)
     {

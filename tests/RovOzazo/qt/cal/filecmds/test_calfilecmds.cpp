@@ -1,6 +1,7 @@
 // The calorie window's data commands: the CSV import reports a failure,
 // keeps the lines before a bad line, an empty choice does nothing, the paste-buffer transfer
 // reports its outcome, and a quick note becomes a record.
+#include "common/omuserevents.h"
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibDatabase/db/engine/omdbnote.h"
@@ -152,9 +153,10 @@ TEST_F(CalFileCmds, QuickNoteBecomesARecordAndGoesOnlyWhenTheRecordExists)
     // carries the picked note's text, and only that note goes.
     const int gymNote = m_ririz->get_note_no(1)->get_id();
     answer_dialog<OmDMealSelectQt>(OmErrC_okCancel, [&](OmDMealSelectQt& d) {
-        d.mealList->m_selected.clear();
-        d.mealList->m_selected.add(OmId(m_lunch->get_id(), -1, -1));
-        Q_EMIT d.mealList->idSelected();
+        QTreeWidgetItem* row = d.mealList->get_item(OmId(m_lunch->get_id(), -1, -1));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        omtest::click(d.mealList, d.mealList->visualItemRect(row).center());
     });
     Q_EMIT bar.do_go_note(gymNote);
     EXPECT_TRUE(wait_until([&] { return added_records().size() > 0; }));

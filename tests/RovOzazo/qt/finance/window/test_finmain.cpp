@@ -2,6 +2,7 @@
 // chooses, its menus and action states, and its commands, on a ririz with
 // a small realistic book.
 #include "../bookfixture.h"
+#include "common/omuserevents.h"
 
 #include "LibCore/omtagvalue.h"
 #include "LibCore/param/omparam.h"
@@ -31,6 +32,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -369,8 +372,24 @@ TEST_F(FinMainTest, LoadingAgainAddsCategoriesAndMenuEntriesOnce)
 TEST_F(FinMainTest, ClosingAnAccountAsksAndCompletesOneOperation)
 {
     open_window();
-    // Money on it: the rule is explained and nothing is asked.
+    // Money on it: the menu's Close is disabled, its tips give the rule,
+    // and a click on it asks nothing.
     select(m_cheque);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    QMenu* menu = ui().menu_Account;
+    QAction* close = ui().actionAccountClose;
+    const std::size_t asked = OmWidgetMgrQt::test_log().size();
+    QTest::mouseClick(m_window->menuBar(), Qt::LeftButton, Qt::NoModifier,
+                      m_window->menuBar()->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_NE(close->statusTip().indexOf("all transactions must be cleared"), -1);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(close).center());
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), asked);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    // Run another way than the disabled menu entry, it explains the rule.
     answer_message(OmMessageBox::C_Ok);
     m_window->on_actionAccountClose_triggered();
     EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Close Account");

@@ -2,6 +2,7 @@
 // page: the search starts from the typed name unless the prayer has its
 // person already, and the chosen person is taken at once.
 #include "../prayerscreenfixture.h"
+#include "common/omuserevents.h"
 
 #include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -33,8 +34,8 @@ protected:
                 search = list.get_search();
                 prompt = list.selectLabel->text().toStdString();
                 if (person >= 0) {
-                    list.personList->m_selected.add(OmId(person));
-                    list.on_personList_idSelected();
+                    EXPECT_TRUE(omtest::click_item(
+                        list.personList, list.personList->get_item(OmId(person, -1, -1))));
                 }
             });
             page->personField->setText("Ann");
