@@ -74,10 +74,8 @@ void RirizEntry::attach_parts()
     Impl& d = *impl;
     d.props.attach(this, this);
     d.due.attach(this, this);
-    d.baseline.attach(this, this);
     d.oldRepeat.attach(this, this);
     d.priority.attach(this, this);
-    d.spent.attach(this, this);
     d.time.attach(this, this);
     d.plan.attach(this, this);
     d.depend.attach(this, this);
@@ -93,10 +91,10 @@ void RirizEntry::set_defaults(bool full)
     Impl& d = *impl;
     d.props.set_defaults(true);
     d.due.set_defaults(true);
-    d.baseline.set_defaults(true);
+    d.baseline.set_blank();
     d.oldRepeat.set_defaults(true);
     d.priority.set_defaults(true);
-    d.spent.set_defaults(true);
+    d.spent.set_blank();
     d.time.set_defaults(true);
     d.plan.set_defaults(true);
     d.depend.set_defaults(true);
@@ -131,13 +129,13 @@ RirizEntry& RirizEntry::operator=(const RirizEntry& other)
     d.entryType = o.entryType;
     d.props = o.props;
     d.due = o.due;
-    d.baseline = o.baseline;
+    d.baseline.assign(o.baseline, this);
     d.oldRepeat = o.oldRepeat;
     d.repeat = o.repeat;
     d.ruleAsMade = false;
     d.repeat.initialise(this);
     d.priority = o.priority;
-    d.spent = o.spent;
+    d.spent.assign(o.spent, this);
     d.time = o.time;
     // The fixed plans go with the copy: the working copy of an edit is what
     // a cancelled edit restores from. Copies made from a template reset them
@@ -155,10 +153,10 @@ bool RirizEntry::operator==(const RirizEntry& other) const
     const Impl& d = *impl;
     const Impl& o = *other.impl;
     return OmDEntry::operator==(other) && d.entryType == o.entryType && d.props == o.props &&
-           d.due == o.due && d.baseline == o.baseline && d.oldRepeat == o.oldRepeat &&
-           d.priority == o.priority && d.spent == o.spent && d.time == o.time && d.plan == o.plan &&
-           d.depend == o.depend && d.command == o.command && d.timeQuery == o.timeQuery &&
-           d.planStart == o.planStart;
+           d.due == o.due && d.baseline.get() == o.baseline.get() && d.oldRepeat == o.oldRepeat &&
+           d.priority == o.priority && d.spent.get() == o.spent.get() && d.time == o.time &&
+           d.plan == o.plan && d.depend == o.depend && d.command == o.command &&
+           d.timeQuery == o.timeQuery && d.planStart == o.planStart;
 }
 
 void RirizEntry::reset_plan()
@@ -188,11 +186,11 @@ std::ostream& RirizEntry::dump(std::ostream& os, int indent) const
     };
     part("impl->m_props", d.props);
     part("impl->m_due", d.due);
-    part("impl->m_baseline", d.baseline);
+    part("impl->m_baseline", d.baseline.get());
     part("impl->m_repeat", d.repeat);
     part("impl->m_oldRepeat", d.oldRepeat);
     part("impl->m_priority", d.priority);
-    part("impl->m_spent", d.spent);
+    part("impl->m_spent", d.spent.get());
     part("impl->m_time", d.time);
     part("impl->m_plan", d.plan);
     part("impl->m_depend", d.depend);
@@ -230,11 +228,11 @@ EntryDue& RirizEntry::edit_due()
 }
 const EntryBaseline& RirizEntry::get_baseline() const
 {
-    return impl->baseline;
+    return impl->baseline.get();
 }
 EntryBaseline& RirizEntry::edit_baseline()
 {
-    return impl->baseline;
+    return impl->baseline.edit(this);
 }
 const EntryRepeat& RirizEntry::get_erepeat() const
 {
@@ -254,11 +252,11 @@ EntryPriority& RirizEntry::edit_priority()
 }
 const EntrySpent& RirizEntry::get_spent() const
 {
-    return impl->spent;
+    return impl->spent.get();
 }
 EntrySpent& RirizEntry::edit_spent()
 {
-    return impl->spent;
+    return impl->spent.edit(this);
 }
 const EntryTime& RirizEntry::get_etime() const
 {
@@ -805,9 +803,7 @@ int RirizEntry::remap_id(int old_id, int new_id)
     Impl& d = *impl;
     OM_PROPAGATE(d.props.remap_id(old_id, new_id));
     OM_PROPAGATE(d.due.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.baseline.remap_id(old_id, new_id));
     OM_PROPAGATE(d.priority.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.spent.remap_id(old_id, new_id));
     OM_PROPAGATE(d.plan.remap_id(old_id, new_id));
     OM_PROPAGATE(d.depend.remap_id(old_id, new_id));
     OM_PROPAGATE(d.command.remap_id(old_id, new_id));
