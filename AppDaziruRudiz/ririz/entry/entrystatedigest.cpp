@@ -235,7 +235,7 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e, E_Stamps sta
     const EntrySpent& spent = d.spent.get();
     out("session", spent.m_session)("current", spent.m_currentSession);
     out("spent", spent.m_timeSpent)("closed", spent.m_closed);
-    const EntryCommand& command = d.command;
+    const EntryCommand& command = d.command.get();
     out("commands", command.m_commands)("executed", command.m_executedCommands);
     out("commandList", command.m_list);
     const EntryBaseline& b = d.baseline.get();

@@ -79,7 +79,6 @@ void RirizEntry::attach_parts()
     d.time.attach(this, this);
     d.plan.attach(this, this);
     d.depend.attach(this, this);
-    d.command.attach(this, this);
 }
 
 void RirizEntry::set_defaults(bool full)
@@ -98,7 +97,7 @@ void RirizEntry::set_defaults(bool full)
     d.time.set_defaults(true);
     d.plan.set_defaults(true);
     d.depend.set_defaults(true);
-    d.command.set_defaults(true);
+    d.command.set_blank();
     d.needRecalculate = true;
     d.lastRecalculate = 0;
     d.timeQuery = OmDuration();
@@ -142,7 +141,7 @@ RirizEntry& RirizEntry::operator=(const RirizEntry& other)
     // (reset_plan).
     d.plan = o.plan;
     d.depend = o.depend;
-    d.command = o.command;
+    d.command.assign(o.command, this);
     d.timeQuery = o.timeQuery;
     d.planStart = o.planStart;
     return *this;
@@ -155,7 +154,7 @@ bool RirizEntry::operator==(const RirizEntry& other) const
     return OmDEntry::operator==(other) && d.entryType == o.entryType && d.props == o.props &&
            d.due == o.due && d.baseline.get() == o.baseline.get() && d.oldRepeat == o.oldRepeat &&
            d.priority == o.priority && d.spent.get() == o.spent.get() && d.time == o.time &&
-           d.plan == o.plan && d.depend == o.depend && d.command == o.command &&
+           d.plan == o.plan && d.depend == o.depend && d.command.get() == o.command.get() &&
            d.timeQuery == o.timeQuery && d.planStart == o.planStart;
 }
 
@@ -194,7 +193,7 @@ std::ostream& RirizEntry::dump(std::ostream& os, int indent) const
     part("impl->m_time", d.time);
     part("impl->m_plan", d.plan);
     part("impl->m_depend", d.depend);
-    part("impl->m_command", d.command);
+    part("impl->m_command", d.command.get());
     dump.add("impl->m_needRecalculate", d.needRecalculate);
     dump.add("impl->m_lastRecalculate", d.lastRecalculate);
     dump.add("impl->m_timeQuery", d.timeQuery);
@@ -284,11 +283,11 @@ EntryDepend& RirizEntry::edit_depend()
 }
 const EntryCommand& RirizEntry::get_command() const
 {
-    return impl->command;
+    return impl->command.get();
 }
 EntryCommand& RirizEntry::edit_command()
 {
-    return impl->command;
+    return impl->command.edit(this);
 }
 
 const OmDateRepeat& RirizEntry::get_repeat() const
@@ -806,7 +805,6 @@ int RirizEntry::remap_id(int old_id, int new_id)
     OM_PROPAGATE(d.priority.remap_id(old_id, new_id));
     OM_PROPAGATE(d.plan.remap_id(old_id, new_id));
     OM_PROPAGATE(d.depend.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.command.remap_id(old_id, new_id));
     return OmErrC_ok;
 }
 

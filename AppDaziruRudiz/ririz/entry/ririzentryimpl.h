@@ -35,10 +35,10 @@ struct RirizEntry::Impl {
     EntryRepeat oldRepeat;
     EntryDepend depend;
     EntryPlan plan;
-    // Most entries have no sessions and no baseline: those parts are made
-    // when first changed.
+    // Most entries have no sessions, no commands and no baseline: those
+    // parts are made when first changed.
     EntryLazyPart<EntrySpent> spent;
-    EntryCommand command;
+    EntryLazyPart<EntryCommand> command;
     EntryLazyPart<EntryBaseline> baseline;
     OmDateRepeat repeat;
     // The rule is still the blank one it was made with: reading a record

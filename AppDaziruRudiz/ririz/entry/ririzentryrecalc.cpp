@@ -88,9 +88,11 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         recalculate_recalculate(cycle);
         break;
     case 1:
-        OM_PROPAGATE(d.oldRepeat.update(d.due, d.command));
-        if (d.needRecalculate) {
-            OM_PROPAGATE(d.command.update_commands());
+        OM_PROPAGATE(d.command.work(
+            this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        // A blank part has no commands to list.
+        if (d.needRecalculate && d.command.is_made()) {
+            OM_PROPAGATE(d.command.edit(this).update_commands());
         }
         OM_PROPAGATE(recalculate_push_down(ririz));
         d.depend.set_activedepends(-1);
@@ -473,7 +475,7 @@ void RirizEntry::adopt_worked_out(RirizEntry& copy)
     d.depend.set_activedepends(o.depend.get_activedepends());
     d.plan.take_worked_out(o.plan);
     d.spent.assign(o.spent, this);
-    d.command = o.command;
+    d.command.assign(o.command, this);
     d.baseline.assign(o.baseline, this);
     d.repeat.load_slots(o.repeat);
     d.planStart = o.planStart;

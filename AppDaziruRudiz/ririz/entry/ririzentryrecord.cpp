@@ -42,11 +42,13 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
     OM_SRL_PROPAGATE(d.time.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.plan.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.depend.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.command.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.command.work(this, part_record));
     OM_SRL_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
-        OM_SRL_PROPAGATE(d.command.update_commands());
+        if (d.command.is_made()) {
+            OM_SRL_PROPAGATE(d.command.edit(this).update_commands());
+        }
         // The rule of an old file's repeat fields was set up from them; one
         // read from "Re" is set up for the entry; without either the rule is
         // the blank one of the entry's kind.

@@ -128,10 +128,10 @@ std::string RirizEntry::get_sysvalue(const std::string& name, const std::string&
         return EntryBaseline::btype_to_string(d.baseline.get().get_autobaseline());
     }
     if (name == C_SysCommand) {
-        return d.command.get_command();
+        return d.command.get().get_command();
     }
     if (name == C_SysExecCommand) {
-        return d.command.get_exec_command();
+        return d.command.get().get_exec_command();
     }
     if (name == C_SysReport) {
         return flag_text(d.props.get_report());
@@ -277,9 +277,9 @@ void RirizEntry::set_sysvalue(const std::string& name, const std::string& assoc,
     } else if (name == C_SysBaselineAuto) {
         d.baseline.edit(this).set_autobaseline(EntryBaseline::string_to_btype(value));
     } else if (name == C_SysCommand) {
-        d.command.set_command(value);
+        d.command.edit(this).set_command(value);
     } else if (name == C_SysExecCommand) {
-        d.command.set_exec_command(value);
+        d.command.edit(this).set_exec_command(value);
     } else if (name == C_SysReport) {
         d.props.set_report(number_of(value) != 0);
     } else {

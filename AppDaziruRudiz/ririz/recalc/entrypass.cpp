@@ -603,7 +603,7 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_lines(&d->due, 2);
                 om_prefetch(&d->oldRepeat);
                 om_prefetch_lines(&d->repeat, 2);
-                om_prefetch_span(&d->command, sizeof(d->command));
+                om_prefetch_span(&d->command.get(), sizeof(EntryCommand));
                 om_prefetch(&d->priority);
                 om_prefetch(&d->depend);
                 om_prefetch(&d->props);

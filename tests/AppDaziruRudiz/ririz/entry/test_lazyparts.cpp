@@ -1,4 +1,4 @@
-// The parts most entries leave blank (spent time, baseline) are made only
+// The parts most entries leave blank (spent time, commands, baseline) are made only
 // when an entry has them: a step that leaves one blank makes nothing, a
 // change makes it attached to its entry, and copies, passes and records
 // carry what an entry has and nothing for one without.
@@ -57,6 +57,10 @@ TEST_F(LazyPartTest, MadeOnlyByAChange)
             s.edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)), 1);
         });
         check_lazy_part<EntrySpent>([](EntrySpent& s) { s.set_closed(pdate(2027, 1, 4)); });
+    }
+    {
+        SCOPED_TRACE("command");
+        check_lazy_part<EntryCommand>([](EntryCommand& c) { c.set_command("echo done"); });
     }
     {
         SCOPED_TRACE("baseline");
