@@ -150,6 +150,8 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             }
             OM_PROPAGATE(binder.read_view(lines.value(pos)));
             lines.take(pos);
+            // Its repeats go too, as for a field found by its own tag.
+            drop_later(lines, C_Field, lines.tag(pos), pos + 1);
             break;
         }
     }
@@ -190,6 +192,7 @@ bool OmObject::take_field(const std::string& outer, std::string_view tag, bool f
         if (lines.kind(at) == C_Field && !lines.is_taken(at) && last_part(lines.tag(at)) == tag) {
             value = lines.value(at);
             lines.take(at);
+            drop_later(lines, C_Field, lines.tag(at), at + 1);
             return true;
         }
     }

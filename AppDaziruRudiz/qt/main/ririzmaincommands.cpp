@@ -474,6 +474,7 @@ void RirizMainQt::edit_completed(int result)
         if (project_as_shown()) {
             // Nothing changed since the window was drawn: what an update
             // would find due meanwhile, the next periodic look finds.
+            emit entry_added();
             return;
         }
     }

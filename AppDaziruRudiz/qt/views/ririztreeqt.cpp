@@ -169,9 +169,11 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     std::vector<Shown> shown;
     if (!m_rowsTouched && selectionModel() == m_watched && rows_on_show(top, shown) &&
         states_as_filled(shown)) {
+        // A tree resized or a column dragged since the last fill is sized
+        // again, as a refill would size it; its rows stay.
+        bool changed = !sized_as_filled();
         // As during a refill, the tree tells no one of the values it takes.
         const bool blocked = blockSignals(true);
-        bool changed = false;
         for (const Shown& s : shown) {
             changed = put_cells(*s.row, *s.entry, ririz, data) || changed;
         }
@@ -388,14 +390,25 @@ bool RirizTreeQt::put_cells(QTreeWidgetItem& row, const RirizEntry& entry, const
 
 bool RirizTreeQt::layout_kept() const
 {
+    return rows_laid_as_filled() && sized_as_filled();
+}
+
+bool RirizTreeQt::rows_laid_as_filled() const
+{
     // Sorting by a column orders the rows apart from the fill.
     if (!m_filled.valid || m_filled.columns != m_column || isSortingEnabled() ||
-        m_filled.size != size() || m_filled.windowWidth != window()->width() ||
         m_filled.font != font()) {
         return false;
     }
+    return columnCount() == static_cast<int>(m_column.size()) &&
+           topLevelItemCount() == m_filled.top;
+}
+
+bool RirizTreeQt::sized_as_filled() const
+{
     const int n = columnCount();
-    if (n != static_cast<int>(m_column.size()) || static_cast<int>(m_filled.widths.size()) != n) {
+    if (m_filled.size != size() || m_filled.windowWidth != window()->width() ||
+        static_cast<int>(m_filled.widths.size()) != n) {
         return false;
     }
     for (int c = 0; c < n; ++c) {
@@ -404,13 +417,13 @@ bool RirizTreeQt::layout_kept() const
             return false;
         }
     }
-    return topLevelItemCount() == m_filled.top;
+    return true;
 }
 
 bool RirizTreeQt::rows_on_show(const OmPtrArray<RirizEntry>& top, std::vector<Shown>& shown) const
 {
     // A row put in or taken out by anyone else shows in the counts.
-    if (!layout_kept() || topLevelItemCount() != top.size()) {
+    if (!rows_laid_as_filled() || topLevelItemCount() != top.size()) {
         return false;
     }
     shown.reserve(static_cast<std::size_t>(top.size()));

@@ -98,14 +98,18 @@ private:
     // The tree as its last fill left it: columns, widths, size, sorting,
     // font and the number of rows.
     bool layout_kept() const;
+    // The same columns, sorting, font and number of rows as the last fill.
+    bool rows_laid_as_filled() const;
+    // The size, window width and column widths the last fill left.
+    bool sized_as_filled() const;
     // A row on show and the entry a fill would make it for.
     struct Shown {
         QTreeWidgetItem* row;
         const RirizEntry* entry;
         OmId id;
     };
-    // True when the tree, at the size and column widths of its last fill,
-    // holds a row for each entry a fill would show, in its place and with
+    // True when the tree, with the columns of its last fill, holds a row
+    // for each entry a fill would show, in its place and with
     // nothing set that a fill does not set; shown lists them in visiting
     // order.
     bool rows_on_show(const OmPtrArray<RirizEntry>& top, std::vector<Shown>& shown) const;

@@ -182,8 +182,15 @@ public:
     // are driven, and not for an object with an edit trigger, whose script
     // must find the pass done.
     void pass_commit_in_parts(int id);
-    // The window's event loop drives the live project's parts.
-    void set_parts_driven(bool on) { m_partsDriven = on; }
+    // The window's event loop drives the live project's parts, for a
+    // project of at least `fromObjects` objects: below that a whole pass
+    // holds the window for less than a turn of the parts would.
+    static constexpr int C_PartsFromObjects = 2000;
+    void set_parts_driven(bool on, int fromObjects = C_PartsFromObjects)
+    {
+        m_partsDriven = on;
+        m_partsFrom = fromObjects;
+    }
     bool pass_in_parts() const { return m_parts != nullptr; }
     // Runs the next part: `done` once the pass has ended as
     // recalculate(E_RecalcChanges) ends it. With `holdForEdits`, an open
@@ -360,6 +367,7 @@ private:
     struct PassParts;
     std::shared_ptr<PassParts> m_parts;
     bool m_partsDriven = false;
+    int m_partsFrom = C_PartsFromObjects;
     bool m_partsArmed = false;
     PassInputs m_lastPass;
     // Whether the latest ordinary pass ran the phases and took m_lastPass.

@@ -214,7 +214,7 @@ int Zizev::recalculate(E_RecalcLevel level)
 void Zizev::pass_commit_in_parts(int id)
 {
     m_partsArmed = false;
-    if (id < 0 || !m_partsDriven || m_backgroundCopy) {
+    if (id < 0 || !m_partsDriven || m_backgroundCopy || get_nobjects() < m_partsFrom) {
         return;
     }
     const OmDBObject* object = get_object_by_id(id);

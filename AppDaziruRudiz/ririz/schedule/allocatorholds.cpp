@@ -261,32 +261,116 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
         by_turn.push_back(
             static_cast<std::size_t>(index_of[static_cast<std::size_t>(r->get_id())]));
     }
-    for (std::size_t k : by_turn) {
-        TimeRequest& r = *members[k];
-        Dated& d = info[k];
-        OmDate after;
-        for (int p : r.get_depend()) {
-            const int q = index_of[static_cast<std::size_t>(p)];
-            if (q < 0) {
+    const auto pull_late = [&]() {
+        // Each gives its probe's time back first: one pulled earlier may take
+        // what one pulled later held, as its earlier due asks.
+        for (std::size_t k : by_turn) {
+            Dated& d = info[k];
+            if (d.open) {
                 continue;
             }
-            const Dated& e = info[static_cast<std::size_t>(q)];
-            const OmDate end =
-                floating(*members[static_cast<std::size_t>(q)]) ? e.taken.end() : e.end;
-            if (end.is_ok() && (!after.is_ok() || end > after)) {
-                after = end;
+            scratch_of(members[k]->get_set()).add_return(d.taken);
+        }
+        for (std::size_t k : by_turn) {
+            TimeRequest& r = *members[k];
+            Dated& d = info[k];
+            if (d.open) {
+                continue;
+            }
+            OmDate after;
+            for (int p : r.get_depend()) {
+                const int q = index_of[static_cast<std::size_t>(p)];
+                if (q < 0) {
+                    continue;
+                }
+                const Dated& e = info[static_cast<std::size_t>(q)];
+                const OmDate end =
+                    floating(*members[static_cast<std::size_t>(q)]) ? e.taken.end() : e.end;
+                if (end.is_ok() && (!after.is_ok() || end > after)) {
+                    after = end;
+                }
+            }
+            OmDateSet& free = scratch_of(r.get_set());
+            const OmDuration moved =
+                free.allocate(d.taken, r.get_duration(), handed_from(r, after), OmDate(), false);
+            if (moved < r.get_duration()) {
+                // No room left for all of it: placed in turn like undated work.
+                free.add_return(d.taken);
+                d.open = true;
             }
         }
-        OmDateSet& free = scratch_of(r.get_set());
-        const OmDateSet probe(d.taken);
-        free.add_return(d.taken);
-        const OmDuration moved =
-            free.allocate(d.taken, r.get_duration(), handed_from(r, after), OmDate(), false);
-        if (moved < r.get_duration()) {
-            free.add_return(d.taken);
-            free.subtract(probe);
-            d.taken = probe;
+    };
+    pull_late();
+
+    // 4. Work held before the start of late work hands it back again where
+    // that work was pulled later than its probe: each held before a bound
+    // that is now later moves as late as the new bound allows, so that
+    // work late anyway finds the time its due needs.
+    if (!by_turn.empty()) {
+        // The late work lets its time go while the rest holds again; it is
+        // pulled again after, and hands back where it starts now.
+        std::vector<OmDate> late_start(members.size());
+        for (std::size_t k : by_turn) {
+            Dated& d = info[k];
+            if (!d.open && d.taken.size() > 0) {
+                late_start[k] = d.taken.start();
+                scratch_of(members[k]->get_set()).add_return(d.taken);
+            }
         }
+        std::vector<OmDate> handed_now(members.size());
+        for (std::size_t k : by_end) {
+            TimeRequest& r = *members[k];
+            Dated& d = info[k];
+            OmDate after_it; // the earliest start handed back by what waits for it
+            for (int s : r.get_rdepend()) {
+                const int q = index_of[static_cast<std::size_t>(s)];
+                if (q >= 0 && earlier(handed_now[static_cast<std::size_t>(q)], after_it)) {
+                    after_it = handed_now[static_cast<std::size_t>(q)];
+                }
+            }
+            const OmDate bound =
+                earlier(r.get_due_entered(), after_it) ? r.get_due_entered() : after_it;
+            if (d.late && !d.open) {
+                // Where it started, not its due: what it waits for need not
+                // end before a due it misses anyway.
+                handed_now[k] = earlier(after_it, late_start[k]) ? after_it : late_start[k];
+                continue;
+            }
+            const bool held_here = !d.open && floating(r) && d.taken.size() > 0;
+            if (!held_here) {
+                // As in the second step, from the bound now.
+                handed_now[k] = bound;
+                if (r.get_entry_type() == 'A') {
+                    if (earlier(r.get_start(), bound)) {
+                        handed_now[k] = r.get_start();
+                    }
+                } else if (!d.open && r.get_set() != nullptr && r.get_allocated().size() > 0 &&
+                           earlier(r.get_allocated().start(), bound)) {
+                    handed_now[k] = r.get_allocated().start();
+                }
+                continue;
+            }
+            if (!d.late && bound.is_ok() && d.bound.is_ok() && d.bound < bound) {
+                OmDateSet& free = scratch_of(r.get_set());
+                const OmDateSet before(d.taken);
+                const OmDate first = before.start();
+                free.add_return(d.taken);
+                const OmDuration moved =
+                    free.allocate(d.taken, r.get_duration(), first, bound, true);
+                if (moved < r.get_duration()) {
+                    free.add_return(d.taken);
+                    free.subtract(before);
+                    d.taken = before;
+                } else {
+                    d.bound = bound;
+                }
+            }
+            handed_now[k] = earlier(bound, d.taken.start()) ? bound : d.taken.start();
+        }
+    }
+    // The late work takes the time left, earliest due first again.
+    if (!by_turn.empty()) {
+        pull_late();
     }
 
     // The sets take the time left as their free time, and each request

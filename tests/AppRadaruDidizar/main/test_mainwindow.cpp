@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopWidget>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -156,9 +157,11 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     EXPECT_EQ(headers, (std::vector<std::string>{"Title", "Start", "End", "Completion", "Duration",
                                                  "Spent", "Remain", "Priority", "Due"}));
 
-    // Wider than 1000 pixels: the details pane shows beside the views.
-    EXPECT_GT(w->width(), RirizMainQt::C_DetailsMinWidth);
-    EXPECT_TRUE(w->details_shown());
+    // At its design size where the screen holds it, else fitted to the
+    // screen; the details pane shows beside the views from 1000 pixels on.
+    const QRect avail = QApplication::desktop()->availableGeometry(w);
+    EXPECT_LE(w->frameGeometry().width(), avail.width());
+    EXPECT_EQ(w->details_shown(), w->width() > RirizMainQt::C_DetailsMinWidth);
 
     // With nothing selected the entry commands say why they are off.
     auto* paste = w->findChild<QAction*>("actionPaste");

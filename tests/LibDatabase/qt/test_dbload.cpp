@@ -173,8 +173,11 @@ TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
                                   ". The damage is in "),
                   std::string::npos)
             << asked_text;
-        EXPECT_NE(asked_text.find("(Zizev) that starts on line 1."), std::string::npos)
+        EXPECT_NE(asked_text.find("a record of a kind this program does not know that starts "
+                                  "on line 1."),
+                  std::string::npos)
             << asked_text;
+        EXPECT_EQ(asked_text.find("(Zizev)"), std::string::npos) << "no word of the code";
         EXPECT_NE(asked_text.find("open the Auto-Saved file, saved "), std::string::npos)
             << asked_text;
         EXPECT_EQ(w.is_db_loaded(), c.recovers) << last_error();

@@ -246,6 +246,18 @@ TEST_F(BinderTest, FallbackReadsAFieldWrittenUnderAnotherOuterTag)
     }
 }
 
+// A field taken by its last part takes its repeats with it: one left kept
+// would be written back and read as the value the next time.
+TEST_F(BinderTest, FallbackDropsTheRepeatsOfTheLineItTook)
+{
+    Sample s;
+    ASSERT_EQ(s.object_from_string(sample_text("!Old+ln!4\n!Old+ln!9\n"), 0), OmErrC_ok);
+    EXPECT_EQ(s.legacyNo, 4);
+    std::string written;
+    ASSERT_EQ(s.object_to_string(written, 0), OmErrC_ok);
+    EXPECT_EQ(written.find("Old+ln"), std::string::npos) << written;
+}
+
 TEST_F(BinderTest, ObjectListReadsDerivedClasses)
 {
     Sample s;

@@ -150,8 +150,10 @@ TEST_F(ResourcesTest, EditorKeysActAsButtons)
     editor->set_delete_close(false);
     std::unique_ptr<ResourceQt> owned(editor);
     ASSERT_EQ(editor->update_display(), OmErrC_ok);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, omtest::C_EventWaitMs));
     editor->nameField->setText("changed");
-    Q_EMIT editor->reject_dialog();
+    QTest::keyClick(editor->nameField, Qt::Key_Escape);
     EXPECT_EQ(r->get_username(), "key") << "Escape reverts";
     EXPECT_EQ(editor->get_result(), OmErrC_okCancel);
 }

@@ -252,8 +252,17 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
         {"a row added by someone",
          [&] { m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList("stray"))); }, false},
         {"an entry deleted", [&] { m_notes->set_state(OmDBObject::E_StateDeleted); }, false},
-        {"the tree narrower", [&] { m_tree->resize(700, 400); }, false},
-        {"a column dragged wider", [&] { m_tree->setColumnWidth(2, 300); }, false},
+        // Resized or dragged, the rows stay and the columns are sized as a
+        // refill sizes them.
+        {"the tree narrower", [&] { m_tree->resize(700, 400); }, true},
+        {"the tree wider and taller", [&] { m_tree->resize(1100, 600); }, true},
+        {"a duration after the resize",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(8));
+             m_beta->edit_due().recalculate_duration(true);
+         },
+         true},
+        {"a column dragged wider", [&] { m_tree->setColumnWidth(2, 300); }, true},
         {"the user closes the row", [&] { row_of(m_alpha)->setExpanded(false); }, false},
         {"the user opens it again", [&] { row_of(m_alpha)->setExpanded(true); }, false},
         {"the open row's children deleted",

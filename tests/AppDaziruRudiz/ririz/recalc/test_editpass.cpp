@@ -308,7 +308,7 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
     m_after = planned(shape);
     Zizev* before = m_before.get();
     Zizev* after = m_after.get();
-    after->set_parts_driven(true);
+    after->set_parts_driven(true, 0);
     const Picks k = picks(*after);
     for (const EditCase& c : kEdits) {
         SCOPED_TRACE(c.name);
@@ -384,7 +384,7 @@ TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
     m_after = planned(shape);
     Zizev* before = m_before.get();
     Zizev* after = m_after.get();
-    after->set_parts_driven(true);
+    after->set_parts_driven(true, 0);
     const Picks k = picks(*after);
     struct Between {
         const char* name;

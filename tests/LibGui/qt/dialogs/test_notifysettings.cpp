@@ -109,10 +109,10 @@ TEST_F(NotifySettingsTest, CancelChangesNothingAndTheTrayNeedsADesktopTray)
     EXPECT_EQ(omparam()->get_system_value(OmNotifyList::C_SystemTraySetting), "1");
 }
 
-// What the user did not touch is written back as it was stored: a level the
-// tray cannot give on this desktop (a pop-up message) is shown one step down
-// but stays stored for a desktop that can, and a tray choice the page did
-// not show keeps its stored value.
+// What the user did not touch is written back as it is in effect: a level
+// the tray cannot give on this desktop (a pop-up message) is shown one step
+// down and stored so, and a tray choice the page did not show keeps its
+// stored value.
 TEST_F(NotifySettingsTest, UntouchedChoicesKeepTheirStoredValues)
 {
     OmNotifyScheme::set_tray_messages_hook([] { return false; });
@@ -153,7 +153,9 @@ TEST_F(NotifySettingsTest, UntouchedChoicesKeepTheirStoredValues)
         };
         OmWidgetMgrQt::script(answer);
         ASSERT_EQ(dialog->start(1), OmErrC_ok);
-        EXPECT_EQ(omparam()->get_system_value("NotifyScheme7"), "80") << c.note;
+        EXPECT_EQ(omparam()->get_system_value("NotifyScheme7"),
+                  std::to_string(OmNotifyScheme::C_List))
+            << c.note;
         EXPECT_EQ(omparam()->get_system_value(OmNotifyList::C_SystemTraySetting), "1") << c.note;
     }
     // A choice the user makes is stored.

@@ -78,6 +78,17 @@ protected:
         return w;
     }
 
+    // The window at its design size, with the details pane beside the views:
+    // the test screen is smaller, and the window fits it when it opens.
+    static void design_size(RirizMainQt& w)
+    {
+        w.resize(1431, 743);
+        EXPECT_TRUE(omtest::wait_until([&w] {
+            QApplication::processEvents();
+            return w.details_shown();
+        }));
+    }
+
     // The planner windows that are open, in the order they were made.
     static std::vector<RirizMainQt*> windows()
     {

@@ -193,6 +193,7 @@ TEST_F(FocusAndLinksTest, AClosedEditorGivesTheKeysBackToTheTree)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
+    design_size(*w);
     const int alpha = entry(*w, "Alpha")->get_id();
     const int beta = entry(*w, "Beta")->get_id();
     ASSERT_TRUE(w->show_tab("treeTab"));

@@ -210,7 +210,12 @@ TEST_F(WindowEntryDialogsTest, AnEditIsDrawnBeforeItsEditorGoes)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
+    design_size(*w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    // The rows as the wider window lays them out.
+    tree->doItemsLayout();
+    QApplication::processEvents();
     ASSERT_NE(tree, nullptr);
     const std::vector<int>& columns = tree->get_columns();
     const auto at = std::find(columns.begin(), columns.end(), 4);

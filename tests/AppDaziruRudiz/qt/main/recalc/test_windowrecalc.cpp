@@ -358,6 +358,8 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     RirizMainQt* w = open(project_file(40));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
+    // A project this small would have its pass in the commit.
+    p.set_parts_driven(true, 0);
     auto* button = new QToolButton(w);
     w->set_calc_button(button);
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
@@ -875,6 +877,13 @@ TEST_F(WindowRecalcTest, AnEditDiscardedWhileThePlanIsComingLeavesItComingAndThe
         OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
         return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
     };
+    // The details pane, with its Edit button, shows beside the views from
+    // the window's design size; the test screen is smaller.
+    w->resize(1431, 743);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QApplication::processEvents();
+        return w->details_shown();
+    }));
     RirizEntry* planned = entry(ProjectSample::C_FirstTask);
     ASSERT_NE(planned, nullptr);
     ASSERT_TRUE(
