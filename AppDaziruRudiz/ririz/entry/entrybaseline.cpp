@@ -6,6 +6,7 @@
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "entrylazypart.h"
 #include "ririzentry.h"
 
 #include <climits>
@@ -48,6 +49,11 @@ bool EntryBaseline::operator==(const EntryBaseline& other) const
            m_progressTarget == other.m_progressTarget && m_aheadSchedule == other.m_aheadSchedule &&
            m_budgetState == other.m_budgetState && m_timeState == other.m_timeState &&
            m_autoEntryBaseline == other.m_autoEntryBaseline;
+}
+
+bool EntryBaseline::is_blank() const
+{
+    return *this == EntryLazyPart<EntryBaseline>::blank();
 }
 
 void EntryBaseline::set_defaults(bool)

@@ -35,6 +35,8 @@ public:
     bool operator!=(const EntryBaseline& other) const { return !(*this == other); }
 
     void set_defaults(bool);
+    // Every field as set_defaults leaves it.
+    bool is_blank() const;
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
     std::ostream& dump(std::ostream& os, int indent) const override;

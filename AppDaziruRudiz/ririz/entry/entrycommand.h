@@ -30,6 +30,11 @@ public:
     bool operator!=(const EntryCommand& other) const { return !(*this == other); }
 
     void set_defaults(bool);
+    // Every field, the parsed list too, as set_defaults leaves it.
+    bool is_blank() const
+    {
+        return m_commands.empty() && m_executedCommands.empty() && m_list.empty();
+    }
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
     std::ostream& dump(std::ostream& os, int indent) const override;

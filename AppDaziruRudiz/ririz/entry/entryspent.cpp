@@ -12,6 +12,7 @@
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "entrylazypart.h"
 #include "ririzentry.h"
 
 #include <ostream>
@@ -50,6 +51,14 @@ bool EntrySpent::operator==(const EntrySpent& other) const
 {
     return m_session == other.m_session && m_timeSpent == other.m_timeSpent &&
            m_closed == other.m_closed;
+}
+
+bool EntrySpent::is_blank() const
+{
+    const EntrySpent& blank = EntryLazyPart<EntrySpent>::blank();
+    return m_session.size() == 0 && m_currentSession.m_date == blank.m_currentSession.m_date &&
+           m_currentSession.m_id == blank.m_currentSession.m_id && m_timeSpent == OmDuration() &&
+           m_closed == blank.m_closed;
 }
 
 void EntrySpent::set_defaults(bool)

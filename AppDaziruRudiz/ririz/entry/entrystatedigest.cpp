@@ -232,13 +232,13 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e, E_Stamps sta
     out("predicted", plan.m_predicted)("planned", plan.m_planned);
     out("predStart", plan.m_predStart)("preTime", plan.m_preTime)("clash", plan.m_clash);
     out("predLength", plan.m_predLength);
-    const EntrySpent& spent = d.spent;
+    const EntrySpent& spent = d.spent.get();
     out("session", spent.m_session)("current", spent.m_currentSession);
     out("spent", spent.m_timeSpent)("closed", spent.m_closed);
-    const EntryCommand& command = d.command;
+    const EntryCommand& command = d.command.get();
     out("commands", command.m_commands)("executed", command.m_executedCommands);
     out("commandList", command.m_list);
-    const EntryBaseline& b = d.baseline;
+    const EntryBaseline& b = d.baseline.get();
     out("blDuration", b.m_duration)("blStartEnd", b.m_startEnd);
     out("blProgressive", b.m_progressive)("underBudget", b.m_underBudget);
     out("progressTarget", b.m_progressTarget)("ahead", b.m_aheadSchedule);

@@ -74,14 +74,11 @@ void RirizEntry::attach_parts()
     Impl& d = *impl;
     d.props.attach(this, this);
     d.due.attach(this, this);
-    d.baseline.attach(this, this);
     d.oldRepeat.attach(this, this);
     d.priority.attach(this, this);
-    d.spent.attach(this, this);
     d.time.attach(this, this);
     d.plan.attach(this, this);
     d.depend.attach(this, this);
-    d.command.attach(this, this);
 }
 
 void RirizEntry::set_defaults(bool full)
@@ -93,14 +90,14 @@ void RirizEntry::set_defaults(bool full)
     Impl& d = *impl;
     d.props.set_defaults(true);
     d.due.set_defaults(true);
-    d.baseline.set_defaults(true);
+    d.baseline.set_blank();
     d.oldRepeat.set_defaults(true);
     d.priority.set_defaults(true);
-    d.spent.set_defaults(true);
+    d.spent.set_blank();
     d.time.set_defaults(true);
     d.plan.set_defaults(true);
     d.depend.set_defaults(true);
-    d.command.set_defaults(true);
+    d.command.set_blank();
     d.needRecalculate = true;
     d.lastRecalculate = 0;
     d.timeQuery = OmDuration();
@@ -131,20 +128,20 @@ RirizEntry& RirizEntry::operator=(const RirizEntry& other)
     d.entryType = o.entryType;
     d.props = o.props;
     d.due = o.due;
-    d.baseline = o.baseline;
+    d.baseline.assign(o.baseline, this);
     d.oldRepeat = o.oldRepeat;
     d.repeat = o.repeat;
     d.ruleAsMade = false;
     d.repeat.initialise(this);
     d.priority = o.priority;
-    d.spent = o.spent;
+    d.spent.assign(o.spent, this);
     d.time = o.time;
     // The fixed plans go with the copy: the working copy of an edit is what
     // a cancelled edit restores from. Copies made from a template reset them
     // (reset_plan).
     d.plan = o.plan;
     d.depend = o.depend;
-    d.command = o.command;
+    d.command.assign(o.command, this);
     d.timeQuery = o.timeQuery;
     d.planStart = o.planStart;
     return *this;
@@ -155,10 +152,10 @@ bool RirizEntry::operator==(const RirizEntry& other) const
     const Impl& d = *impl;
     const Impl& o = *other.impl;
     return OmDEntry::operator==(other) && d.entryType == o.entryType && d.props == o.props &&
-           d.due == o.due && d.baseline == o.baseline && d.oldRepeat == o.oldRepeat &&
-           d.priority == o.priority && d.spent == o.spent && d.time == o.time && d.plan == o.plan &&
-           d.depend == o.depend && d.command == o.command && d.timeQuery == o.timeQuery &&
-           d.planStart == o.planStart;
+           d.due == o.due && d.baseline.get() == o.baseline.get() && d.oldRepeat == o.oldRepeat &&
+           d.priority == o.priority && d.spent.get() == o.spent.get() && d.time == o.time &&
+           d.plan == o.plan && d.depend == o.depend && d.command.get() == o.command.get() &&
+           d.timeQuery == o.timeQuery && d.planStart == o.planStart;
 }
 
 void RirizEntry::reset_plan()
@@ -188,15 +185,15 @@ std::ostream& RirizEntry::dump(std::ostream& os, int indent) const
     };
     part("impl->m_props", d.props);
     part("impl->m_due", d.due);
-    part("impl->m_baseline", d.baseline);
+    part("impl->m_baseline", d.baseline.get());
     part("impl->m_repeat", d.repeat);
     part("impl->m_oldRepeat", d.oldRepeat);
     part("impl->m_priority", d.priority);
-    part("impl->m_spent", d.spent);
+    part("impl->m_spent", d.spent.get());
     part("impl->m_time", d.time);
     part("impl->m_plan", d.plan);
     part("impl->m_depend", d.depend);
-    part("impl->m_command", d.command);
+    part("impl->m_command", d.command.get());
     dump.add("impl->m_needRecalculate", d.needRecalculate);
     dump.add("impl->m_lastRecalculate", d.lastRecalculate);
     dump.add("impl->m_timeQuery", d.timeQuery);
@@ -230,11 +227,11 @@ EntryDue& RirizEntry::edit_due()
 }
 const EntryBaseline& RirizEntry::get_baseline() const
 {
-    return impl->baseline;
+    return impl->baseline.get();
 }
 EntryBaseline& RirizEntry::edit_baseline()
 {
-    return impl->baseline;
+    return impl->baseline.edit(this);
 }
 const EntryRepeat& RirizEntry::get_erepeat() const
 {
@@ -254,11 +251,11 @@ EntryPriority& RirizEntry::edit_priority()
 }
 const EntrySpent& RirizEntry::get_spent() const
 {
-    return impl->spent;
+    return impl->spent.get();
 }
 EntrySpent& RirizEntry::edit_spent()
 {
-    return impl->spent;
+    return impl->spent.edit(this);
 }
 const EntryTime& RirizEntry::get_etime() const
 {
@@ -286,11 +283,11 @@ EntryDepend& RirizEntry::edit_depend()
 }
 const EntryCommand& RirizEntry::get_command() const
 {
-    return impl->command;
+    return impl->command.get();
 }
 EntryCommand& RirizEntry::edit_command()
 {
-    return impl->command;
+    return impl->command.edit(this);
 }
 
 const OmDateRepeat& RirizEntry::get_repeat() const
@@ -805,12 +802,9 @@ int RirizEntry::remap_id(int old_id, int new_id)
     Impl& d = *impl;
     OM_PROPAGATE(d.props.remap_id(old_id, new_id));
     OM_PROPAGATE(d.due.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.baseline.remap_id(old_id, new_id));
     OM_PROPAGATE(d.priority.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.spent.remap_id(old_id, new_id));
     OM_PROPAGATE(d.plan.remap_id(old_id, new_id));
     OM_PROPAGATE(d.depend.remap_id(old_id, new_id));
-    OM_PROPAGATE(d.command.remap_id(old_id, new_id));
     return OmErrC_ok;
 }
 

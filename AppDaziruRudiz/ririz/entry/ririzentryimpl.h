@@ -5,6 +5,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibObject/object/omcalcpair.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "entrylazypart.h"
 #include "ririzentry.h"
 
 struct RirizEntry::Impl {
@@ -34,9 +35,11 @@ struct RirizEntry::Impl {
     EntryRepeat oldRepeat;
     EntryDepend depend;
     EntryPlan plan;
-    EntrySpent spent;
-    EntryCommand command;
-    EntryBaseline baseline;
+    // Most entries have no sessions, no commands and no baseline: those
+    // parts are made when first changed.
+    EntryLazyPart<EntrySpent> spent;
+    EntryLazyPart<EntryCommand> command;
+    EntryLazyPart<EntryBaseline> baseline;
     OmDateRepeat repeat;
     // The rule is still the blank one it was made with: reading a record
     // without a rule then needs no comparison with the blank rule.

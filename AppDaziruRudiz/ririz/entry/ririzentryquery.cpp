@@ -39,7 +39,7 @@ OmDuration RirizEntry::get_spent(const OmDateSlot& range, int resource, bool own
             }
         }
     }
-    const OmDateSet& sessions = impl->spent.get_session();
+    const OmDateSet& sessions = impl->spent.get().get_session();
     if (get_nchildren() == 0 && sessions.size() == 0 && get_entrytype() == 'J') {
         OmDateSlot overlap;
         if (OmDateSlot::intersection(time_pair().orig, range, overlap)) {
@@ -119,7 +119,7 @@ int RirizEntry::time_query_run(int kind, const OmDateSlot& range, int resource)
     for (int c = 0; c < get_nchildren(); ++c) {
         if (const RirizEntry* child = get_child_no(c)) {
             __builtin_prefetch(child->impl.get());
-            __builtin_prefetch(&child->impl->spent);
+            __builtin_prefetch(&child->impl->spent.get());
         }
     }
     for (int c = 0; c < get_nchildren(); ++c) {
@@ -249,7 +249,7 @@ int RirizEntry::detailed_query(const OmDateSlot& range, OmCalendar& calendar, in
             calendar_item(*this, OmId(get_id(), 0, -1), get_entrytype(), grouping, image, slot)));
     }
     if (both(*this, 'T') || both(*this, 'A')) {
-        OM_PROPAGATE(impl->spent.detailed_query(range, calendar, resource));
+        OM_PROPAGATE(impl->spent.get().detailed_query(range, calendar, resource));
         OM_PROPAGATE(impl->plan.detailed_query(range, calendar, resource));
     }
     for (int c = 0; c < get_nchildren(); ++c) {
@@ -313,7 +313,7 @@ int RirizEntry::remove_fixed(OmDateSet& free_time, const OmDateSlot& range, int 
         }
     }
     if (with_sessions) {
-        OM_PROPAGATE(impl->spent.remove_fixed(free_time, resource));
+        OM_PROPAGATE(impl->spent.get().remove_fixed(free_time, resource));
     }
     if (get_nchildren() > 0) {
         return OmErrC_ok;

@@ -88,9 +88,11 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         recalculate_recalculate(cycle);
         break;
     case 1:
-        OM_PROPAGATE(d.oldRepeat.update(d.due, d.command));
-        if (d.needRecalculate) {
-            OM_PROPAGATE(d.command.update_commands());
+        OM_PROPAGATE(d.command.work(
+            this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        // A blank part has no commands to list.
+        if (d.needRecalculate && d.command.is_made()) {
+            OM_PROPAGATE(d.command.edit(this).update_commands());
         }
         OM_PROPAGATE(recalculate_push_down(ririz));
         d.depend.set_activedepends(-1);
@@ -104,7 +106,8 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         d.repeat.initialise(this);
         OM_PROPAGATE(d.due.recalculate_start_after());
         OM_PROPAGATE(d.due.recalculate_due());
-        OM_PROPAGATE(d.spent.recalculate_spent(d.needRecalculate));
+        OM_PROPAGATE(d.spent.work(
+            this, [&](EntrySpent& spent) { return spent.recalculate_spent(d.needRecalculate); }));
         OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
         OM_PROPAGATE(d.time.recalculate_date());
         OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));
@@ -340,16 +343,23 @@ int RirizEntry::recalculate_baseline()
     // The calculated duration and slot from the entry's own pairs, as the
     // due and time parts answer them.
     const OmDateSlot& slot = time_pair().calc;
-    const int saved = d.baseline.auto_save(progress_pair().calc.get_duration(), slot);
+    int saved = OmErrC_ok;
+    const int worked = d.baseline.work(this, [&](EntryBaseline& baseline) {
+        saved = baseline.auto_save(progress_pair().calc.get_duration(), slot);
+        if (isomwarn(saved)) {
+            return saved;
+        }
+        if (saved != OmErrC_ok) {
+            mark_changed(OM_CHANGELOC, true);
+        }
+        return baseline.update_calcs(d.spent.get().get_time_spent(), d.due.get_total_remaining(),
+                                     slot.m_end, sum, OmDateSlot(start, end, true));
+    });
     if (isomwarn(saved)) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
-    if (saved != OmErrC_ok) {
-        mark_changed(OM_CHANGELOC, true);
-    }
-    OM_PROPAGATE(d.baseline.update_calcs(d.spent.get_time_spent(), d.due.get_total_remaining(),
-                                         slot.m_end, sum, OmDateSlot(start, end, true)));
+    OM_PROPAGATE(worked);
     return OmErrC_ok;
 }
 
@@ -464,9 +474,9 @@ void RirizEntry::adopt_worked_out(RirizEntry& copy)
     d.depend.take(o.depend);
     d.depend.set_activedepends(o.depend.get_activedepends());
     d.plan.take_worked_out(o.plan);
-    d.spent = o.spent;
-    d.command = o.command;
-    d.baseline = o.baseline;
+    d.spent.assign(o.spent, this);
+    d.command.assign(o.command, this);
+    d.baseline.assign(o.baseline, this);
     d.repeat.load_slots(o.repeat);
     d.planStart = o.planStart;
     // The alert and the notifications the copy's last phase worked out

@@ -33,18 +33,22 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
     OM_SRL_PROPAGATE(serialise_value(in, out, tag, "Re", rule));
     OM_SRL_PROPAGATE(d.props.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.due.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.baseline.serialise(in, out, tag, version));
+    // A part read blank stays unmade; one not made writes as the blank one.
+    const auto part_record = [&](auto& part) { return part.serialise(in, out, tag, version); };
+    OM_SRL_PROPAGATE(d.baseline.work(this, part_record));
     OM_SRL_PROPAGATE(d.oldRepeat.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.priority.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.spent.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.spent.work(this, part_record));
     OM_SRL_PROPAGATE(d.time.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.plan.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.depend.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.command.serialise(in, out, tag, version));
+    OM_SRL_PROPAGATE(d.command.work(this, part_record));
     OM_SRL_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
-        OM_SRL_PROPAGATE(d.command.update_commands());
+        if (d.command.is_made()) {
+            OM_SRL_PROPAGATE(d.command.edit(this).update_commands());
+        }
         // The rule of an old file's repeat fields was set up from them; one
         // read from "Re" is set up for the entry; without either the rule is
         // the blank one of the entry's kind.

@@ -80,7 +80,7 @@ std::string RirizEntry::get_sysvalue(const std::string& name, const std::string&
         return sys_duration_text(d.due.get_total_remaining());
     }
     if (name == C_SysSpent) {
-        return sys_duration_text(d.spent.get_time_spent());
+        return sys_duration_text(d.spent.get().get_time_spent());
     }
     if (name == C_SysAutoProgress) {
         return om_int_to_string(d.due.get_autoprogress(), std::string());
@@ -110,28 +110,28 @@ std::string RirizEntry::get_sysvalue(const std::string& name, const std::string&
         return resource != nullptr ? resource->get_username() : om_int_to_string(id, std::string());
     }
     if (name == C_SysBaselineDuration) {
-        const OmDuration& duration = d.baseline.get_orig_duration();
+        const OmDuration& duration = d.baseline.get().get_orig_duration();
         return duration == OmDuration() ? std::string() : sys_duration_text(duration);
     }
     if (name == C_SysBaselineStart) {
-        const OmDate& start = d.baseline.get_orig_startend().m_start;
+        const OmDate& start = d.baseline.get().get_orig_startend().m_start;
         return start.is_blank() ? std::string() : date_text(start);
     }
     if (name == C_SysBaselineEnd) {
-        const OmDate& end = d.baseline.get_orig_startend().m_end;
+        const OmDate& end = d.baseline.get().get_orig_startend().m_end;
         return end.is_blank() ? std::string() : date_text(end);
     }
     if (name == C_SysBaselineProgress) {
-        return flag_text(d.baseline.get_progressive());
+        return flag_text(d.baseline.get().get_progressive());
     }
     if (name == C_SysBaselineAuto) {
-        return EntryBaseline::btype_to_string(d.baseline.get_autobaseline());
+        return EntryBaseline::btype_to_string(d.baseline.get().get_autobaseline());
     }
     if (name == C_SysCommand) {
-        return d.command.get_command();
+        return d.command.get().get_command();
     }
     if (name == C_SysExecCommand) {
-        return d.command.get_exec_command();
+        return d.command.get().get_exec_command();
     }
     if (name == C_SysReport) {
         return flag_text(d.props.get_report());
@@ -262,24 +262,24 @@ void RirizEntry::set_sysvalue(const std::string& name, const std::string& assoc,
     } else if (name == C_SysBaselineDuration) {
         OmDuration duration;
         duration.from_string(value, 0);
-        d.baseline.set_duration(duration);
+        d.baseline.edit(this).set_duration(duration);
     } else if (name == C_SysBaselineStart || name == C_SysBaselineEnd) {
-        OmDateSlot slot = d.baseline.get_orig_startend();
+        OmDateSlot slot = d.baseline.get().get_orig_startend();
         const OmDate date = OmDateUtils::read_date(value, nullptr, nullptr);
         if (name == C_SysBaselineStart) {
             slot.m_start = date;
         } else {
             slot.m_end = date.is_ok() ? date : slot.m_start;
         }
-        d.baseline.set_startend(slot);
+        d.baseline.edit(this).set_startend(slot);
     } else if (name == C_SysBaselineProgress) {
-        d.baseline.set_progressive(number_of(value) != 0);
+        d.baseline.edit(this).set_progressive(number_of(value) != 0);
     } else if (name == C_SysBaselineAuto) {
-        d.baseline.set_autobaseline(EntryBaseline::string_to_btype(value));
+        d.baseline.edit(this).set_autobaseline(EntryBaseline::string_to_btype(value));
     } else if (name == C_SysCommand) {
-        d.command.set_command(value);
+        d.command.edit(this).set_command(value);
     } else if (name == C_SysExecCommand) {
-        d.command.set_exec_command(value);
+        d.command.edit(this).set_exec_command(value);
     } else if (name == C_SysReport) {
         d.props.set_report(number_of(value) != 0);
     } else {

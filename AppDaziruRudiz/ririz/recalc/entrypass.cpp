@@ -603,7 +603,7 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_lines(&d->due, 2);
                 om_prefetch(&d->oldRepeat);
                 om_prefetch_lines(&d->repeat, 2);
-                om_prefetch_span(&d->command, sizeof(d->command));
+                om_prefetch_span(&d->command.get(), sizeof(EntryCommand));
                 om_prefetch(&d->priority);
                 om_prefetch(&d->depend);
                 om_prefetch(&d->props);
@@ -620,8 +620,8 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_lines(&d->due, 2);
                 // Every rule is checked, and the capabilities at its end set.
                 om_prefetch_span(&d->repeat, sizeof(d->repeat));
-                om_prefetch_lines(&d->spent, 2);
-                om_prefetch(&d->spent.get_time_spent());
+                om_prefetch_lines(&d->spent.get(), 2);
+                om_prefetch(&d->spent.get().get_time_spent());
                 om_prefetch(&d->time);
                 plan_lines(d->plan);
                 pairs(&e->m_time, &e->m_person);
@@ -636,11 +636,11 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
             case 5:
                 plan_lines(d->plan);
                 om_prefetch_lines(&d->repeat, 2);
-                om_prefetch(&d->spent.get_current_session());
+                om_prefetch(&d->spent.get().get_current_session());
                 om_prefetch(&d->depend);
                 om_prefetch(&d->priority);
                 om_prefetch(&d->props);
-                om_prefetch_span(&d->baseline, sizeof(d->baseline));
+                om_prefetch(&d->baseline.get());
                 om_prefetch(&d->planStart);
                 om_prefetch_span(&e->m_tags, sizeof(e->m_tags));
                 pairs(&e->m_time, &e->m_ackTime);

@@ -1,0 +1,80 @@
+// A part of a project entry that most entries leave blank (the spent time,
+// the baseline): it is made on its first change and until then reads as
+// the one blank part all entries share, so that a large project holds only
+// the parts its entries use. A step that may leave the part as it was runs
+// on a blank copy kept only when it ends not blank.
+#pragma once
+
+#include <memory>
+
+class RirizEntry;
+
+template <class Part> class EntryLazyPart
+{
+public:
+    EntryLazyPart() = default;
+    EntryLazyPart(const EntryLazyPart&) = delete;
+    EntryLazyPart& operator=(const EntryLazyPart&) = delete;
+
+    // A part as set_defaults leaves it, attached to no entry.
+    static const Part& blank()
+    {
+        static const Part s_blank = [] {
+            Part part;
+            part.set_defaults(true);
+            return part;
+        }();
+        return s_blank;
+    }
+
+    bool is_made() const { return m_part != nullptr; }
+    const Part& get() const { return m_part != nullptr ? *m_part : blank(); }
+    Part& edit(RirizEntry* owner)
+    {
+        if (m_part == nullptr) {
+            m_part = std::make_unique<Part>(blank());
+            m_part->attach(owner, owner);
+        }
+        return *m_part;
+    }
+
+    template <class Step> int work(RirizEntry* owner, Step&& step)
+    {
+        if (m_part != nullptr) {
+            return step(*m_part);
+        }
+        Part scratch(blank());
+        scratch.attach(owner, owner);
+        const int result = step(scratch);
+        if (!scratch.is_blank()) {
+            m_part = std::make_unique<Part>(scratch);
+            m_part->attach(owner, owner);
+        }
+        return result;
+    }
+
+    // Back to the blank part: what it held goes through the part's own
+    // assignment, which tells the indexes about it.
+    void set_blank()
+    {
+        if (m_part != nullptr) {
+            *m_part = blank();
+            m_part.reset();
+        }
+    }
+
+    void assign(const EntryLazyPart& other, RirizEntry* owner)
+    {
+        if (other.m_part == nullptr) {
+            set_blank();
+        } else if (m_part != nullptr) {
+            *m_part = *other.m_part;
+        } else {
+            m_part = std::make_unique<Part>(*other.m_part);
+            m_part->attach(owner, owner);
+        }
+    }
+
+private:
+    std::unique_ptr<Part> m_part;
+};

@@ -1,0 +1,115 @@
+// The parts most entries leave blank (spent time, commands, baseline) are made only
+// when an entry has them: a step that leaves one blank makes nothing, a
+// change makes it attached to its entry, and copies, passes and records
+// carry what an entry has and nothing for one without.
+#include "AppDaziruRudiz/ririz/entry/entrylazypart.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+class LazyPartTest : public PlannerFixture
+{
+};
+
+template <class Part> void check_lazy_part(const std::function<void(Part&)>& change)
+{
+    RirizEntry owner;
+    EntryLazyPart<Part> part;
+    EXPECT_FALSE(part.is_made());
+    EXPECT_TRUE(part.get().is_blank());
+    // A step that changes nothing makes nothing.
+    EXPECT_EQ(part.work(&owner, [](Part&) { return OmErrC_ok; }), OmErrC_ok);
+    EXPECT_FALSE(part.is_made());
+    // One that changes the part keeps it, attached to the entry.
+    const long before = owner.get_last_update();
+    part.work(&owner, [&](Part& p) {
+        change(p);
+        return OmErrC_ok;
+    });
+    ASSERT_TRUE(part.is_made());
+    EXPECT_FALSE(part.get().is_blank());
+    EXPECT_EQ(part.get().get_owner(), &owner);
+    EXPECT_GT(owner.get_last_update(), before);
+
+    RirizEntry other;
+    EntryLazyPart<Part> copy;
+    copy.assign(part, &other);
+    ASSERT_TRUE(copy.is_made());
+    EXPECT_TRUE(copy.get() == part.get());
+    EXPECT_EQ(copy.get().get_owner(), &other);
+    // Assigned from a part never made, it is blank again and unmade.
+    copy.assign(EntryLazyPart<Part>(), &other);
+    EXPECT_FALSE(copy.is_made());
+    part.set_blank();
+    EXPECT_FALSE(part.is_made());
+    EXPECT_TRUE(part.get().is_blank());
+}
+
+TEST_F(LazyPartTest, MadeOnlyByAChange)
+{
+    {
+        SCOPED_TRACE("spent");
+        check_lazy_part<EntrySpent>([](EntrySpent& s) {
+            s.edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)), 1);
+        });
+        check_lazy_part<EntrySpent>([](EntrySpent& s) { s.set_closed(pdate(2027, 1, 4)); });
+    }
+    {
+        SCOPED_TRACE("command");
+        check_lazy_part<EntryCommand>([](EntryCommand& c) { c.set_command("echo done"); });
+    }
+    {
+        SCOPED_TRACE("baseline");
+        check_lazy_part<EntryBaseline>([](EntryBaseline& b) { b.set_duration(hours(3)); });
+        check_lazy_part<EntryBaseline>(
+            [](EntryBaseline& b) { b.set_autobaseline(EntryBaseline::E_Hours); });
+    }
+}
+
+// A pass works a parent's totals out from its children's parts, made or
+// not, and a copy of the project (as the background pass gets) and a record
+// read back carry them.
+TEST_F(LazyPartTest, PassesCopiesAndRecordsKeepWhatEntriesHave)
+{
+    auto project = open_project();
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
+    RirizEntry* worked = add_entry(*project, parent, 'T', "Worked");
+    RirizEntry* plain = add_entry(*project, parent, 'T', "Plain");
+    worked->edit_due().set_duration_orig(hours(8));
+    plain->edit_due().set_duration_orig(hours(4));
+    worked->edit_spent().add_session(pdate(2027, 1, 4, 9), hours(2), 1);
+    worked->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(1.5), 1);
+    worked->edit_baseline().set_duration(hours(6));
+    worked->edit_baseline().set_startend(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 6, 17)));
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(parent->get_spent().get_time_spent(), hours(3.5));
+    EXPECT_EQ(worked->get_spent().get_time_spent(), hours(3.5));
+    EXPECT_EQ(plain->get_spent().get_time_spent(), OmDuration());
+    EXPECT_TRUE(plain->get_spent().is_blank());
+    // The parent's incomplete children leave its baseline without a sum.
+    EXPECT_EQ(parent->get_baseline().get_calc_duration(), OmDuration());
+    EXPECT_EQ(worked->get_baseline().get_calc_duration(), hours(6));
+
+    for (RirizEntry* e : {parent, worked, plain}) {
+        SCOPED_TRACE(e->get_summary());
+        const RirizEntry copy(*e);
+        EXPECT_TRUE(copy == *e);
+        EXPECT_TRUE(copy.get_spent() == e->get_spent());
+        EXPECT_TRUE(copy.get_baseline() == e->get_baseline());
+        EXPECT_EQ(copy.get_spent().get_current_session(), e->get_spent().get_current_session());
+
+        const std::string written = text_of(*e, 15);
+        auto back = read_as<RirizEntry>(written, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(text_of(*back, 15), written);
+        EXPECT_TRUE(back->get_spent().get_session() == e->get_spent().get_session());
+        EXPECT_EQ(back->get_baseline().get_orig_duration(), e->get_baseline().get_orig_duration());
+        EXPECT_EQ(back->get_baseline().get_orig_startend(), e->get_baseline().get_orig_startend());
+    }
+}
+
+} // namespace
