@@ -142,8 +142,13 @@ int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::ve
         if (floating(r)) {
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
             if (held[id] != 0 && held_time.size() > 0 && !(held_time.start() < from) &&
-                !set->has_free(from, held_time.end())) {
-                // Nothing free before the end of its hold: it stays there.
+                (!set->has_free(from, held_time.end()) ||
+                 (r.get_due_entered().is_ok() && !(r.get_due_entered() < held_time.end()) &&
+                  bounds[id].is_ok() && bounds[id] < held_time.end()))) {
+                // Nothing free before the end of its hold, or held late for
+                // what waits for it yet in time for its own due: moving
+                // earlier would not bring that work in time, and would take
+                // what others need before their dues. It stays there.
                 set->keep_at(r, start, from_source);
             } else {
                 if (held[id] != 0 && held_time.size() > 0) {

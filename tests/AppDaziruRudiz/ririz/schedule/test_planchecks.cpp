@@ -640,9 +640,8 @@ const ShapeCase kShapes[] = {
 
 const std::map<std::string, int> kGivenAwayAtMost = {
     {"chains across people", 1},
-    {"busy predecessors", 1},
     {"one type, many holidays and leave", 1},
-    {"fixed plans and repeats", 5},
+    {"fixed plans and repeats", 3},
     {"peer shape", 1},
 };
 
