@@ -106,8 +106,13 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         d.repeat.initialise(this);
         OM_PROPAGATE(d.due.recalculate_start_after());
         OM_PROPAGATE(d.due.recalculate_due());
-        OM_PROPAGATE(d.spent.work(
-            this, [&](EntrySpent& spent) { return spent.recalculate_spent(d.needRecalculate); }));
+        // Without sessions of its own or of its children the total stays
+        // none, and the part blank.
+        if (d.needRecalculate &&
+            (d.spent.is_made() ||
+             EntrySpent::worked_total(*this, d.spent.get().get_session()) != OmDuration())) {
+            OM_PROPAGATE(d.spent.edit(this).recalculate_spent(true));
+        }
         OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
         OM_PROPAGATE(d.time.recalculate_date());
         OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));
