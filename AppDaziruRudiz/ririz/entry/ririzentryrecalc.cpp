@@ -88,8 +88,14 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         recalculate_recalculate(cycle);
         break;
     case 1:
-        OM_PROPAGATE(d.command.work(
-            this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        if (d.command.is_made() || d.repeat.is_repeating()) {
+            OM_PROPAGATE(d.command.work(
+                this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        } else {
+            // All the update does for a rule that does not repeat: it takes
+            // the rule to edit.
+            edit_repeat();
+        }
         // A blank part has no commands to list.
         if (d.needRecalculate && d.command.is_made()) {
             OM_PROPAGATE(d.command.edit(this).update_commands());
