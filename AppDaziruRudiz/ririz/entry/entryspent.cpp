@@ -267,7 +267,12 @@ int EntrySpent::recalculate_spent(bool recalc)
     if (!recalc || m_owner == nullptr) {
         return OmErrC_ok;
     }
-    const RirizEntry& entry = *m_owner;
+    m_timeSpent = worked_total(*m_owner, m_session);
+    return OmErrC_ok;
+}
+
+OmDuration EntrySpent::worked_total(const RirizEntry& entry, const OmDateSet& sessions)
+{
     OmDuration total;
     for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
@@ -275,14 +280,13 @@ int EntrySpent::recalculate_spent(bool recalc)
             total += child->get_spent().get_time_spent();
         }
     }
-    if (m_session.size() == 0 && entry.get_nchildren() == 0 && entry.get_entrytype() == 'J') {
+    if (sessions.size() == 0 && entry.get_nchildren() == 0 && entry.get_entrytype() == 'J') {
         const OmDateSlot& slot = entry.get_etime().get_orig_date();
         total += slot.m_end - slot.m_start;
     } else {
-        total += m_session.duration();
+        total += sessions.duration();
     }
-    m_timeSpent = total;
-    return OmErrC_ok;
+    return total;
 }
 
 int EntrySpent::detailed_query(const OmDateSlot& range, OmCalendar& calendar, int resource) const

@@ -52,6 +52,8 @@ public:
     int update_session();
     int add_session(const OmDate& date, const OmDuration& duration, int resource);
     int recalculate_spent(bool recalc);
+    // The spent total of the entry with these sessions of its own.
+    static OmDuration worked_total(const RirizEntry& entry, const OmDateSet& sessions);
     int detailed_query(const OmDateSlot& range, OmCalendar& calendar, int resource) const;
     int remove_fixed(OmDateSet& free_time, int resource) const;
 

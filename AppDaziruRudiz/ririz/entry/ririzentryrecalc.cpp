@@ -88,8 +88,14 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         recalculate_recalculate(cycle);
         break;
     case 1:
-        OM_PROPAGATE(d.command.work(
-            this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        if (d.command.is_made() || d.repeat.is_repeating()) {
+            OM_PROPAGATE(d.command.work(
+                this, [&](EntryCommand& command) { return d.oldRepeat.update(d.due, command); }));
+        } else {
+            // All the update does for a rule that does not repeat: it takes
+            // the rule to edit.
+            edit_repeat();
+        }
         // A blank part has no commands to list.
         if (d.needRecalculate && d.command.is_made()) {
             OM_PROPAGATE(d.command.edit(this).update_commands());
@@ -106,8 +112,13 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         d.repeat.initialise(this);
         OM_PROPAGATE(d.due.recalculate_start_after());
         OM_PROPAGATE(d.due.recalculate_due());
-        OM_PROPAGATE(d.spent.work(
-            this, [&](EntrySpent& spent) { return spent.recalculate_spent(d.needRecalculate); }));
+        // Without sessions of its own or of its children the total stays
+        // none, and the part blank.
+        if (d.needRecalculate &&
+            (d.spent.is_made() ||
+             EntrySpent::worked_total(*this, d.spent.get().get_session()) != OmDuration())) {
+            OM_PROPAGATE(d.spent.edit(this).recalculate_spent(true));
+        }
         OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
         OM_PROPAGATE(d.time.recalculate_date());
         OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));

@@ -33,16 +33,22 @@ int RirizEntry::serialise(std::istream* in, std::ostream* out, const std::string
     OM_SRL_PROPAGATE(serialise_value(in, out, tag, "Re", rule));
     OM_SRL_PROPAGATE(d.props.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.due.serialise(in, out, tag, version));
-    // A part read blank stays unmade; one not made writes as the blank one.
-    const auto part_record = [&](auto& part) { return part.serialise(in, out, tag, version); };
-    OM_SRL_PROPAGATE(d.baseline.work(this, part_record));
+    // A part read blank stays unmade; one not made writes nothing, as a
+    // blank part writes none of its fields.
+    const auto part_record = [&](auto& lazy) {
+        if (in == nullptr && !lazy.is_made()) {
+            return static_cast<int>(OmErrC_ok);
+        }
+        return lazy.work(this, [&](auto& part) { return part.serialise(in, out, tag, version); });
+    };
+    OM_SRL_PROPAGATE(part_record(d.baseline));
     OM_SRL_PROPAGATE(d.oldRepeat.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.priority.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.spent.work(this, part_record));
+    OM_SRL_PROPAGATE(part_record(d.spent));
     OM_SRL_PROPAGATE(d.time.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.plan.serialise(in, out, tag, version));
     OM_SRL_PROPAGATE(d.depend.serialise(in, out, tag, version));
-    OM_SRL_PROPAGATE(d.command.work(this, part_record));
+    OM_SRL_PROPAGATE(part_record(d.command));
     OM_SRL_PROPAGATE(OmDEntry::serialise(in, out, C_BaseEntryTag, version));
     if (in != nullptr) {
         d.entryType.calc = d.entryType.orig;
