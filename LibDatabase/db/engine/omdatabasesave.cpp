@@ -266,9 +266,11 @@ int OmDatabase::save_step(double budget_ms, bool& done)
         const SaveWritten result = steps.written.get();
         steps.writing = false;
         if (result.failure != 0) {
+            // The steps go with the save: the name is taken first.
+            const std::string new_file = steps.newFile;
             d.m_saveSteps.reset();
             done = true;
-            return written_failure(result.failure, steps.newFile);
+            return written_failure(result.failure, new_file);
         }
         if (!(stamp != steps.stamp)) {
             // The journal ties to this text only while nothing changed
