@@ -205,5 +205,104 @@ int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::ve
             OM_PROPAGATE(hold_after(*m_owned[static_cast<std::size_t>(s)]));
         }
     }
+    return give_way_to_dues(order, ends, unfinished, freed);
+}
+
+int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
+                                    std::vector<OmDate>& ends, const std::vector<char>& unfinished,
+                                    std::unordered_map<const TimeRequestSet*, OmDate>& freed)
+{
+    // Work that still misses its own due, while work of its person placed
+    // in the time before that due could go after it and still meet its own
+    // due and what waits for it, changes places with that work: the late
+    // work takes the earliest time free from where it may start, and the
+    // other the earliest time left after. Worked out on a copy of the free
+    // time first, so a change that would break a due or a link is never
+    // made.
+    const auto floating = [](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
+               !r.get_repeating();
+    };
+    const auto in_full = [&](const TimeRequest& r) {
+        return floating(r) && unfinished[static_cast<std::size_t>(r.get_id())] == 0 &&
+               r.get_remaining() == 0 && r.get_allocated().size() > 0;
+    };
+    std::vector<TimeRequest*> late;
+    for (TimeRequest* r : order) {
+        if (in_full(*r) && r->get_due_entered().is_ok() &&
+            r->get_allocated().end() > r->get_due_entered()) {
+            late.push_back(r);
+        }
+    }
+    if (late.empty()) {
+        return OmErrC_ok;
+    }
+    std::stable_sort(late.begin(), late.end(), [](const TimeRequest* a, const TimeRequest* b) {
+        return a->get_due_entered() < b->get_due_entered();
+    });
+    const auto earliest = [&](const TimeRequest& r) {
+        const Awaited w = awaited_by(r, ends, unfinished, m_owned);
+        const auto start =
+            start_after_awaited(m_handedStart[static_cast<std::size_t>(r.get_id())], w);
+        const OmDate from = start.first.is_ok() && start.first > m_start ? start.first : m_start;
+        return std::make_pair(from, start);
+    };
+    // The latest the work may end where it moves: its own due or the range
+    // end, and the start of all that waits for it; none when something
+    // waiting for it is not placed by these steps.
+    const auto limit_of = [&](const TimeRequest& w, OmDate& limit) {
+        limit = w.get_due_entered().is_ok() ? w.get_due_entered() : m_range.m_end;
+        for (int s : w.get_rdepend()) {
+            const TimeRequest& q = *m_owned[static_cast<std::size_t>(s)];
+            if (q.get_entry_type() != 'T' || q.get_set() == nullptr || q.get_duration() == 0) {
+                return false;
+            }
+            if (q.get_allocated().size() > 0 && q.get_allocated().start() < limit) {
+                limit = q.get_allocated().start();
+            }
+        }
+        return true;
+    };
+    for (TimeRequest* d : late) {
+        TimeRequestSet* set = d->get_set();
+        const OmDate& due = d->get_due_entered();
+        for (TimeRequest* w : set->get_requests()) {
+            if (!(d->get_allocated().end() > due)) {
+                break;
+            }
+            const auto [from, start] = earliest(*d);
+            if (!(from < due)) {
+                break;
+            }
+            OmDate limit;
+            if (w == d || !in_full(*w) || !limit_of(*w, limit) ||
+                !w->get_allocated().has_range(OmDateSlot(from, due, true), -1)) {
+                continue;
+            }
+            const auto [w_from, w_start] = earliest(*w);
+            OmDateSet free(set->get_free());
+            OmDateSet back(d->get_allocated());
+            free.add_return(back);
+            back = w->get_allocated();
+            free.add_return(back);
+            OmDateSet d_taken;
+            OmDateSet w_taken;
+            if (free.allocate(d_taken, d->get_duration(), from, OmDate(), false) <
+                    d->get_duration() ||
+                !(d_taken.end() < d->get_allocated().end()) ||
+                free.allocate(w_taken, w->get_duration(), w_from, OmDate(), false) <
+                    w->get_duration() ||
+                w_taken.end() > limit) {
+                continue;
+            }
+            note_freed_in(freed, set,
+                          std::min(d->get_allocated().start(), w->get_allocated().start()));
+            OM_PROPAGATE(set->lift(*w));
+            OM_PROPAGATE(set->pull_to(*d, from, start.first, start.second));
+            OM_PROPAGATE(set->pull_to(*w, w_from, w_start.first, w_start.second));
+            ends[static_cast<std::size_t>(d->get_id())] = d->get_allocated().end();
+            ends[static_cast<std::size_t>(w->get_id())] = w->get_allocated().end();
+        }
+    }
     return OmErrC_ok;
 }

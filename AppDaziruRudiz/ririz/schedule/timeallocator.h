@@ -142,6 +142,13 @@ private:
     // keeps in `bounds`); one that would be late anyway holds the earliest.
     int hold_dues(const std::vector<TimeRequest*>& order, std::vector<char>& held,
                   std::vector<OmDate>& bounds);
+    // After the placement in turn: work that misses its own due changes
+    // places with work placed before that due that can go after it and still
+    // meet its own due and what waits for it. `ends` and `unfinished` are
+    // the placement's, by id.
+    int give_way_to_dues(const std::vector<TimeRequest*>& order, std::vector<OmDate>& ends,
+                         const std::vector<char>& unfinished,
+                         std::unordered_map<const TimeRequestSet*, OmDate>& freed);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.

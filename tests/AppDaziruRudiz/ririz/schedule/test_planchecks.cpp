@@ -638,13 +638,6 @@ const ShapeCase kShapes[] = {
      }},
 };
 
-const std::map<std::string, int> kGivenAwayAtMost = {
-    {"chains across people", 1},
-    {"one type, many holidays and leave", 1},
-    {"fixed plans and repeats", 3},
-    {"peer shape", 1},
-};
-
 using PlanCheckTest = PlannerFixture;
 
 TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
@@ -660,13 +653,9 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f = check_plan(g, shape, wall(OmDateUtils::now()), wall(window.m_end));
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
-                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due,
+                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away,
                   0)
             << f.text();
-        // Dues still given away on some shapes, at most as many as the
-        // placement gives away today in UTC or Berlin; none elsewhere.
-        const auto known = kGivenAwayAtMost.find(c.name);
-        EXPECT_LE(f.given_away, known == kGivenAwayAtMost.end() ? 0 : known->second) << f.text();
     }
 }
 
