@@ -150,7 +150,7 @@ class TurnGaps
 {
 public:
     TurnGaps(RirizMainQt& w, const Zizev& p)
-        : m_w(w), m_p(p), m_plans(p.get_recalc_count()),
+        : m_w(w), m_p(p), m_plans(p.get_recalc_count()), m_displays(w.get_display_turns()),
           m_dumpTurns(RUNNING_ON_VALGRIND != 0 && std::getenv("OM_BENCH_TURN_DUMPS") != nullptr)
     {
         m_clock.start();
@@ -175,6 +175,9 @@ public:
     double longestCpu = 0.0;
     qint64 loadGap = 0;
     qint64 redrawGap = 0;
+    // The longest gap that held a turn drawing a loaded plan (with the
+    // load itself, when both ran in one gap).
+    qint64 displayGap = 0;
 
 private:
     void turn()
@@ -196,6 +199,14 @@ private:
         } else if (loadGap > 0 && redrawGap == 0 && m_w.get_redraws() != m_redraws) {
             redrawGap = now - m_last;
         }
+        if (m_w.get_display_turns() != m_displays) {
+            m_displays = m_w.get_display_turns();
+            displayGap = std::max(displayGap, now - m_last);
+            if (m_dumpTurns && !dumped) {
+                CALLGRIND_DUMP_STATS_AT("display turn");
+                dumped = true;
+            }
+        }
         // Under callgrind with OM_BENCH_TURN_DUMPS set, each turn is counted
         // apart: the one that loads the plan, and each that is the longest
         // so far, are dumped.
@@ -212,6 +223,7 @@ private:
     RirizMainQt& m_w;
     const Zizev& m_p;
     const int m_plans;
+    long m_displays;
     const bool m_dumpTurns;
     QElapsedTimer m_clock;
     QTimer m_tick;
@@ -437,7 +449,8 @@ private:
 // span, Return to the first redraw (key_to_drawn_ms) and to the end of the
 // phases' run over the edit (key_to_settled_ms), and the longest turn from
 // the idle turn until the plan worked out after the edit is in and drawn
-// (plan_turn_ms). The background thread runs, as in the program. Under
+// (plan_turn_ms), and the gap that held the turn drawing it
+// (display_gap_ms). The background thread runs, as in the program. Under
 // `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`
 // only the edits are counted, dumped at Return's end ("commit"), after the
 // window's update ("update"), at the idle turn ("idle") and once the plan
@@ -469,7 +482,7 @@ void bm_real_edit(benchmark::State& state)
     OmIdList picked;
     picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> open, commit, update, edit, editCpu, updateCpu, stall, stallCpu, loadTurn,
-        drawn, settled;
+        drawn, settled, display;
     int plans = 0;
     int hours = 2;
     for (auto _ : state) {
@@ -569,6 +582,7 @@ void bm_real_edit(benchmark::State& state)
         stall.push_back(gaps.longest / 1e6);
         stallCpu.push_back(gaps.longestCpu);
         loadTurn.push_back(gaps.loadGap / 1e6);
+        display.push_back(gaps.displayGap / 1e6);
     }
     // Medians: from Return to the idle turn (wall and processor time), the
     // editor's opening, Return with the commit in it, the window's update
@@ -588,6 +602,7 @@ void bm_real_edit(benchmark::State& state)
         stall.empty() ? 0.0 : *std::max_element(stall.begin(), stall.end());
     state.counters["plan_turn_cpu_ms"] = median_of(stallCpu);
     state.counters["load_turn_ms"] = median_of(loadTurn);
+    state.counters["display_gap_ms"] = median_of(display);
     state.counters["plans"] = plans;
     close_window(w);
 }

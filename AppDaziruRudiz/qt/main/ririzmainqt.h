@@ -127,6 +127,8 @@ public:
     int get_last_result() const { return m_lastResult; }
     // How often the window has been redrawn in full.
     long get_redraws() const { return m_redraws; }
+    // The turns that drew a plan loaded by the periodic update.
+    long get_display_turns() const { return m_displayTurns; }
 
 Q_SIGNALS:
     // An entry dialog ended and the window has taken in its change.
@@ -188,6 +190,7 @@ private:
     };
     Shown m_shown;
     long m_redraws = 0;
+    long m_displayTurns = 0;
     void note_shown();
     bool shown_current() const;
     // Whether the project, and what its passes work out, are as drawn.

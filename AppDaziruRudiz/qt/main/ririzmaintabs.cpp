@@ -222,6 +222,7 @@ void RirizMainQt::display_turn()
     if (!m_displayPending) {
         return;
     }
+    ++m_displayTurns;
     omhandle_error(update_display(), 2);
 }
 

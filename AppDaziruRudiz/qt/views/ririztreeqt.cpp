@@ -19,8 +19,11 @@
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -44,6 +47,11 @@ namespace
 {
 // Rows measured when a column is sized to its contents.
 constexpr int C_MeasuredRows = 100;
+// A fill in place gives the rows on screen, and as many on each side as
+// the column sizing measures, their values at once; the others follow in
+// slices of this many microseconds while the window is idle.
+constexpr std::size_t C_RowsBeside = C_MeasuredRows;
+constexpr qint64 C_SliceNanos = 4000000;
 } // namespace
 
 RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
@@ -55,6 +63,12 @@ RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
     // a key press on a large project from waiting on text layout.
     header()->setResizeContentsPrecision(C_MeasuredRows);
     watch_changes();
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, &RirizTreeQt::put_slice);
+    // A row scrolled into view never shows the values of before the fill.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RirizTreeQt::put_in_view);
 }
 
 void RirizTreeQt::watch_changes()
@@ -143,6 +157,12 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     }
     Inputs inputs;
     const bool known = inputs_of(ririz, data, inputs);
+    // Rows still to come from the last fill go on (nothing moved), are
+    // checked again below, or go with a refill.
+    if (!m_pending.empty() && !pending_valid()) {
+        drop_pending();
+        m_filled.hasInputs = false;
+    }
     // A selection model put in by anyone else is not watched.
     if (known && !m_scrollSelected && !m_touched && selectionModel() == m_watched &&
         m_filled.hasInputs && inputs.still(m_filled.inputs) && layout_kept()) {
@@ -154,6 +174,7 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
             return OmErrC_ok;
         }
     }
+    drop_pending();
     OmPtrArray<RirizEntry> top(false);
     for (int i = 0; i < ririz.get_nentries(); ++i) {
         RirizEntry* entry = ririz.get_entry_index(i);
@@ -174,7 +195,32 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         bool changed = !sized_as_filled();
         // As during a refill, the tree tells no one of the values it takes.
         const bool blocked = blockSignals(true);
-        for (const Shown& s : shown) {
+        // The rows on screen, and those the sizing measures beside them,
+        // now; the rest in later turns.
+        scroll_to_selected();
+        std::size_t first = 0;
+        std::size_t last = shown.size();
+        if (isVisible() && shown.size() > 3 * C_RowsBeside) {
+            QTreeWidgetItem* upper = itemAt(0, 0);
+            std::size_t at = 0;
+            while (at < shown.size() && shown[at].row != upper) {
+                ++at;
+            }
+            at = at < shown.size() ? at : 0;
+            std::size_t below = at;
+            const int height = viewport()->height();
+            for (QTreeWidgetItem* row = upper; row != nullptr && below < shown.size();
+                 row = itemBelow(row)) {
+                if (visualItemRect(row).top() > height) {
+                    break;
+                }
+                ++below;
+            }
+            first = at > C_RowsBeside ? at - C_RowsBeside : 0;
+            last = std::min(shown.size(), below + C_RowsBeside);
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            const Shown& s = shown[k];
             changed = put_cells(*s.row, *s.entry, ririz, data) || changed;
         }
         // A fill makes the first selected row current at its first column.
@@ -188,8 +234,12 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         if (changed) {
             fit_title();
         }
-        scroll_to_selected();
         note_filled(known ? &inputs : nullptr);
+        if (first > 0 || last < shown.size()) {
+            m_pendingProject = &ririz;
+            m_pendingData = &data;
+            leave_rows(shown, first, last);
+        }
         return OmErrC_ok;
     }
     // The rows are made before they join the tree, which then takes them
@@ -496,6 +546,12 @@ void RirizTreeQt::note_filled(const Inputs* inputs)
     m_touched = false;
     m_rowsTouched = false;
     m_filled.columns = m_column;
+    note_widths();
+    m_filled.font = font();
+}
+
+void RirizTreeQt::note_widths()
+{
     m_filled.widths.clear();
     m_filled.hidden.clear();
     for (int c = 0; c < columnCount(); ++c) {
@@ -504,7 +560,164 @@ void RirizTreeQt::note_filled(const Inputs* inputs)
     }
     m_filled.size = size();
     m_filled.windowWidth = window()->width();
-    m_filled.font = font();
+}
+
+void RirizTreeQt::leave_rows(const std::vector<Shown>& shown, std::size_t first, std::size_t last)
+{
+    // Those below the screen first: a user more often scrolls down.
+    m_pending.reserve(shown.size() - (last - first));
+    for (std::size_t k = last; k < shown.size(); ++k) {
+        m_pending.push_back({shown[k].row, shown[k].id});
+    }
+    for (std::size_t k = 0; k < first; ++k) {
+        m_pending.push_back({shown[k].row, shown[k].id});
+    }
+    m_pendingDone.assign(m_pending.size(), 0);
+    m_pendingNext = 0;
+    m_pendingChanged = false;
+    m_pendingStructure = m_pendingProject->get_last_structure_change();
+    m_sliceTimer->start();
+}
+
+void RirizTreeQt::drop_pending()
+{
+    m_pending.clear();
+    m_pendingDone.clear();
+    m_pendingAt.clear();
+    m_pendingNext = 0;
+    m_pendingChanged = false;
+    m_sliceTimer->stop();
+}
+
+bool RirizTreeQt::pending_valid() const
+{
+    // Rows put in, taken out or changed by anyone else, other columns or
+    // another structure: the rows kept may no longer be those of the entries.
+    return !m_rowsTouched && selectionModel() == m_watched && m_filled.columns == m_column &&
+           columnCount() == static_cast<int>(m_column.size()) &&
+           topLevelItemCount() == m_filled.top && m_pendingProject != nullptr &&
+           m_pendingProject->get_last_structure_change() == m_pendingStructure;
+}
+
+void RirizTreeQt::abandon_pending()
+{
+    drop_pending();
+    // The next fill makes the rows as a first fill would.
+    m_filled.hasInputs = false;
+    m_rowsTouched = true;
+    Q_EMIT refreshDisplay();
+}
+
+bool RirizTreeQt::put_pending(std::size_t n)
+{
+    m_pendingDone[n] = 1;
+    const Pending& p = m_pending[n];
+    const RirizEntry* entry = m_pendingProject->get_entry_id(p.id.m_id);
+    if (!is_live(entry) || entry->get_ids(-1) != p.id) {
+        return false;
+    }
+    m_pendingChanged =
+        put_cells(*p.row, *entry, *m_pendingProject, *m_pendingData) || m_pendingChanged;
+    return true;
+}
+
+void RirizTreeQt::put_slice()
+{
+    put_rows(C_SliceNanos);
+}
+
+void RirizTreeQt::put_rows(qint64 budget)
+{
+    if (m_pending.empty()) {
+        return;
+    }
+    if (!pending_valid()) {
+        abandon_pending();
+        return;
+    }
+    const bool touched = m_touched;
+    const bool blocked = blockSignals(true);
+    QElapsedTimer clock;
+    clock.start();
+    bool gone = false;
+    for (int k = 0; m_pendingNext < m_pending.size() && !gone; ++k) {
+        if (budget >= 0 && (k & 31) == 31 && clock.nsecsElapsed() > budget) {
+            break;
+        }
+        const std::size_t n = m_pendingNext++;
+        gone = m_pendingDone[n] == 0 && !put_pending(n);
+    }
+    blockSignals(blocked);
+    // The values this tree put are its own, as in a fill.
+    m_touched = touched;
+    m_rowsTouched = false;
+    if (gone) {
+        abandon_pending();
+    } else if (m_pendingNext >= m_pending.size()) {
+        end_pending();
+    } else {
+        m_sliceTimer->start();
+    }
+}
+
+void RirizTreeQt::put_in_view()
+{
+    if (m_pending.empty()) {
+        return;
+    }
+    if (!pending_valid()) {
+        abandon_pending();
+        return;
+    }
+    if (m_pendingAt.empty()) {
+        m_pendingAt.reserve(m_pending.size());
+        for (std::size_t n = 0; n < m_pending.size(); ++n) {
+            m_pendingAt.emplace(m_pending[n].row, n);
+        }
+    }
+    const bool touched = m_touched;
+    const bool blocked = blockSignals(true);
+    const int height = viewport()->height();
+    bool gone = false;
+    for (QTreeWidgetItem* row = itemAt(0, 0); row != nullptr && !gone; row = itemBelow(row)) {
+        if (visualItemRect(row).top() > height) {
+            break;
+        }
+        const auto found = m_pendingAt.find(row);
+        if (found != m_pendingAt.end() && m_pendingDone[found->second] == 0) {
+            gone = !put_pending(found->second);
+        }
+    }
+    blockSignals(blocked);
+    m_touched = touched;
+    m_rowsTouched = false;
+    if (gone) {
+        abandon_pending();
+    }
+}
+
+void RirizTreeQt::end_pending()
+{
+    const bool changed = m_pendingChanged;
+    drop_pending();
+    if (!changed) {
+        return;
+    }
+    // Sized as a fill that put every row at once sizes them.
+    const bool touched = m_touched;
+    const bool blocked = blockSignals(true);
+    const int sized = resize_columns();
+    blockSignals(blocked);
+    omhandle_error(sized, 2);
+    fit_title();
+    note_widths();
+    m_touched = touched;
+    m_rowsTouched = false;
+}
+
+void RirizTreeQt::complete_rows()
+{
+    put_rows(-1);
 }
 
 void RirizTreeQt::set_system_expanded(const OmId& id, bool expand)

@@ -13,11 +13,14 @@
 #include <QFont>
 #include <QSize>
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <unordered_map>
 #include <vector>
 
 template <class T> class OmPtrArray;
+class QTimer;
 class RirizEntry;
 class RirizQtData;
 class Zizev;
@@ -56,6 +59,11 @@ public:
     // rows without making them.
     int get_skipped_fills() const { return m_skipped; }
     const OmIdList& get_system_expanded() const { return m_systemExpanded; }
+    // Rows off screen whose values a fill in place left to later turns; the
+    // rows scrolled into view take theirs at once.
+    bool has_pending_rows() const { return !m_pending.empty(); }
+    // Gives every row left to later turns its values now.
+    void complete_rows();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +133,35 @@ private:
     // The live children of an entry, in display order.
     void shown_children(const RirizEntry& entry, OmPtrArray<RirizEntry>& children) const;
     void note_filled(const Inputs* inputs);
+    void note_widths();
+    // The rows left to later turns: each is given its values by a slice,
+    // or at once when it comes into view. Their entries are looked up
+    // again by id; a change of the tree or of the project's structure
+    // meanwhile drops them and asks for a fill.
+    struct Pending {
+        QTreeWidgetItem* row;
+        OmId id;
+    };
+    void leave_rows(const std::vector<Shown>& shown, std::size_t first, std::size_t last);
+    void drop_pending();
+    bool pending_valid() const;
+    // Puts the cells of pending row n; false when its entry is gone.
+    bool put_pending(std::size_t n);
+    void put_slice();
+    // Puts pending rows for up to budget nanoseconds (all, when negative).
+    void put_rows(qint64 budget);
+    void put_in_view();
+    void end_pending();
+    void abandon_pending();
+    std::vector<Pending> m_pending;
+    std::vector<char> m_pendingDone;
+    std::unordered_map<const QTreeWidgetItem*, std::size_t> m_pendingAt;
+    std::size_t m_pendingNext = 0;
+    const Zizev* m_pendingProject = nullptr;
+    const RirizQtData* m_pendingData = nullptr;
+    long m_pendingStructure = -1;
+    bool m_pendingChanged = false;
+    QTimer* m_sliceTimer = nullptr;
     // Anything that changes the rows, their states or the current row
     // outside a fill marks the tree touched.
     void watch_changes();

@@ -5,12 +5,14 @@
 #include "LibDate/date/omlocale.h"
 #include "LibGui/qt/framework/omqtutils.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include <functional>
 #include <sstream>
@@ -619,6 +621,121 @@ TEST_F(TaskTreeTest, RefillsSizeColumnsAsWithoutTheSizeMemo)
         }
     }
     each([](RirizTreeQt& t) { t.hide(); });
+}
+
+// A large tree filled in place gives the rows on screen their values at
+// once and the others in later turns; a row scrolled into view meanwhile
+// never shows the values of before, and once the turns are over the tree
+// shows what a fresh tree filled once shows, at the widths and the scroll
+// position a refill keeps.
+TEST_F(TaskTreeTest, ALargeFillInPlaceSettlesToWhatAFreshTreeShows)
+{
+    std::vector<RirizEntry*> many;
+    for (int i = 0; i < 1500; ++i) {
+        RirizEntry* e = add_entry(*m_project, nullptr, 'T', "Task " + std::to_string(i));
+        e->edit_due().set_duration_orig(hours(1 + i % 5));
+        e->edit_due().recalculate_duration(true);
+        many.push_back(e);
+    }
+    m_tree->set_system_expanded(key(m_alpha), true);
+    const auto settle = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_tree->has_pending_rows() && clock.elapsed() < 20000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_FALSE(m_tree->has_pending_rows());
+    };
+    // The rows on screen show what their entries give, whatever is still
+    // to come for the others.
+    const auto on_screen_current = [&] {
+        int seen = 0;
+        const int height = m_tree->viewport()->height();
+        for (QTreeWidgetItem* row = m_tree->itemAt(0, 0);
+             row != nullptr && m_tree->visualItemRect(row).top() <= height;
+             row = m_tree->itemBelow(row)) {
+            const RirizEntry* e = m_project->get_entry_id(m_tree->get_item_id(row).m_id);
+            ASSERT_NE(e, nullptr);
+            for (int c = 0; c < 9; ++c) {
+                EXPECT_EQ(row->text(c).toStdString(), RirizDisplay::get_column_value(c, *e))
+                    << e->get_summary() << " column " << c;
+            }
+            ++seen;
+        }
+        EXPECT_GT(seen, 5);
+    };
+    const auto wheel = [&](int steps) {
+        QWidget* port = m_tree->viewport();
+        const QPoint at(port->width() / 2, port->height() / 2);
+        for (int i = 0; i < steps; ++i) {
+            QWheelEvent turn(at, port->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &turn);
+        }
+    };
+    int round = 0;
+    const auto every_duration = [&] {
+        ++round;
+        for (std::size_t i = 0; i < many.size(); ++i) {
+            many[i]->edit_due().set_duration_orig(hours(1 + static_cast<int>(i + round) % 7));
+            many[i]->edit_due().recalculate_duration(true);
+        }
+    };
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+        int wheel; // wheel steps down while rows are still to come
+    };
+    const Step steps[] = {
+        {"every duration", every_duration, 0},
+        {"every duration, scrolled while the rest comes", every_duration, 40},
+        {"some titles longer, scrolled far",
+         [&] {
+             for (std::size_t i = 0; i < many.size(); i += 97) {
+                 many[i]->set_summary("A much longer title for task " + std::to_string(i));
+             }
+         },
+         200},
+        {"every duration again", every_duration, 5},
+    };
+    m_tree->show();
+    QApplication::processEvents();
+    fill();
+    settle();
+    refilled();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        fill();
+        EXPECT_TRUE(m_tree->has_pending_rows()) << "the rows off screen come later";
+        on_screen_current();
+        if (step.wheel > 0) {
+            const int before = m_tree->verticalScrollBar()->value();
+            wheel(step.wheel);
+            EXPECT_GT(m_tree->verticalScrollBar()->value(), before);
+            on_screen_current();
+        }
+        settle();
+        const int scrolled = m_tree->verticalScrollBar()->value();
+        EXPECT_EQ(describe(*m_tree), made_afresh());
+        const std::string shown = describe(*m_tree, true);
+        EXPECT_EQ(shown, refilled());
+        EXPECT_EQ(m_tree->verticalScrollBar()->value(), scrolled) << "a refill keeps the place";
+    }
+
+    // An entry deleted while rows are still to come: the rest is dropped,
+    // a fill is asked for, and it shows the rows without it.
+    QSignalSpy asked(m_tree.get(), &RirizTreeQt::refreshDisplay);
+    every_duration();
+    fill();
+    ASSERT_TRUE(m_tree->has_pending_rows());
+    many.back()->set_state(OmDBObject::E_StateDeleted);
+    settle();
+    EXPECT_EQ(asked.count(), 1);
+    fill();
+    settle();
+    EXPECT_EQ(describe(*m_tree), made_afresh());
+    m_tree->hide();
 }
 
 } // namespace
