@@ -188,6 +188,9 @@ public:
     void clear_repeat();
     void invalidate();
     int get_state() const { return m_state; }
+    // Whether the rule holds day lists, a range, exclusions or expressions
+    // of its own rather than reading the blank ones.
+    bool holds_pattern() const { return m_pattern != nullptr; }
 
     bool uses_interval() const { return m_type >= Repeat_HMS && m_type <= Repeat_Years; }
     bool uses_days() const { return m_type >= Repeat_Weeks && m_type <= Repeat_Years; }
