@@ -45,10 +45,56 @@ namespace
 const char* const C_RepeatClassName = "OmDateRepeat";
 } // namespace
 
-OmDateRepeat::OmDateRepeat()
+OmDateRepeat::Pattern::Pattern()
 {
     m_begin.set_blank();
     m_end.set_blank();
+    m_exclude.set_defaults(true);
+}
+
+OmDateRepeat::Pattern::Pattern(const Pattern& other)
+    : m_days(other.m_days), m_at(other.m_at), m_set(other.m_set), m_begin(other.m_begin),
+      m_end(other.m_end), m_exclude(other.m_exclude), m_exp(other.m_exp),
+      m_offsetExp(other.m_offsetExp), m_compiled(OmRepeatCompiled::copy(other.m_compiled.get()))
+{
+}
+
+OmDateRepeat::Pattern& OmDateRepeat::Pattern::operator=(const Pattern& other)
+{
+    if (this != &other) {
+        m_days = other.m_days;
+        m_at = other.m_at;
+        m_set = other.m_set;
+        m_begin = other.m_begin;
+        m_end = other.m_end;
+        m_exclude = other.m_exclude;
+        m_exp = other.m_exp;
+        m_offsetExp = other.m_offsetExp;
+        m_compiled = OmRepeatCompiled::copy(other.m_compiled.get());
+    }
+    return *this;
+}
+
+OmDateRepeat::Pattern::~Pattern() = default;
+
+const OmDateRepeat::Pattern& OmDateRepeat::blank_pattern()
+{
+    // One for each thread: a date set keeps search caches even while it is
+    // only read.
+    thread_local const Pattern t_blank;
+    return t_blank;
+}
+
+OmDateRepeat::Pattern& OmDateRepeat::edit_pattern()
+{
+    if (!m_pattern) {
+        m_pattern = std::make_unique<Pattern>();
+    }
+    return *m_pattern;
+}
+
+OmDateRepeat::OmDateRepeat()
+{
     m_capabilities = encode_capability(Range_None, Level_Day);
     set_defaults(false);
 }
@@ -57,12 +103,11 @@ OmDateRepeat::OmDateRepeat()
 // first state, and a default rule made only to be overwritten cost as much
 // again.
 OmDateRepeat::OmDateRepeat(const OmDateRepeat& other)
-    : OmObject(other), m_type(other.m_type), m_interval(other.m_interval), m_days(other.m_days),
-      m_at(other.m_at), m_set(other.m_set), m_work(other.m_work), m_offset(other.m_offset),
-      m_begin(other.m_begin), m_end(other.m_end), m_exclude(other.m_exclude), m_exp(other.m_exp),
-      m_offsetExp(other.m_offsetExp), m_slots(other.m_slots), m_backSlots(other.m_backSlots),
-      m_compiled(OmRepeatCompiled::copy(other.m_compiled.get())),
-      m_capabilities(other.m_capabilities), m_fixed(other.m_fixed), m_state(other.m_state)
+    : OmObject(other), m_type(other.m_type), m_interval(other.m_interval), m_work(other.m_work),
+      m_offset(other.m_offset),
+      m_pattern(other.m_pattern ? std::make_unique<Pattern>(*other.m_pattern) : nullptr),
+      m_slots(other.m_slots), m_backSlots(other.m_backSlots), m_capabilities(other.m_capabilities),
+      m_fixed(other.m_fixed), m_state(other.m_state)
 {
 }
 
@@ -76,19 +121,17 @@ OmDateRepeat& OmDateRepeat::operator=(const OmDateRepeat& other)
     OmObject::operator=(other);
     m_type = other.m_type;
     m_interval = other.m_interval;
-    m_days = other.m_days;
-    m_at = other.m_at;
-    m_set = other.m_set;
     m_work = other.m_work;
     m_offset = other.m_offset;
-    m_begin = other.m_begin;
-    m_end = other.m_end;
-    m_exclude = other.m_exclude;
-    m_exp = other.m_exp;
-    m_offsetExp = other.m_offsetExp;
+    if (!other.m_pattern) {
+        m_pattern.reset();
+    } else if (m_pattern) {
+        *m_pattern = *other.m_pattern;
+    } else {
+        m_pattern = std::make_unique<Pattern>(*other.m_pattern);
+    }
     m_slots = other.m_slots;
     m_backSlots = other.m_backSlots;
-    m_compiled = OmRepeatCompiled::copy(other.m_compiled.get());
     m_capabilities = other.m_capabilities;
     m_fixed = other.m_fixed;
     m_state = other.m_state;
@@ -112,13 +155,20 @@ bool OmDateRepeat::same_members(const OmDateRepeat& other) const
 
 bool OmDateRepeat::same_fields(const OmDateRepeat& other) const
 {
-    return m_interval == other.m_interval && m_days == other.m_days && m_at == other.m_at &&
-           m_set == other.m_set && m_work == other.m_work && m_offset == other.m_offset &&
-           m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
-           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp &&
-           OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
-           m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
-           m_state == other.m_state;
+    if (!(m_interval == other.m_interval && m_work == other.m_work && m_offset == other.m_offset &&
+          m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
+          m_state == other.m_state)) {
+        return false;
+    }
+    if (m_pattern == nullptr && other.m_pattern == nullptr) {
+        return true;
+    }
+    const Pattern& a = pattern();
+    const Pattern& b = other.pattern();
+    return a.m_days == b.m_days && a.m_at == b.m_at && a.m_set == b.m_set &&
+           a.m_begin == b.m_begin && a.m_end == b.m_end && a.m_exclude == b.m_exclude &&
+           a.m_exp == b.m_exp && a.m_offsetExp == b.m_offsetExp &&
+           OmRepeatCompiled::equal(a.m_compiled.get(), b.m_compiled.get());
 }
 
 void OmDateRepeat::load_slots(const OmDateRepeat& other)
@@ -153,9 +203,16 @@ void OmDateRepeat::set_defaults(bool full)
     }
     register_omobject();
     clear_repeat();
-    m_begin.set_blank();
-    m_end.set_blank();
-    m_exclude.set_defaults(true);
+    if (m_pattern) {
+        if (!m_pattern->m_compiled) {
+            // Everything else is blank again: as a new rule, without any.
+            m_pattern.reset();
+        } else {
+            m_pattern->m_begin.set_blank();
+            m_pattern->m_end.set_blank();
+            m_pattern->m_exclude.set_defaults(true);
+        }
+    }
     m_slots.clear();
     m_backSlots.clear();
     m_fixed = 0;
@@ -179,17 +236,17 @@ std::ostream& OmDateRepeat::dump(std::ostream& os, int indent) const
     OmDump d(C_RepeatClassName, os, indent);
     d.add("m_type", static_cast<int>(m_type));
     d.add("m_interval", m_interval);
-    d.add_entry("m_days", join_values(m_days));
-    d.add_entry("m_at", join_values(m_at));
-    d.add_entry("m_set", join_values(m_set));
+    d.add_entry("m_days", join_values(pattern().m_days));
+    d.add_entry("m_at", join_values(pattern().m_at));
+    d.add_entry("m_set", join_values(pattern().m_set));
     d.add("m_work", m_work);
     d.add("m_offset", m_offset);
-    d.add("m_begin", m_begin);
-    d.add("m_end", m_end);
+    d.add("m_begin", pattern().m_begin);
+    d.add("m_end", pattern().m_end);
     d.write_heading("m_exclude");
-    m_exclude.dump(d.get_stream(), d.get_indent() + 1);
-    d.add("m_exp", m_exp);
-    d.add("m_offsetExp", m_offsetExp);
+    pattern().m_exclude.dump(d.get_stream(), d.get_indent() + 1);
+    d.add("m_exp", pattern().m_exp);
+    d.add("m_offsetExp", pattern().m_offsetExp);
     d.add("m_capabilities", m_capabilities);
     d.add("m_fixed", m_fixed);
     d.add("m_state", m_state);
@@ -200,7 +257,7 @@ std::ostream& OmDateRepeat::dump(std::ostream& os, int indent) const
         d.add("m_backSlots", m_backSlots[i], static_cast<int>(i));
     }
     d.write_heading("m_expr");
-    OmRepeatCompiled::dump(m_compiled.get(), d.get_stream(), d.get_indent() + 1);
+    OmRepeatCompiled::dump(pattern().m_compiled.get(), d.get_stream(), d.get_indent() + 1);
     return os;
 }
 
@@ -214,7 +271,7 @@ void OmDateRepeat::set_type(E_RepeatType type)
     invalidate();
     const std::string exp_text = expr_to_string();
     const std::string offset_text = offexpr_to_string();
-    const std::vector<OmDuration> at = m_at;
+    const std::vector<OmDuration> at = pattern().m_at;
     const std::int64_t offset = m_offset;
     const int work = m_work;
     clear_repeat();
@@ -235,13 +292,13 @@ void OmDateRepeat::set_type(E_RepeatType type)
     case Repeat_Months:
     case Repeat_Years:
         m_offset = offset;
-        m_at = at;
+        edit_pattern().m_at = at;
         m_work = work;
         m_interval = 1;
         break;
     case Repeat_Expression:
-        m_exp = exp_text;
-        m_offsetExp = offset_text;
+        edit_pattern().m_exp = exp_text;
+        edit_pattern().m_offsetExp = offset_text;
         break;
     case Repeat_SetDates:
         m_work = work;
@@ -288,26 +345,27 @@ void OmDateRepeat::set_days(const std::vector<int>& days)
         result = days;
         std::sort(result.begin(), result.end());
     }
-    if (result != m_days) {
+    if (result != pattern().m_days) {
         invalidate();
-        m_days = result;
+        edit_pattern().m_days = result;
     }
 }
 
 void OmDateRepeat::set_at_times(const std::vector<OmDuration>& times)
 {
-    m_at = times;
-    std::stable_sort(m_at.begin(), m_at.end(),
+    edit_pattern().m_at = times;
+    std::vector<OmDuration>& at = m_pattern->m_at;
+    std::stable_sort(at.begin(), at.end(),
                      [](const OmDuration& a, const OmDuration& b) { return a < b; });
-    m_at.erase(std::unique(m_at.begin(), m_at.end()), m_at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
 }
 
 void OmDateRepeat::set_dateset(const std::vector<OmDate>& dates)
 {
     clear_repeat();
-    m_set = dates;
+    edit_pattern().m_set = dates;
     // Blank and invalid dates order after real ones, which is a strict order.
-    std::stable_sort(m_set.begin(), m_set.end(),
+    std::stable_sort(m_pattern->m_set.begin(), m_pattern->m_set.end(),
                      [](const OmDate& a, const OmDate& b) { return a < b; });
     m_type = Repeat_SetDates;
 }
@@ -344,17 +402,17 @@ int OmDateRepeat::set_exp(const std::string& text, bool fixed)
     if (text.find('"') != std::string::npos || has_control_byte(text)) {
         return refuse_quote(text);
     }
-    if (m_type == Repeat_Expression && m_exp == text) {
+    if (m_type == Repeat_Expression && pattern().m_exp == text) {
         set_fixed(Fixed_StartExp, fixed);
         return OmErrC_ok;
     }
-    const std::string offset_text = m_offsetExp;
+    const std::string offset_text = pattern().m_offsetExp;
     invalidate();
     clear_repeat();
     if (!text.empty()) {
         m_type = Repeat_Expression;
-        m_exp = text;
-        m_offsetExp = offset_text;
+        edit_pattern().m_exp = text;
+        edit_pattern().m_offsetExp = offset_text;
         m_offset = C_OffsetExpression;
     }
     set_fixed(Fixed_StartExp, fixed);
@@ -366,17 +424,17 @@ int OmDateRepeat::set_offset_exp(const std::string& text, bool fixed)
     if (text.find('"') != std::string::npos || has_control_byte(text)) {
         return refuse_quote(text);
     }
-    if (m_type == Repeat_Expression && m_offsetExp == text) {
+    if (m_type == Repeat_Expression && pattern().m_offsetExp == text) {
         set_fixed(Fixed_OffsetExp, fixed);
         return OmErrC_ok;
     }
-    const std::string exp_text = m_exp;
+    const std::string exp_text = pattern().m_exp;
     invalidate();
     clear_repeat();
     if (!text.empty()) {
         m_type = Repeat_Expression;
-        m_offsetExp = text;
-        m_exp = exp_text;
+        edit_pattern().m_offsetExp = text;
+        edit_pattern().m_exp = exp_text;
         m_offset = C_OffsetExpression;
     }
     set_fixed(Fixed_OffsetExp, fixed);
@@ -385,12 +443,12 @@ int OmDateRepeat::set_offset_exp(const std::string& text, bool fixed)
 
 std::string OmDateRepeat::expr_to_string() const
 {
-    return OmRepeatCompiled::expr_text(m_compiled.get(), false);
+    return OmRepeatCompiled::expr_text(pattern().m_compiled.get(), false);
 }
 
 std::string OmDateRepeat::offexpr_to_string() const
 {
-    return OmRepeatCompiled::expr_text(m_compiled.get(), true);
+    return OmRepeatCompiled::expr_text(pattern().m_compiled.get(), true);
 }
 
 bool OmDateRepeat::uses_offset_expression() const
@@ -445,7 +503,7 @@ int OmDateRepeat::set_offset_as_expression(const std::string& text)
         return refuse_quote(text);
     }
     m_offset = C_OffsetExpression;
-    m_offsetExp = text;
+    edit_pattern().m_offsetExp = text;
     return OmErrC_ok;
 }
 
@@ -488,41 +546,43 @@ int OmDateRepeat::get_offset_details(OmDuration& duration, int& days) const
 
 void OmDateRepeat::set_range_start(const OmDate& date, bool fixed)
 {
-    if (!(date == m_begin)) {
+    if (!(date == pattern().m_begin)) {
         invalidate();
-        m_begin = date;
+        edit_pattern().m_begin = date;
     }
     set_fixed(Fixed_RangeStart, fixed);
 }
 
 void OmDateRepeat::set_range_end(const OmDate& date, bool fixed)
 {
-    if (!(date == m_end)) {
+    if (!(date == pattern().m_end)) {
         invalidate();
-        m_end = date;
+        edit_pattern().m_end = date;
     }
     set_fixed(Fixed_RangeEnd, fixed);
 }
 
 bool OmDateRepeat::is_excluded(const OmDate& date) const
 {
-    return m_exclude.match(date);
+    return pattern().m_exclude.match(date);
 }
 
 int OmDateRepeat::exclude_day(const OmDate& date)
 {
     invalidate();
-    m_exclude.add(OmDateSlot(OmDateUtils::start_day(date), OmDateUtils::end_day(date), false), 0);
-    return clean_exclude(m_exclude);
+    OmDateSet& exclude = edit_pattern().m_exclude;
+    exclude.add(OmDateSlot(OmDateUtils::start_day(date), OmDateUtils::end_day(date), false), 0);
+    return clean_exclude(exclude);
 }
 
 int OmDateRepeat::exclude_range(const OmDateSlot& slot)
 {
     invalidate();
-    m_exclude.add(
+    OmDateSet& exclude = edit_pattern().m_exclude;
+    exclude.add(
         OmDateSlot(OmDateUtils::start_day(slot.m_start), OmDateUtils::end_day(slot.m_end), false),
         0);
-    return clean_exclude(m_exclude);
+    return clean_exclude(exclude);
 }
 
 int OmDateRepeat::clean_exclude(OmDateSet& set)
@@ -597,13 +657,16 @@ int OmDateRepeat::sanity_check()
     if (range == Range_StartEnd && m_offset == C_OffsetLast) {
         set_offset_duration(OmDuration(3600));
     }
-    if (get_level_type() == Level_Day) {
-        m_at.clear();
+    // A rule without its own pattern has no times of day or exclusions.
+    if (get_level_type() == Level_Day && m_pattern) {
+        m_pattern->m_at.clear();
     }
     if (m_type == Repeat_Expression) {
         m_offset = C_OffsetExpression;
     }
-    OM_PROPAGATE(clean_exclude(m_exclude));
+    if (m_pattern) {
+        OM_PROPAGATE(clean_exclude(m_pattern->m_exclude));
+    }
     return OmErrC_ok;
 }
 
@@ -632,13 +695,15 @@ void OmDateRepeat::clear_repeat()
 {
     m_type = Repeat_None;
     m_interval = 0;
-    m_days.clear();
-    m_at.clear();
-    m_set.clear();
+    if (m_pattern) {
+        m_pattern->m_days.clear();
+        m_pattern->m_at.clear();
+        m_pattern->m_set.clear();
+        m_pattern->m_exp.clear();
+        m_pattern->m_offsetExp.clear();
+    }
     m_work = 0;
     m_offset = 0;
-    m_exp.clear();
-    m_offsetExp.clear();
     m_state = 0;
 }
 
@@ -664,7 +729,7 @@ void OmDateRepeat::from_yearday(int code, bool& weekday_form, int& a, int& b)
 
 double OmDateRepeat::days_between() const
 {
-    const int chosen = std::max<int>(1, static_cast<int>(m_days.size()));
+    const int chosen = std::max<int>(1, static_cast<int>(pattern().m_days.size()));
     switch (m_type) {
     case Repeat_None:
     case Repeat_SetDates:

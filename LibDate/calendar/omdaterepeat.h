@@ -118,14 +118,14 @@ public:
     int get_interval() const { return m_interval; }
     void set_interval(int interval);
     void adjust_interval(int delta);
-    const std::vector<int>& get_days() const { return m_days; }
+    const std::vector<int>& get_days() const { return pattern().m_days; }
     void set_days(const std::vector<int>& days);
-    const std::vector<OmDuration>& get_at_times() const { return m_at; }
+    const std::vector<OmDuration>& get_at_times() const { return pattern().m_at; }
     void set_at_times(const std::vector<OmDuration>& times);
-    const std::vector<OmDate>& get_dateset() const { return m_set; }
+    const std::vector<OmDate>& get_dateset() const { return pattern().m_set; }
     void set_dateset(const std::vector<OmDate>& dates);
-    const std::string& get_exp() const { return m_exp; }
-    const std::string& get_offset_exp() const { return m_offsetExp; }
+    const std::string& get_exp() const { return pattern().m_exp; }
+    const std::string& get_offset_exp() const { return pattern().m_offsetExp; }
     // A double quote cannot be kept in the stored text: such a text is
     // refused with a warning and the rule stays as it was.
     int set_exp(const std::string& text, bool fixed);
@@ -148,17 +148,18 @@ public:
     std::int64_t get_offset_code() const { return m_offset; }
 
     // Range.
-    const OmDate& get_range_start() const { return m_begin; }
-    const OmDate& get_range_end() const { return m_end; }
+    const OmDate& get_range_start() const { return pattern().m_begin; }
+    const OmDate& get_range_end() const { return pattern().m_end; }
     void set_range_start(const OmDate& date, bool fixed);
     void set_range_end(const OmDate& date, bool fixed);
 
     // Exclusions.
-    const OmDateSet& get_exclude() const { return m_exclude; }
+    const OmDateSet& get_exclude() const { return pattern().m_exclude; }
     void set_exclude(const OmDateSet& set)
     {
-        m_exclude = set;
-        limit_exclude(m_exclude);
+        Pattern& p = edit_pattern();
+        p.m_exclude = set;
+        limit_exclude(p.m_exclude);
     }
     void set_exclude(const std::string& text, bool fixed);
     bool is_excluded(const OmDate& date) const;
@@ -187,6 +188,9 @@ public:
     void clear_repeat();
     void invalidate();
     int get_state() const { return m_state; }
+    // Whether the rule holds day lists, a range, exclusions or expressions
+    // of its own rather than reading the blank ones.
+    bool holds_pattern() const { return m_pattern != nullptr; }
 
     bool uses_interval() const { return m_type >= Repeat_HMS && m_type <= Repeat_Years; }
     bool uses_days() const { return m_type >= Repeat_Weeks && m_type <= Repeat_Years; }
@@ -283,22 +287,38 @@ private:
     static OmDateSlot g_range;
     static int g_limit;
 
+    // The day lists, the range, the exclusions and the expressions: most
+    // rules (every project entry has one) never repeat and leave all of it
+    // blank, so it is made on its first change and until then read as one
+    // blank set.
+    struct Pattern {
+        Pattern();
+        Pattern(const Pattern& other);
+        Pattern& operator=(const Pattern& other);
+        ~Pattern();
+
+        std::vector<int> m_days;
+        std::vector<OmDuration> m_at;
+        std::vector<OmDate> m_set;
+        OmDate m_begin;
+        OmDate m_end;
+        OmDateSet m_exclude;
+        std::string m_exp;
+        std::string m_offsetExp;
+        // m_expr and m_offsetExpr; made on first compilation.
+        std::unique_ptr<OmRepeatCompiled> m_compiled;
+    };
+    const Pattern& pattern() const { return m_pattern ? *m_pattern : blank_pattern(); }
+    Pattern& edit_pattern();
+    static const Pattern& blank_pattern();
+
     E_RepeatType m_type = Repeat_None;
     int m_interval = 0;
-    std::vector<int> m_days;
-    std::vector<OmDuration> m_at;
-    std::vector<OmDate> m_set;
     int m_work = 0;
     std::int64_t m_offset = 0;
-    OmDate m_begin;
-    OmDate m_end;
-    OmDateSet m_exclude;
-    std::string m_exp;
-    std::string m_offsetExp;
+    std::unique_ptr<Pattern> m_pattern;
     std::vector<OmDateSlot> m_slots;
     std::vector<OmDateSlot> m_backSlots;
-    // m_expr and m_offsetExpr; made on first compilation.
-    std::unique_ptr<OmRepeatCompiled> m_compiled;
     unsigned m_capabilities = 8;
     unsigned m_fixed = 0;
     int m_state = 0;

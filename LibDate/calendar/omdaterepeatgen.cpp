@@ -68,38 +68,38 @@ void add_at(OmDateExp& exp, const OmDuration& t)
 const OmDateExp& OmDateRepeat::get_expr() const
 {
     static const OmDateExp empty;
-    return m_compiled ? m_compiled->m_expr : empty;
+    return pattern().m_compiled ? pattern().m_compiled->m_expr : empty;
 }
 
 const OmDateExp& OmDateRepeat::get_offset_expr() const
 {
     static const OmDateExp empty;
-    return m_compiled ? m_compiled->m_offsetExpr : empty;
+    return pattern().m_compiled ? pattern().m_compiled->m_offsetExpr : empty;
 }
 
 int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
 {
-    if (!m_compiled) {
-        m_compiled.reset(new OmRepeatCompiled());
+    if (!pattern().m_compiled) {
+        edit_pattern().m_compiled.reset(new OmRepeatCompiled());
     }
     m_state = 1;
-    m_compiled->m_expr.set_defaults(true);
-    m_compiled->m_offsetExpr.set_defaults(true);
+    m_pattern->m_compiled->m_expr.set_defaults(true);
+    m_pattern->m_compiled->m_offsetExpr.set_defaults(true);
 
     // Time pieces: A goes first, B after the period step and the day terms.
     OmDateExp a;
     OmDateExp b;
-    if (m_at.empty()) {
+    if (pattern().m_at.empty()) {
         add_at(a, OmDuration(0));
-    } else if (m_at.size() == 1) {
-        add_at(b, m_at[0]);
+    } else if (pattern().m_at.size() == 1) {
+        add_at(b, pattern().m_at[0]);
     } else {
         a.add_term(T::GroupStart, 0, "");
-        for (size_t i = 1; i < m_at.size(); ++i) {
-            add_at(a, m_at[i]);
+        for (size_t i = 1; i < pattern().m_at.size(); ++i) {
+            add_at(a, pattern().m_at[i]);
             a.add_term(T::GroupOr, 0, "");
         }
-        add_at(b, m_at[0]);
+        add_at(b, pattern().m_at[0]);
         b.add_term(T::GroupEnd, 0, "");
     }
 
@@ -141,75 +141,75 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
 
     // Day part: the alternatives of the same period first, then the step on.
     OmDateExp days;
-    if (m_days.size() == 1) {
+    if (pattern().m_days.size() == 1) {
         days.add_exp(p);
         days.add_exp(w1);
-        add_day_term(days, m_type, m_days[0]);
-    } else if (m_days.size() > 1) {
+        add_day_term(days, m_type, pattern().m_days[0]);
+    } else if (pattern().m_days.size() > 1) {
         days.add_term(T::GroupStart, 0, "");
-        for (size_t i = 1; i < m_days.size(); ++i) {
-            add_day_term(days, m_type, m_days[i]);
+        for (size_t i = 1; i < pattern().m_days.size(); ++i) {
+            add_day_term(days, m_type, pattern().m_days[i]);
             days.add_term(T::GroupOr, 0, "");
         }
         days.add_exp(p);
         days.add_exp(w1);
-        add_day_term(days, m_type, m_days[0]);
+        add_day_term(days, m_type, pattern().m_days[0]);
         days.add_term(T::GroupEnd, 0, "");
     }
 
     switch (m_type) {
     case Repeat_None:
     case Repeat_Choice:
-        m_compiled->m_expr.add_term(T::AddDay, 3650, "");
-        m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
-        m_compiled->m_expr.add_exp(w1);
-        m_compiled->m_expr.add_exp(w2);
+        m_pattern->m_compiled->m_expr.add_term(T::AddDay, 3650, "");
+        m_pattern->m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
+        m_pattern->m_compiled->m_expr.add_exp(w1);
+        m_pattern->m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_HMS:
-        m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
-        m_compiled->m_expr.add_exp(w1);
-        m_compiled->m_expr.add_exp(w2);
+        m_pattern->m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
+        m_pattern->m_compiled->m_expr.add_exp(w1);
+        m_pattern->m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Days:
-        m_compiled->m_expr.add_exp(a);
-        m_compiled->m_expr.add_term(T::AddDay, m_interval, "");
-        m_compiled->m_expr.add_exp(w1);
-        m_compiled->m_expr.add_exp(b);
-        m_compiled->m_expr.add_exp(w2);
+        m_pattern->m_compiled->m_expr.add_exp(a);
+        m_pattern->m_compiled->m_expr.add_term(T::AddDay, m_interval, "");
+        m_pattern->m_compiled->m_expr.add_exp(w1);
+        m_pattern->m_compiled->m_expr.add_exp(b);
+        m_pattern->m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Weeks:
     case Repeat_Months:
     case Repeat_Years:
-        m_compiled->m_expr.add_exp(a);
-        m_compiled->m_expr.add_exp(days);
-        m_compiled->m_expr.add_exp(b);
-        m_compiled->m_expr.add_exp(w2);
+        m_pattern->m_compiled->m_expr.add_exp(a);
+        m_pattern->m_compiled->m_expr.add_exp(days);
+        m_pattern->m_compiled->m_expr.add_exp(b);
+        m_pattern->m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Expression:
-        m_compiled->m_expr = OmDateParser::parse_date(m_exp);
+        m_pattern->m_compiled->m_expr = OmDateParser::parse_date(pattern().m_exp);
         break;
     case Repeat_SetDates:
-        if (!m_set.empty()) {
+        if (!pattern().m_set.empty()) {
             const OmDate now = OmDateUtils::now();
             bool first = true;
-            m_compiled->m_expr.add_term(T::GroupStart, 0, "");
-            for (const OmDate& date : m_set) {
+            m_pattern->m_compiled->m_expr.add_term(T::GroupStart, 0, "");
+            for (const OmDate& date : pattern().m_set) {
                 if (!(date > now)) {
                     continue;
                 }
                 if (!first) {
-                    m_compiled->m_expr.add_term(T::GroupOr, 0, "");
+                    m_pattern->m_compiled->m_expr.add_term(T::GroupOr, 0, "");
                 }
                 first = false;
                 const OmDateDetails d(date, OmDate::C_OriginalTime);
-                m_compiled->m_expr.add_term(T::SetDay, d.m_dayMonth, "");
-                m_compiled->m_expr.add_term(T::SetMonth, d.m_month, "");
-                m_compiled->m_expr.add_term(T::SetYear, d.m_year, "");
-                m_compiled->m_expr.add_term(T::SetHour, d.m_hour, "");
-                m_compiled->m_expr.add_term(T::SetMinute, d.m_minute, "");
-                m_compiled->m_expr.add_term(T::SetSecond, d.m_second, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetDay, d.m_dayMonth, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetMonth, d.m_month, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetYear, d.m_year, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetHour, d.m_hour, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetMinute, d.m_minute, "");
+                m_pattern->m_compiled->m_expr.add_term(T::SetSecond, d.m_second, "");
             }
-            m_compiled->m_expr.add_term(T::GroupEnd, 0, "");
+            m_pattern->m_compiled->m_expr.add_term(T::GroupEnd, 0, "");
         }
         break;
     }
@@ -220,14 +220,14 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
     const int sign = get_range_type() == Range_StartEnd ? 1 : -1;
     switch (kind) {
     case 0:
-        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
-        m_compiled->m_offsetExpr.add_term(T::AddSecond,
-                                          static_cast<int>(sign * duration.get_as_seconds()), "");
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
+        m_pattern->m_compiled->m_offsetExpr.add_term(
+            T::AddSecond, static_cast<int>(sign * duration.get_as_seconds()), "");
         break;
     case 1: {
-        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
         if (ndays != 0) {
-            m_compiled->m_offsetExpr.add_term(T::AddDay, sign * ndays, "");
+            m_pattern->m_compiled->m_offsetExpr.add_term(T::AddDay, sign * ndays, "");
         }
         int dd = 0;
         int hh = 0;
@@ -235,19 +235,19 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
         int ss = 0;
         int us = 0;
         duration.get_breakdown(dd, hh, mm, ss, us);
-        m_compiled->m_offsetExpr.add_term(T::SetHour, hh, "");
-        m_compiled->m_offsetExpr.add_term(T::SetMinute, mm, "");
-        m_compiled->m_offsetExpr.add_term(T::SetSecond, ss, "");
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::SetHour, hh, "");
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::SetMinute, mm, "");
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::SetSecond, ss, "");
         break;
     }
     case 2:
-        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelLast);
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelLast);
         break;
     case 3:
-        m_compiled->m_offsetExpr.add_term(T::Yesterday, 0, "");
+        m_pattern->m_compiled->m_offsetExpr.add_term(T::Yesterday, 0, "");
         break;
     default:
-        m_compiled->m_offsetExpr = OmDateParser::parse_date(m_offsetExp);
+        m_pattern->m_compiled->m_offsetExpr = OmDateParser::parse_date(pattern().m_offsetExp);
         break;
     }
     return OmErrC_ok;
@@ -325,7 +325,7 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
 OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
                                const OmRepeatWalk* given)
 {
-    if (m_state == 0 || !m_compiled) {
+    if (m_state == 0 || !pattern().m_compiled) {
         populate_expressions(config);
     }
     if (m_type == Repeat_None) {
@@ -342,9 +342,9 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
         return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
             // Inside a long exclusion, step on from near its end, in step.
             OmDate base = from;
-            const int i = m_exclude.safe_find(from, 0, true);
-            if (i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
-                base = walk.jump_towards(from, m_exclude[i].m_date.m_end);
+            const int i = pattern().m_exclude.safe_find(from, 0, true);
+            if (i < pattern().m_exclude.size() && !(from < pattern().m_exclude[i].m_date.m_start)) {
+                base = walk.jump_towards(from, pattern().m_exclude[i].m_date.m_end);
             }
             return walk.next_after(base, gave_up);
         });
@@ -354,7 +354,7 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
         // far on, and a local time is shown in the offset of its own day,
         // so a change of the clocks neither stops nor bends the steps.
         // The working-day terms after the step.
-        const OmDateExp& exp = m_compiled->m_expr;
+        const OmDateExp& exp = pattern().m_compiled->m_expr;
         OmDateExp rest;
         for (int i = 1; i < exp.size(); ++i) {
             rest.add_term(exp[i]);
@@ -362,10 +362,11 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
         return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
             OmDate base = from;
             // Inside a long exclusion, whole steps on to near its end.
-            const int i = m_exclude.safe_find(from, 0, true);
-            if (m_interval > 0 && i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
+            const int i = pattern().m_exclude.safe_find(from, 0, true);
+            if (m_interval > 0 && i < pattern().m_exclude.size() &&
+                !(from < pattern().m_exclude[i].m_date.m_start)) {
                 const std::int64_t steps =
-                    (m_exclude[i].m_date.m_end - from).get_as_seconds() / m_interval - 1;
+                    (pattern().m_exclude[i].m_date.m_end - from).get_as_seconds() / m_interval - 1;
                 if (steps > 1) {
                     base = from + OmDuration(steps * m_interval);
                 }
@@ -382,7 +383,7 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config,
             return next;
         });
     }
-    return apply_expression(date, m_compiled->m_expr, config);
+    return apply_expression(date, pattern().m_compiled->m_expr, config);
 }
 
 OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* config)
@@ -393,7 +394,7 @@ OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* 
 OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* config,
                                       const OmRepeatWalk* given)
 {
-    if (m_state == 0 || !m_compiled) {
+    if (m_state == 0 || !pattern().m_compiled) {
         populate_expressions(config);
     }
     std::optional<OmRepeatWalk> own;
@@ -416,7 +417,7 @@ OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* 
 OmDateSlot OmDateRepeat::generate_slot(const OmDate& prev, const OmDate& occ, const OmDate& next,
                                        const OmRepeatConfig* config)
 {
-    if (m_state == 0 || !m_compiled) {
+    if (m_state == 0 || !pattern().m_compiled) {
         populate_expressions(config);
     }
     if (get_range_type() == Range_Point) {
@@ -424,15 +425,15 @@ OmDateSlot OmDateRepeat::generate_slot(const OmDate& prev, const OmDate& occ, co
     }
     OmDate second;
     if (prev.is_ok()) {
-        if (m_compiled->m_offsetExpr.get_relative() == C_RelTime) {
-            second = apply_expression(occ, m_compiled->m_offsetExpr, config);
+        if (pattern().m_compiled->m_offsetExpr.get_relative() == C_RelTime) {
+            second = apply_expression(occ, pattern().m_compiled->m_offsetExpr, config);
         } else if (m_offset == C_OffsetLast && m_type != Repeat_Expression && next.is_ok()) {
             second = next;
         } else {
-            second = apply_expression(prev, m_compiled->m_offsetExpr, config);
+            second = apply_expression(prev, pattern().m_compiled->m_offsetExpr, config);
         }
     } else {
-        second = m_compiled->m_offsetExpr.apply(occ, config);
+        second = pattern().m_compiled->m_offsetExpr.apply(occ, config);
     }
     return OmDateSlot(occ, second, true);
 }
@@ -474,10 +475,10 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
             if (!(a < cur) && a > anchor) {
                 // The seed's own phase reaches the range: a is the first.
                 first_pending = false;
-                if (!(a > range.m_end) && !(m_end.is_ok() && a > m_end) &&
+                if (!(a > range.m_end) && !(pattern().m_end.is_ok() && a > pattern().m_end) &&
                     static_cast<int>(out.size()) < count) {
                     const OmDateSlot slot = generate_slot(cur, a, OmDate(OmDate::C_Blank), config);
-                    if (!(m_begin.is_ok() && slot.m_start < m_begin)) {
+                    if (!(pattern().m_begin.is_ok() && slot.m_start < pattern().m_begin)) {
                         out.push_back(slot);
                     }
                     cur = a;
@@ -493,24 +494,26 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     const OmDate blank(OmDate::C_Blank);
     if (first_pending) {
         const OmDate first = first_occurrence(cur, config, w);
-        if (!first.is_ok() || first > range.m_end || (m_end.is_ok() && first > m_end) ||
+        if (!first.is_ok() || first > range.m_end ||
+            (pattern().m_end.is_ok() && first > pattern().m_end) ||
             static_cast<int>(out.size()) >= count) {
             return OmErrC_ok;
         }
         const OmDateSlot slot = generate_slot(cur, first, blank, config);
-        if (!(m_begin.is_ok() && slot.m_start < m_begin)) {
+        if (!(pattern().m_begin.is_ok() && slot.m_start < pattern().m_begin)) {
             out.push_back(slot);
         }
         cur = first;
     }
     for (;;) {
         const OmDate nd = next_date(cur, config, w);
-        if (!nd.is_ok() || !(nd > cur) || nd > range.m_end || (m_end.is_ok() && nd > m_end) ||
+        if (!nd.is_ok() || !(nd > cur) || nd > range.m_end ||
+            (pattern().m_end.is_ok() && nd > pattern().m_end) ||
             static_cast<int>(out.size()) >= count) {
             break;
         }
         const OmDateSlot slot = generate_slot(cur, nd, blank, config);
-        if (!(m_begin.is_ok() && slot.m_start < m_begin)) {
+        if (!(pattern().m_begin.is_ok() && slot.m_start < pattern().m_begin)) {
             out.push_back(slot);
         }
         cur = nd;
@@ -538,9 +541,10 @@ int OmDateRepeat::generate(bool force, const OmDateSlot& seed, const OmRepeatCon
         m_state = 2;
     }
     const OmDate ref = m_slots.empty() ? OmDateUtils::now() : m_slots.front().m_start;
-    if (m_begin.is_ok() && m_begin < ref) {
+    if (pattern().m_begin.is_ok() && pattern().m_begin < ref) {
         OM_PROPAGATE(generate_slots(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false),
-                                    OmDateSlot(m_begin, ref, true), limit, config, m_backSlots));
+                                    OmDateSlot(pattern().m_begin, ref, true), limit, config,
+                                    m_backSlots));
     }
     return OmErrC_ok;
 }
@@ -562,10 +566,10 @@ bool OmDateRepeat::apply_seed_slot(const OmDateSlot& seed, bool check_only)
     if (m_type < Repeat_Days || m_type > Repeat_Years) {
         return false;
     }
-    if (m_type == Repeat_Days && m_at.size() >= 2) {
+    if (m_type == Repeat_Days && pattern().m_at.size() >= 2) {
         return false;
     }
-    if (m_type != Repeat_Days && m_at.size() >= 2 && m_days.size() >= 2) {
+    if (m_type != Repeat_Days && pattern().m_at.size() >= 2 && pattern().m_days.size() >= 2) {
         return false;
     }
     const OmDate anchor = range == Range_StartDue ? seed.m_end : seed.m_start;
@@ -575,16 +579,16 @@ bool OmDateRepeat::apply_seed_slot(const OmDateSlot& seed, bool check_only)
     const OmDateDetails d(anchor, OmDate::C_OriginalTime);
     bool changed = false;
 
-    if (m_at.size() <= 1) {
+    if (pattern().m_at.size() <= 1) {
         const OmDuration tod(static_cast<std::int64_t>(d.m_hour) * 3600 + d.m_minute * 60 +
                              d.m_second);
         if (check_only) {
-            changed = changed || (m_at.size() == 1 && m_at[0] != tod);
+            changed = changed || (pattern().m_at.size() == 1 && pattern().m_at[0] != tod);
         } else {
-            m_at.assign(1, tod);
+            edit_pattern().m_at.assign(1, tod);
         }
     }
-    if (m_type != Repeat_Days && m_days.size() <= 1) {
+    if (m_type != Repeat_Days && pattern().m_days.size() <= 1) {
         int day = 0;
         if (m_type == Repeat_Weeks) {
             day = d.m_dayWeek;
@@ -594,9 +598,9 @@ bool OmDateRepeat::apply_seed_slot(const OmDateSlot& seed, bool check_only)
             day = to_yearday(d.m_dayMonth, d.m_month);
         }
         if (check_only) {
-            changed = changed || (m_days.size() == 1 && m_days[0] != day);
+            changed = changed || (pattern().m_days.size() == 1 && pattern().m_days[0] != day);
         } else {
-            m_days.assign(1, day);
+            edit_pattern().m_days.assign(1, day);
         }
     }
     if (offset == Blank) {

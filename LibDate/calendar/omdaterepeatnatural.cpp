@@ -126,24 +126,24 @@ std::string OmDateRepeat::get_days_str() const
     std::string list;
     switch (m_type) {
     case Repeat_Weeks:
-        for (int code : m_days) {
+        for (int code : pattern().m_days) {
             if (code >= 0 && code <= 6) {
                 add_csv(list, omlocale()->weekday_name(code, true));
             }
         }
         return list;
     case Repeat_Months:
-        for (int code : m_days) {
+        for (int code : pattern().m_days) {
             add_csv(list, monthday_to_string(code));
         }
         return list;
     case Repeat_Years:
-        for (int code : m_days) {
+        for (int code : pattern().m_days) {
             add_csv(list, yearday_to_string(code));
         }
         return list;
     case Repeat_SetDates:
-        return set_dates_text(m_set);
+        return set_dates_text(pattern().m_set);
     default:
         return list;
     }
@@ -173,7 +173,7 @@ std::string OmDateRepeat::workday_to_natural(bool sentence, const OmRepeatConfig
 std::string OmDateRepeat::offset_to_natural() const
 {
     if (m_type == Repeat_Expression) {
-        return m_offsetExp;
+        return pattern().m_offsetExp;
     }
     if (m_type == Repeat_None || m_type == Repeat_Choice) {
         return std::string();
@@ -201,7 +201,7 @@ std::string OmDateRepeat::offset_to_natural() const
     case 2:
         return "End of last repeat.";
     case 4:
-        return m_offsetExp;
+        return pattern().m_offsetExp;
     default:
         return std::string();
     }
@@ -210,8 +210,8 @@ std::string OmDateRepeat::offset_to_natural() const
 std::string OmDateRepeat::get_exclude_string() const
 {
     std::string text;
-    for (int i = 0; i < m_exclude.size(); ++i) {
-        const OmDateSlot& slot = m_exclude[i].m_date;
+    for (int i = 0; i < pattern().m_exclude.size(); ++i) {
+        const OmDateSlot& slot = pattern().m_exclude[i].m_date;
         if (i > 0) {
             text += ",";
         }
@@ -228,11 +228,11 @@ std::string OmDateRepeat::get_exclude_string() const
 std::string OmDateRepeat::range_to_string(bool with_exclusions) const
 {
     std::string text;
-    if (m_begin.is_ok()) {
-        text += "From " + m_begin.to_string("%C");
+    if (pattern().m_begin.is_ok()) {
+        text += "From " + pattern().m_begin.to_string("%C");
     }
-    if (m_end.is_ok()) {
-        text += (text.empty() ? "To " : " to ") + m_end.to_string("%C");
+    if (pattern().m_end.is_ok()) {
+        text += (text.empty() ? "To " : " to ") + pattern().m_end.to_string("%C");
     }
     if (with_exclusions) {
         const std::string excluded = get_exclude_string();
@@ -248,7 +248,7 @@ std::string OmDateRepeat::to_natural(const OmRepeatConfig* config) const
     std::string times;
     if (get_level_type() != Level_Day) {
         std::string list;
-        for (const OmDuration& at : m_at) {
+        for (const OmDuration& at : pattern().m_at) {
             add_csv(list, time_text(at));
         }
         if (!list.empty()) {
@@ -258,7 +258,7 @@ std::string OmDateRepeat::to_natural(const OmRepeatConfig* config) const
     const std::string work = workday_to_natural(false, config);
     auto with_days = [&](const char* unit) {
         std::string text = to_count(m_interval, unit);
-        if (!m_days.empty()) {
+        if (!pattern().m_days.empty()) {
             text += " on " + get_days_str();
         }
         return text + times + work;
@@ -275,9 +275,9 @@ std::string OmDateRepeat::to_natural(const OmRepeatConfig* config) const
     case Repeat_Years:
         return with_days("year");
     case Repeat_Expression:
-        return m_exp;
+        return pattern().m_exp;
     case Repeat_SetDates:
-        return set_dates_text(m_set);
+        return set_dates_text(pattern().m_set);
     case Repeat_Choice:
         return "When I Choose.";
     default:
@@ -314,9 +314,9 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
         }
     }
     clean_exclude(result);
-    if (!(result == m_exclude)) {
+    if (!(result == pattern().m_exclude)) {
         invalidate();
-        m_exclude = result;
+        edit_pattern().m_exclude = result;
     }
     set_fixed(Fixed_Exclude, fixed);
 }
@@ -366,13 +366,13 @@ OmIdString OmDateRepeat::get_days_options(int type, bool flag) const
                 list.add(OmId(i, -1, -1), "Week " + std::to_string(i + 1));
             }
         } else {
-            for (int code : m_days) {
+            for (int code : pattern().m_days) {
                 list.add(OmId(code, -1, -1), yearday_to_string(code));
             }
         }
         break;
     case Repeat_SetDates:
-        for (const OmDate& d : m_set) {
+        for (const OmDate& d : pattern().m_set) {
             // The date's id: year, day of year and second of day.
             list.add(OmId(d.get_year(), d.get_day_of_year(), d.get_second_of_day()),
                      d.to_string("%C"));

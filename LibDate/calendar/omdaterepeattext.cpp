@@ -213,7 +213,7 @@ int OmDateRepeatReader::read()
                 return fault(constant, "%s%sD[,D]");
             }
             if (key == R::C_RepeatDays) {
-                m_rule.m_days.clear();
+                m_rule.edit_pattern().m_days.clear();
                 while (next_numeric()) {
                     const std::string value = pop();
                     const long long day = to_number(value);
@@ -221,17 +221,17 @@ int OmDateRepeatReader::read()
                     if (!held(value, day, "day", damaged)) {
                         return damaged;
                     }
-                    m_rule.m_days.push_back(static_cast<int>(day));
+                    m_rule.edit_pattern().m_days.push_back(static_cast<int>(day));
                 }
             } else if (key == R::C_RepeatAt) {
-                m_rule.m_at.clear();
+                m_rule.edit_pattern().m_at.clear();
                 while (next_numeric()) {
-                    m_rule.m_at.emplace_back(to_number(pop()));
+                    m_rule.edit_pattern().m_at.emplace_back(to_number(pop()));
                 }
             } else {
-                m_rule.m_set.clear();
+                m_rule.edit_pattern().m_set.clear();
                 while (next_numeric()) {
-                    m_rule.m_set.push_back(read_date_token(pop()));
+                    m_rule.edit_pattern().m_set.push_back(read_date_token(pop()));
                 }
             }
         } else if (key == R::C_RepeatOffset || key == R::C_RepeatWorkTime) {
@@ -265,29 +265,31 @@ int OmDateRepeatReader::read()
             if (!match(R::C_RepeatAssign)) {
                 return fault(constant, "%s%s\"DATE\"");
             }
-            (key == R::C_RepeatBegin ? m_rule.m_begin : m_rule.m_end) = read_date_token(pop());
+            (key == R::C_RepeatBegin ? m_rule.edit_pattern().m_begin
+                                     : m_rule.edit_pattern().m_end) = read_date_token(pop());
         } else if (key == R::C_RepeatDueExp || key == R::C_RepeatStartExp) {
             const std::string& constant =
                 key == R::C_RepeatDueExp ? R::C_RepeatDueExp : R::C_RepeatStartExp;
             if (!match(R::C_RepeatAssign)) {
                 return fault(constant, "%s%s\"EXPRESSION\"");
             }
-            (key == R::C_RepeatDueExp ? m_rule.m_exp : m_rule.m_offsetExp) = pop();
+            (key == R::C_RepeatDueExp ? m_rule.edit_pattern().m_exp
+                                      : m_rule.edit_pattern().m_offsetExp) = pop();
         } else if (key == R::C_RepeatExclude) {
             if (!match(R::C_RepeatAssign)) {
                 return fault(R::C_RepeatExclude, "%s%sE[,E]");
             }
-            m_rule.m_exclude.clear();
+            m_rule.edit_pattern().m_exclude.clear();
             while (next_numeric()) {
                 const std::string value = pop();
                 OmDateSlot slot;
                 if (value.size() >= 8 && slot.from_compact_string(value)) {
-                    m_rule.m_exclude.add(slot, 0);
+                    m_rule.edit_pattern().m_exclude.add(slot, 0);
                 }
             }
             // Items whose month or day overflow can land past the years an
             // item holds.
-            R::limit_exclude(m_rule.m_exclude);
+            R::limit_exclude(m_rule.edit_pattern().m_exclude);
         } else if (key == R::C_V1RepeatDays) {
             OM_PROPAGATE(read_v1_days());
         } else if (key == R::C_V1RepeatWeekday) {
@@ -334,7 +336,7 @@ int OmDateRepeatReader::read_v1_days()
 int OmDateRepeatReader::read_v1_weekday()
 {
     using R = OmDateRepeat;
-    m_rule.m_days.clear();
+    m_rule.edit_pattern().m_days.clear();
     if (!match("(")) {
         return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
     }
@@ -344,7 +346,7 @@ int OmDateRepeatReader::read_v1_weekday()
         if (day < 0) {
             return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
         }
-        m_rule.m_days.push_back(day);
+        m_rule.edit_pattern().m_days.push_back(day);
     }
     if (!match(")")) {
         return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
@@ -357,7 +359,7 @@ int OmDateRepeatReader::read_v1_weekday()
 int OmDateRepeatReader::read_v1_monthday()
 {
     using R = OmDateRepeat;
-    m_rule.m_days.clear();
+    m_rule.edit_pattern().m_days.clear();
     if (!match("(")) {
         return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
     }
@@ -367,7 +369,7 @@ int OmDateRepeatReader::read_v1_monthday()
         if (day < 1 || day > 32) {
             return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
         }
-        m_rule.m_days.push_back(static_cast<int>(day - 1));
+        m_rule.edit_pattern().m_days.push_back(static_cast<int>(day - 1));
     }
     if (!match(")")) {
         return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
@@ -383,7 +385,7 @@ int OmDateRepeatReader::read_v1_yearday()
     if (!match("(")) {
         return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
     }
-    m_rule.m_days.clear();
+    m_rule.edit_pattern().m_days.clear();
     m_rule.clear_repeat();
     while (more() && peek() != ")") {
         const long long day = to_number(pop());
@@ -394,7 +396,7 @@ int OmDateRepeatReader::read_v1_yearday()
         if (day < 1 || day > 31 || month < 0) {
             return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
         }
-        m_rule.m_days.push_back(R::to_yearday(static_cast<int>(day - 1), month));
+        m_rule.edit_pattern().m_days.push_back(R::to_yearday(static_cast<int>(day - 1), month));
     }
     if (!match(")")) {
         return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
@@ -433,49 +435,49 @@ std::string OmDateRepeat::to_string() const
         item(s, C_RepeatInterval);
         s << m_interval;
     }
-    if (!m_days.empty() && uses_days()) {
+    if (!pattern().m_days.empty() && uses_days()) {
         item(s, C_RepeatDays);
-        write_list(s, m_days);
+        write_list(s, pattern().m_days);
     }
-    if (!m_at.empty() && uses_at()) {
+    if (!pattern().m_at.empty() && uses_at()) {
         item(s, C_RepeatAt);
-        for (size_t i = 0; i < m_at.size(); ++i) {
-            s << (i > 0 ? "," : "") << m_at[i].get_as_seconds();
+        for (size_t i = 0; i < pattern().m_at.size(); ++i) {
+            s << (i > 0 ? "," : "") << pattern().m_at[i].get_as_seconds();
         }
     }
-    if (!m_set.empty() && uses_set()) {
+    if (!pattern().m_set.empty() && uses_set()) {
         item(s, C_RepeatSet);
-        write_list(s, m_set);
+        write_list(s, pattern().m_set);
     }
     const E_RangeType range = get_range_type();
     if (m_offset != 0 && (range == Range_StartEnd || range == Range_StartDue) && uses_offset()) {
         item(s, C_RepeatOffset);
         s << m_offset;
     }
-    if (m_begin.is_ok() && !get_fixed(Fixed_RangeStart) && uses_range()) {
+    if (pattern().m_begin.is_ok() && !get_fixed(Fixed_RangeStart) && uses_range()) {
         item(s, C_RepeatBegin);
-        s << m_begin;
+        s << pattern().m_begin;
     }
     if (m_work != 0 && uses_work()) {
         item(s, C_RepeatWorkTime);
         s << m_work;
     }
-    if (m_end.is_ok() && !get_fixed(Fixed_RangeEnd) && uses_range()) {
+    if (pattern().m_end.is_ok() && !get_fixed(Fixed_RangeEnd) && uses_range()) {
         item(s, C_RepeatEnd);
-        s << m_end;
+        s << pattern().m_end;
     }
-    if (!m_exp.empty() && !get_fixed(Fixed_StartExp) && uses_expression()) {
+    if (!pattern().m_exp.empty() && !get_fixed(Fixed_StartExp) && uses_expression()) {
         item(s, C_RepeatDueExp);
-        s << C_RepeatQuote << m_exp << C_RepeatQuote;
+        s << C_RepeatQuote << pattern().m_exp << C_RepeatQuote;
     }
-    if (!m_offsetExp.empty() && !get_fixed(Fixed_OffsetExp) && uses_offset_expression()) {
+    if (!pattern().m_offsetExp.empty() && !get_fixed(Fixed_OffsetExp) && uses_offset_expression()) {
         item(s, C_RepeatStartExp);
-        s << C_RepeatQuote << m_offsetExp << C_RepeatQuote;
+        s << C_RepeatQuote << pattern().m_offsetExp << C_RepeatQuote;
     }
-    if (m_exclude.size() > 0 && !get_fixed(Fixed_Exclude) && uses_range()) {
+    if (pattern().m_exclude.size() > 0 && !get_fixed(Fixed_Exclude) && uses_range()) {
         item(s, C_RepeatExclude);
-        for (int i = 0; i < m_exclude.size(); ++i) {
-            s << (i > 0 ? "," : "") << m_exclude[i].m_date.to_compact_string();
+        for (int i = 0; i < pattern().m_exclude.size(); ++i) {
+            s << (i > 0 ? "," : "") << pattern().m_exclude[i].m_date.to_compact_string();
         }
     }
     s << ';';
@@ -488,25 +490,28 @@ int OmDateRepeat::from_string(const std::string& text)
     // not what the rule held before. Fields the owner supplies (fixed) are
     // never written, so they stay.
     invalidate();
-    const std::string exp = m_exp;
-    const std::string offset_exp = m_offsetExp;
+    const std::string exp = pattern().m_exp;
+    const std::string offset_exp = pattern().m_offsetExp;
     clear_repeat();
-    if (!get_fixed(Fixed_RangeStart)) {
-        m_begin.set_blank();
-    }
-    if (!get_fixed(Fixed_RangeEnd)) {
-        m_end.set_blank();
-    }
-    if (!get_fixed(Fixed_Exclude)) {
-        m_exclude.clear();
+    // A rule without its own pattern has these blank already.
+    if (m_pattern) {
+        if (!get_fixed(Fixed_RangeStart)) {
+            m_pattern->m_begin.set_blank();
+        }
+        if (!get_fixed(Fixed_RangeEnd)) {
+            m_pattern->m_end.set_blank();
+        }
+        if (!get_fixed(Fixed_Exclude)) {
+            m_pattern->m_exclude.clear();
+        }
     }
     OmDateRepeatReader reader(*this, text);
     const int result = reader.read();
-    if (get_fixed(Fixed_StartExp)) {
-        m_exp = exp;
+    if (get_fixed(Fixed_StartExp) && pattern().m_exp != exp) {
+        edit_pattern().m_exp = exp;
     }
-    if (get_fixed(Fixed_OffsetExp)) {
-        m_offsetExp = offset_exp;
+    if (get_fixed(Fixed_OffsetExp) && pattern().m_offsetExp != offset_exp) {
+        edit_pattern().m_offsetExp = offset_exp;
     }
     OM_PROPAGATE(result);
     return OmErrC_ok;

@@ -1,9 +1,11 @@
-// The parts most entries leave blank (spent time, commands, baseline) are made only
-// when an entry has them: a step that leaves one blank makes nothing, a
-// change makes it attached to its entry, and copies, passes and records
-// carry what an entry has and nothing for one without.
+// The parts most entries leave blank (spent time, commands, baseline, the
+// repeat rule's pattern) are made only when an entry has them: a step that
+// leaves one blank makes nothing, a change makes it attached to its entry,
+// and copies, passes and records carry what an entry has and nothing for one
+// without.
 #include "AppDaziruRudiz/ririz/entry/entrylazypart.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "LibDate/calendar/omdaterepeat.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,57 @@ TEST_F(LazyPartTest, PassesCopiesAndRecordsKeepWhatEntriesHave)
         EXPECT_TRUE(back->get_spent().get_session() == e->get_spent().get_session());
         EXPECT_EQ(back->get_baseline().get_orig_duration(), e->get_baseline().get_orig_duration());
         EXPECT_EQ(back->get_baseline().get_orig_startend(), e->get_baseline().get_orig_startend());
+    }
+}
+
+// Only an entry that repeats holds a rule pattern of its own, through a
+// pass, the generation of occurrences, copies and records.
+TEST_F(LazyPartTest, OnlyARepeatingEntryHoldsARulePattern)
+{
+    auto project = open_project();
+    RirizEntry* group = add_entry(*project, nullptr, 'O', "Group");
+    RirizEntry* task = add_entry(*project, group, 'T', "Plain task");
+    task->edit_due().set_duration_orig(hours(4));
+    task->edit_due().set_due_orig(pdate(2027, 1, 8, 17));
+    RirizEntry* meeting = add_entry(*project, group, 'A', "Plain meeting");
+    meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 10)));
+    RirizEntry* weekly = add_entry(*project, group, 'A', "Weekly meeting");
+    weekly->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 6, 9), pdate(2027, 1, 6, 10)));
+    OmDateRepeat& rule = weekly->edit_repeat();
+    rule.set_type(OmDateRepeat::Repeat_Days);
+    rule.set_interval(7);
+    rule.exclude_day(pdate(2027, 1, 13));
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    // As the planner asks every open entry for its occurrences, in the
+    // project's generation window.
+    OmDateSlot old_range;
+    int old_limit = 0;
+    OmDateRepeat::get_global_range(old_range, old_limit);
+    OmDateRepeat::set_global_range(OmDateSlot(pdate(2027, 1, 1), pdate(2027, 3, 1), false), 20);
+    for (RirizEntry* e : {task, meeting, weekly}) {
+        EXPECT_EQ(e->edit_erepeat().generate_slots(true, e->get_etime().get_calc_date()),
+                  OmErrC_ok);
+    }
+    OmDateRepeat::set_global_range(old_range, old_limit);
+    EXPECT_EQ(meeting->get_repeat().get_slots().size(), 1u) << "its one occurrence";
+    EXPECT_GT(weekly->get_repeat().get_slots().size(), 1u);
+
+    for (RirizEntry* e : {group, task, meeting, weekly}) {
+        SCOPED_TRACE(e->get_summary());
+        const bool repeats = e == weekly;
+        EXPECT_EQ(e->get_repeat().holds_pattern(), repeats);
+        const RirizEntry copy(*e);
+        EXPECT_EQ(copy.get_repeat().holds_pattern(), repeats);
+        EXPECT_TRUE(copy.get_repeat().same_state(e->get_repeat()));
+
+        const std::string written = text_of(*e, 15);
+        EXPECT_EQ(written.find("!Re!") != std::string::npos, repeats);
+        auto back = read_as<RirizEntry>(written, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(text_of(*back, 15), written);
+        EXPECT_EQ(back->get_repeat().holds_pattern(), repeats);
+        EXPECT_EQ(back->get_repeat().to_string(), e->get_repeat().to_string());
+        EXPECT_EQ(back->get_repeat().get_exclude().size(), repeats ? 1 : 0);
     }
 }
 
