@@ -986,12 +986,10 @@ int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
     int p = std::min(safe_find(slot.m_start, start, bisect), size());
     // The slot is joined in place to a neighbour of its id that it meets,
     // with the same result as putting it in at p and taking the merged
-    // entries out again; what is learnt of the order is what putting it in
-    // would teach.
-    std::uint64_t key;
-    order_slot_placed(slot, omdateset_key(slot.m_end, key),
-                      p > 0 ? &m_slot.at(p - 1).m_date : nullptr,
-                      p < size() ? &m_slot.at(p).m_date : nullptr);
+    // entries out again. The order is learnt from the entry that takes the
+    // slot in: a slot that starts where the entry at p ends is found at p,
+    // and joined to it leaves the set in order, though put in at p alone it
+    // would not be.
     OmDateSlot joined = slot;
     OmDateSetEntry* holder = nullptr; // the entry that took the slot in
     if (p < size()) {
@@ -1015,7 +1013,10 @@ int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
         }
     }
     if (holder == nullptr) {
-        // Learnt above already.
+        std::uint64_t key;
+        order_slot_placed(slot, omdateset_key(slot.m_end, key),
+                          p > 0 ? &m_slot.at(p - 1).m_date : nullptr,
+                          p < size() ? &m_slot.at(p).m_date : nullptr);
         m_slot.insert(p, new OmDateSetEntry(slot, id), key);
     }
     return p;

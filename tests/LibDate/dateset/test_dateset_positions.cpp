@@ -249,6 +249,15 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                     const int a = gen.in(0, C_PositionSpan);
                     other.add(OmDateSlot(at(a), at(a + gen.in(1, 200))), 1);
                 }
+                if (set.size() > 0 && gen.coin()) {
+                    // Time given back from where an entry ends, as a planner
+                    // returns the time it took from there: joined to that
+                    // entry when of its id, put in before it when not.
+                    const OmDate& end = set[gen.in(0, set.size() - 1)].m_date.m_end;
+                    recent = {end};
+                    other.add(OmDateSlot(end, end + OmDuration(gen.in(1, 200) * 60LL)),
+                              gen.coin(80) ? 1 : 2);
+                }
                 set.add_return(other);
                 what << "add_return";
                 break;
