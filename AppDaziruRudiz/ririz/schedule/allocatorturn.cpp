@@ -266,21 +266,32 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
     for (TimeRequest* d : late) {
         TimeRequestSet* set = d->get_set();
         const OmDate& due = d->get_due_entered();
+        const auto [from, start] = earliest(*d);
+        OmDate d_end = d->get_allocated().end();
         for (TimeRequest* w : set->get_requests()) {
-            if (!(d->get_allocated().end() > due)) {
-                break;
-            }
-            const auto [from, start] = earliest(*d);
-            if (!(from < due)) {
+            if (!(d_end > due) || !(from < due)) {
                 break;
             }
             OmDate limit;
-            if (w == d || !in_full(*w) || !limit_of(*w, limit) ||
-                !w->get_allocated().has_range(OmDateSlot(from, due, true), -1)) {
+            if (w == d || !in_full(*w)) {
+                continue;
+            }
+            const OmDateSet& w_held = w->get_allocated();
+            if (!(w_held.start() < due) || !(from < w_held.end()) ||
+                !w_held.has_range(OmDateSlot(from, due, true), -1) || !limit_of(*w, limit) ||
+                limit < d_end) {
+                // Nothing before the due, or it cannot go after the late
+                // work: it would take the late one's later time, past its
+                // limit.
                 continue;
             }
             const auto [w_from, w_start] = earliest(*w);
-            OmDateSet free(set->get_free());
+            // Only the free time from where either may start to a day past
+            // the limit can matter; the rest of the person's time is left
+            // uncopied.
+            OmDateSet free;
+            set->get_free().query_range(
+                OmDateSlot(w_from < from ? w_from : from, limit + OmDuration(86400), true), free);
             OmDateSet back(d->get_allocated());
             free.add_return(back);
             back = w->get_allocated();
@@ -289,7 +300,7 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
             OmDateSet w_taken;
             if (free.allocate(d_taken, d->get_duration(), from, OmDate(), false) <
                     d->get_duration() ||
-                !(d_taken.end() < d->get_allocated().end()) ||
+                !(d_taken.end() < d_end) ||
                 free.allocate(w_taken, w->get_duration(), w_from, OmDate(), false) <
                     w->get_duration() ||
                 w_taken.end() > limit) {
@@ -300,7 +311,8 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
             OM_PROPAGATE(set->lift(*w));
             OM_PROPAGATE(set->pull_to(*d, from, start.first, start.second));
             OM_PROPAGATE(set->pull_to(*w, w_from, w_start.first, w_start.second));
-            ends[static_cast<std::size_t>(d->get_id())] = d->get_allocated().end();
+            d_end = d->get_allocated().end();
+            ends[static_cast<std::size_t>(d->get_id())] = d_end;
             ends[static_cast<std::size_t>(w->get_id())] = w->get_allocated().end();
         }
     }
