@@ -295,6 +295,74 @@ void bm_stall_during_pass(benchmark::State& state)
     close_window(w);
 }
 
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The longest turn of the window across the periodic update that finds
+// the user idle and the detail period over (every five minutes): its
+// detailed pass, the window's update after it, and the turns until that
+// pass has ended and been drawn. Wall and the GUI thread's processor time.
+// The third argument 0 keeps the whole pass in the update's turn, as
+// before it ran in parts, for comparison.
+void bm_detail_turn(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    if (state.range(2) == 0) {
+        p.set_parts_driven(true, p.get_nobjects() + 1);
+        state.SetLabel("whole pass");
+    }
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    std::vector<double> longest;
+    std::vector<double> longestCpu;
+    for (auto _ : state) {
+        // Settled: no pass, copy or save under way.
+        run_until(
+            [&] {
+                return !p.pass_in_parts() && !p.get_recalcmgr().hand_over_in_progress() &&
+                       !p.save_under_way() && p.get_recalc_state() == 0;
+            },
+            5);
+        const std::uint64_t writes = p.get_pass_writes();
+        TurnGaps gaps(*w, p);
+        // Idle, with the detail period over: the next update is detailed.
+        w->interact_timer().stop();
+        w->detail_timer().stop();
+        w->periodic_timer().start(0);
+        w->frequent_timer().start(1);
+        const bool ran = run_until(
+            [&] {
+                return p.get_pass_writes() > writes && !p.pass_in_parts() &&
+                       !w->in_periodic_update();
+            },
+            60);
+        if (!ran) {
+            state.SkipWithError("the detailed pass did not end");
+            break;
+        }
+        // The turns after it, until the window has drawn what it worked out.
+        QElapsedTimer after;
+        after.start();
+        run_until([&] { return after.elapsed() > 300; }, 5);
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
+    close_window(w);
+}
+
 // The window on the benchmark's file once its first plan is made, and the
 // first open task for the edits; null, with the benchmark told why, when
 // either is missing.
@@ -315,12 +383,6 @@ RirizMainQt* open_for_edits(benchmark::State& state, RirizEntry*& task)
         return nullptr;
     }
     return w;
-}
-
-double median_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The window's update (its periodic pass, as every command runs it) with
@@ -725,6 +787,12 @@ BENCHMARK(bm_stall_during_pass)
     ->Args({10000, 0, 50})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_detail_turn)
+    ->Args({10000, 50, 0})
+    ->Args({10000, 50, 1})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_window_update)
     ->Args({1000, 10, 1})
