@@ -220,6 +220,12 @@ private:
     long m_redraws = -1;
 };
 
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // The longest gap between two turns of the event loop while a background
 // pass is handed over, worked out and loaded.
 void bm_stall_during_pass(benchmark::State& state)
@@ -253,6 +259,9 @@ void bm_stall_during_pass(benchmark::State& state)
     double redrawTurn = 0.0;
     double handoverCpu = 0.0;
     double longestCpu = 0.0;
+    // Each round's longest turn, the hand-over's included.
+    std::vector<double> rounds;
+    std::vector<double> roundsCpu;
     for (auto _ : state) {
         TurnGaps gaps(*w, p);
         p.force_recalculate(true, true, false, true);
@@ -278,7 +287,17 @@ void bm_stall_during_pass(benchmark::State& state)
         loadTurn = gaps.loadGap / 1e6;
         redrawTurn = gaps.redrawGap / 1e6;
         state.SetIterationTime(std::max(loading, handover) / 1e3);
+        rounds.push_back(std::max(loading, handover));
+        roundsCpu.push_back(std::max(longestCpu, handoverCpu));
+        if (std::getenv("OM_BENCH_ROUNDS") != nullptr) {
+            std::fprintf(
+                stderr,
+                "round: handover %.1f (cpu %.1f) longest %.1f (cpu %.1f) load %.1f redraw %.1f\n",
+                handover, handoverCpu, loading, longestCpu, loadTurn, redrawTurn);
+        }
     }
+    state.counters["longest_median_ms"] = median_of(rounds);
+    state.counters["longest_cpu_median_ms"] = median_of(roundsCpu);
     state.counters["pass_s"] = pass;
     // The periodic update that hands the copy over, and the longest turn
     // after it (the one that loads the result).
@@ -293,12 +312,6 @@ void bm_stall_during_pass(benchmark::State& state)
     state.counters["handover_cpu_ms"] = handoverCpu;
     state.counters["longest_cpu_ms"] = longestCpu;
     close_window(w);
-}
-
-double median_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The longest turn of the window across the periodic update that finds
