@@ -232,6 +232,12 @@ private:
     long m_redraws = -1;
 };
 
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // The longest gap between two turns of the event loop while a background
 // pass is handed over, worked out and loaded.
 void bm_stall_during_pass(benchmark::State& state)
@@ -265,6 +271,9 @@ void bm_stall_during_pass(benchmark::State& state)
     double redrawTurn = 0.0;
     double handoverCpu = 0.0;
     double longestCpu = 0.0;
+    // Each round's longest turn, the hand-over's included.
+    std::vector<double> rounds;
+    std::vector<double> roundsCpu;
     for (auto _ : state) {
         TurnGaps gaps(*w, p);
         p.force_recalculate(true, true, false, true);
@@ -290,7 +299,17 @@ void bm_stall_during_pass(benchmark::State& state)
         loadTurn = gaps.loadGap / 1e6;
         redrawTurn = gaps.redrawGap / 1e6;
         state.SetIterationTime(std::max(loading, handover) / 1e3);
+        rounds.push_back(std::max(loading, handover));
+        roundsCpu.push_back(std::max(longestCpu, handoverCpu));
+        if (std::getenv("OM_BENCH_ROUNDS") != nullptr) {
+            std::fprintf(
+                stderr,
+                "round: handover %.1f (cpu %.1f) longest %.1f (cpu %.1f) load %.1f redraw %.1f\n",
+                handover, handoverCpu, loading, longestCpu, loadTurn, redrawTurn);
+        }
     }
+    state.counters["longest_median_ms"] = median_of(rounds);
+    state.counters["longest_cpu_median_ms"] = median_of(roundsCpu);
     state.counters["pass_s"] = pass;
     // The periodic update that hands the copy over, and the longest turn
     // after it (the one that loads the result).
@@ -304,6 +323,68 @@ void bm_stall_during_pass(benchmark::State& state)
     // longest gap after it.
     state.counters["handover_cpu_ms"] = handoverCpu;
     state.counters["longest_cpu_ms"] = longestCpu;
+    close_window(w);
+}
+
+// The longest turn of the window across the periodic update that finds
+// the user idle and the detail period over (every five minutes): its
+// detailed pass, the window's update after it, and the turns until that
+// pass has ended and been drawn. Wall and the GUI thread's processor time.
+// The third argument 0 keeps the whole pass in the update's turn, as
+// before it ran in parts, for comparison.
+void bm_detail_turn(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    if (state.range(2) == 0) {
+        p.set_parts_driven(true, p.get_nobjects() + 1);
+        state.SetLabel("whole pass");
+    }
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    std::vector<double> longest;
+    std::vector<double> longestCpu;
+    for (auto _ : state) {
+        // Settled: no pass, copy or save under way.
+        run_until(
+            [&] {
+                return !p.pass_in_parts() && !p.get_recalcmgr().hand_over_in_progress() &&
+                       !p.save_under_way() && p.get_recalc_state() == 0;
+            },
+            5);
+        const std::uint64_t writes = p.get_pass_writes();
+        TurnGaps gaps(*w, p);
+        // Idle, with the detail period over: the next update is detailed.
+        w->interact_timer().stop();
+        w->detail_timer().stop();
+        w->periodic_timer().start(0);
+        w->frequent_timer().start(1);
+        const bool ran = run_until(
+            [&] {
+                return p.get_pass_writes() > writes && !p.pass_in_parts() &&
+                       !w->in_periodic_update();
+            },
+            60);
+        if (!ran) {
+            state.SkipWithError("the detailed pass did not end");
+            break;
+        }
+        // The turns after it, until the window has drawn what it worked out.
+        QElapsedTimer after;
+        after.start();
+        run_until([&] { return after.elapsed() > 300; }, 5);
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
     close_window(w);
 }
 
@@ -327,12 +408,6 @@ RirizMainQt* open_for_edits(benchmark::State& state, RirizEntry*& task)
         return nullptr;
     }
     return w;
-}
-
-double median_of(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The window's update (its periodic pass, as every command runs it) with
@@ -740,6 +815,12 @@ BENCHMARK(bm_stall_during_pass)
     ->Args({10000, 0, 50})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_detail_turn)
+    ->Args({10000, 50, 0})
+    ->Args({10000, 50, 1})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_window_update)
     ->Args({1000, 10, 1})

@@ -41,11 +41,13 @@ void RirizMainQt::setup_recalc()
     // here: the button says at once that the plan shown is stale.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::pass_asked, this,
             &RirizMainQt::show_calc_state);
-    // An edit's pass in parts: the window drew the edit, and once the pass
-    // has ended it takes its results in as after any change.
+    // A pass in parts (an edit's, the detailed one): the window drew
+    // before it, and once the pass has ended it takes its results in as
+    // after any change, in a turn of its own rather than the last part's.
     m_ririz.set_parts_driven(true);
-    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this,
-            [this] { omhandle_error(on_db_changed(), 2); });
+    connect(
+        &m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this,
+        [this] { omhandle_error(on_db_changed(), 2); }, Qt::QueuedConnection);
     // An edit made outside an editor (a link, a calendar) asks for a pass
     // at once, but no update of the window may follow it for a while: the
     // pass starts within a second all the same.
@@ -156,6 +158,8 @@ int RirizMainQt::run_full_recalculate()
     // asked for, so it runs whatever the update decided.
     if (m_ririz.is_loaded() && m_ririz.recalculation_due()) {
         OM_PROPAGATE(m_ririz.recalculate(OmDatabase::E_RecalcAll));
+        // A detailed pass runs in parts in later turns; this one is awaited.
+        OM_PROPAGATE(m_ririz.finish_pass_parts());
         OM_PROPAGATE(update_calcs());
         OM_PROPAGATE(update_display());
     }

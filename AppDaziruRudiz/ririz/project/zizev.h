@@ -172,7 +172,9 @@ public:
 
     // --- Recalculation -------------------------------------------------------------
     // The ordinary pass on the GUI thread; it ends by asking the manager
-    // whether a full pass is due.
+    // whether a full pass is due. Where the parts are driven, a detailed
+    // pass (E_RecalcAll) runs in parts from the next turn on, as an
+    // editor's does: the caller that needs its values finishes them.
     int recalculate(E_RecalcLevel level) override;
 
     // --- The pass after an edit, in later turns -----------------------------

@@ -244,7 +244,8 @@ int RecalculateMgr::recalculate_in_place(Zizev& project)
 
 int RecalculateMgr::hand_over(Zizev& project)
 {
-    if (m_immediate) {
+    const bool slices = m_sliceMicros > 0;
+    if (m_immediate && !slices) {
         OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
     }
     bool running = false;
@@ -261,8 +262,13 @@ int RecalculateMgr::hand_over(Zizev& project)
         m_needsRecalc.mark_action();
         return OmErrC_ok;
     }
-    if (m_sliceMicros > 0) {
-        return begin_copy(project);
+    if (slices) {
+        drop_copy();
+        m_copyOf = &project;
+        m_copyTrigger = m_immediate;
+        make_slice_timer();
+        m_sliceTimer->start(0);
+        return OmErrC_ok;
     }
     std::unique_ptr<Pending> pending = new_pending(project);
     {
@@ -296,6 +302,12 @@ int RecalculateMgr::begin_copy(Zizev& project)
     m_copying->update = project.get_last_db_update();
     m_copying->structure = project.get_last_structure_change();
     m_copying->passes = project.get_pass_writes();
+    make_slice_timer();
+    return copy_slice(project);
+}
+
+void RecalculateMgr::make_slice_timer()
+{
     if (m_sliceTimer == nullptr) {
         // Made on first use, on the live project's thread: a copy's own
         // manager, made on the recalculation thread, never slices.
@@ -303,7 +315,6 @@ int RecalculateMgr::begin_copy(Zizev& project)
         m_sliceTimer->setSingleShot(true);
         connect(m_sliceTimer, &QTimer::timeout, this, &RecalculateMgr::copy_turn);
     }
-    return copy_slice(project);
 }
 
 int RecalculateMgr::copy_slice(Zizev& project)
@@ -394,6 +405,24 @@ void RecalculateMgr::part_turn()
 void RecalculateMgr::copy_turn()
 {
     try {
+        if (m_copyOf != nullptr) {
+            Zizev& project = *m_copyOf;
+            const bool trigger = m_copyTrigger;
+            m_copyOf = nullptr;
+            m_copyTrigger = false;
+            if (project.is_stopping() || !project.is_running() || !project.is_loaded()) {
+                return;
+            }
+            if (trigger) {
+                const int r = project.run_trigger_script(OmDBObject::C_RecalculateTrigger);
+                if (isomwarn(r)) {
+                    omhandle_error(r, 2);
+                    return;
+                }
+            }
+            omhandle_error(begin_copy(project), 2);
+            return;
+        }
         if (m_copying == nullptr) {
             return;
         }
@@ -413,6 +442,8 @@ void RecalculateMgr::copy_turn()
 void RecalculateMgr::drop_copy()
 {
     m_copying.reset();
+    m_copyOf = nullptr;
+    m_copyTrigger = false;
     if (m_sliceTimer != nullptr) {
         m_sliceTimer->stop();
     }

@@ -60,7 +60,7 @@ public:
     // it at once.
     void set_hand_over_slice(int microseconds) { m_sliceMicros = microseconds; }
     // Whether a copy for the thread is being written in slices.
-    bool hand_over_in_progress() const { return m_copying != nullptr; }
+    bool hand_over_in_progress() const { return m_copying != nullptr || m_copyOf != nullptr; }
     // Whether the last load took the phases' results from the copy, so the
     // pass that loaded it need not run them; reading clears it.
     bool take_adopted();
@@ -160,6 +160,12 @@ private:
     std::size_t m_lastTextSize = 0;
     std::unique_ptr<AvailTimeCache> m_availCache;
     std::unique_ptr<Copying> m_copying;
+    // A copy in slices asked for and begun in the next turn, with whether
+    // the recalculate trigger runs first: the turn that asked (the
+    // window's update) has work enough of its own.
+    Zizev* m_copyOf = nullptr;
+    bool m_copyTrigger = false;
+    void make_slice_timer();
     bool m_adopted = false;
     int m_sliceMicros = 0;
     // One slice a turn of the event loop, on the thread of the live project.

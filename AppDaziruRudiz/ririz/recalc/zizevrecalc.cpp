@@ -81,6 +81,8 @@ struct Zizev::PassParts {
     int results = -1;
     // An open edit held the parts back: it may have put back what they wrote.
     bool held = false;
+    // The periodic detailed pass: its phases run whatever stands.
+    bool detailed = false;
 };
 
 int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
@@ -177,8 +179,21 @@ int Zizev::recalculate(E_RecalcLevel level)
         // follows in parts over the next turns. A pass part-way begins again.
         m_partsArmed = false;
         m_lastPassRan = false;
+        const bool detailed = m_parts != nullptr && m_parts->detailed;
         m_parts = std::make_shared<PassParts>();
+        m_parts->detailed = detailed;
         m_recalcMgr->drive_parts(*this, RecalculateMgr::C_PartsFallbackMs);
+        return OmErrC_ok;
+    }
+    if (level == E_RecalcAll && m_partsDriven && !m_backgroundCopy && !t_inPart &&
+        get_nobjects() >= m_partsFrom) {
+        // The window's periodic detailed pass: that turn ends with the last
+        // pass's values standing, and the phases follow in parts over the
+        // next turns. Parts under way begin again as a detailed pass.
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+        m_parts->detailed = true;
+        m_recalcMgr->drive_parts(*this, 0);
         return OmErrC_ok;
     }
     if (m_parts != nullptr && !t_inPart) {
@@ -244,7 +259,9 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
                               get_last_structure_change() != m_parts->structure ||
                               get_recalc_count() != m_parts->results)) {
         // Changed between two parts: the pass begins again from the change.
+        const bool detailed = m_parts->detailed;
         m_parts = std::make_shared<PassParts>();
+        m_parts->detailed = detailed;
     }
     PassParts& parts = *m_parts;
     const int part = parts.next++;
@@ -257,7 +274,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
     if (part == 0) {
         bool ends = false;
         bool standing = false;
-        r = pass_opening(E_RecalcChanges, ends, standing);
+        r = pass_opening(parts.detailed ? E_RecalcAll : E_RecalcChanges, ends, standing);
         if (isomwarn(r) || ends) {
             m_parts.reset();
             done = true;

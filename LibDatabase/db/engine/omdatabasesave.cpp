@@ -233,7 +233,8 @@ int OmDatabase::begin_save(bool mark_write, bool include_manual, bool validate)
     if (d.m_saveSteps != nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(finish_pending_pass());
+    // A pass under way in parts is not finished here: the steps write no
+    // text until it has ended, and its end starts the text again.
     auto steps = std::make_shared<SaveSteps>();
     OM_PROPAGATE(save_start(mark_write, include_manual, steps->file));
     if (steps->file.empty()) {

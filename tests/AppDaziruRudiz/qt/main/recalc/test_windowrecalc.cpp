@@ -437,6 +437,7 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     std::ostringstream parted;
     EntryStateDigest::write(parted, p, EntryStateDigest::E_WithoutStamps);
     ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(p.finish_pass_parts(), OmErrC_ok) << last_raised().text;
     std::ostringstream whole;
     EntryStateDigest::write(whole, p, EntryStateDigest::E_WithoutStamps);
     EXPECT_EQ(parted.str(), whole.str());
@@ -463,6 +464,54 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     EXPECT_FALSE(task->is_edited());
     EXPECT_EQ(p.get_last_db_update(), update);
     EXPECT_EQ(w->get_redraws(), before) << "the end of an editor that changed nothing drew again";
+}
+
+// The periodic update's detailed pass: its own turn ends with the last
+// pass's values, its phases run in the turns after it, and they leave what
+// a whole detailed pass leaves.
+TEST_F(WindowRecalcTest, TheDetailedPeriodicPassRunsInLaterTurnsAndLeavesWhatAWholeOneLeaves)
+{
+    RirizMainQt* w = open(project_file(40));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    p.set_parts_driven(true, 0);
+    // A task due tomorrow, overdue once the clock has moved on.
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        RirizEntry* e = p.get_entry_index(i);
+        if (e->get_summary() == "task 5") {
+            e->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
+            e->mark_changed(OM_CHANGELOC, true);
+        }
+    }
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0 && !p.pass_in_parts(); },
+                                   30000));
+    p.pause_background(true);
+    const auto digest = [&p] {
+        std::ostringstream text;
+        EntryStateDigest::write(text, p, EntryStateDigest::E_WithoutStamps);
+        return text.str();
+    };
+    const std::string was = digest();
+    // Two days on: tasks planned meanwhile should have started.
+    set_now(pdate(2027, 1, 6, 15));
+    const std::uint64_t writes = p.get_pass_writes();
+    w->trigger_detail_calculate();
+    ASSERT_EQ(w->do_periodic_update(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(p.pass_in_parts()) << "the detailed pass ran in the update's own turn";
+    EXPECT_EQ(p.get_pass_writes(), writes);
+    EXPECT_TRUE(digest() == was) << "the update's turn changed the values";
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return !p.pass_in_parts() && p.get_pass_writes() > writes;
+    }));
+    const std::string parted = digest();
+    EXPECT_TRUE(parted != was) << "two days on changed nothing";
+    p.set_parts_driven(false);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(parted == digest()) << "the parts left other values than a whole pass";
+    p.pause_background(false);
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
