@@ -38,6 +38,8 @@ public:
 
     // --- Accessors ------------------------------------------------------------
     const OmDateSet& get_planned() const { return m_planned.get(); }
+    // Whether the plan holds a set of fixed plans of its own, emptied or not.
+    bool holds_planned() const { return m_planned.is_made(); }
     const OmDateSet& get_predicted() const { return m_predicted; }
     // The first start and the last end of the predictions, as their set
     // answers them (the zero date when there are none).
