@@ -78,3 +78,47 @@ public:
 private:
     std::unique_ptr<Part> m_part;
 };
+
+// A member most entries leave empty (the fixed plans): made on its first
+// change and until then read as an empty one. Each thread reads its own, as a
+// date set keeps search caches even while it is only read.
+template <class Value> class EntryLazyValue
+{
+public:
+    EntryLazyValue() = default;
+    EntryLazyValue(const EntryLazyValue& other)
+        : m_value(other.m_value != nullptr ? std::make_unique<Value>(*other.m_value) : nullptr)
+    {
+    }
+    EntryLazyValue& operator=(const EntryLazyValue& other)
+    {
+        if (other.m_value == nullptr) {
+            m_value.reset();
+        } else if (m_value != nullptr) {
+            *m_value = *other.m_value;
+        } else {
+            m_value = std::make_unique<Value>(*other.m_value);
+        }
+        return *this;
+    }
+
+    static const Value& blank()
+    {
+        thread_local const Value t_blank;
+        return t_blank;
+    }
+    bool is_made() const { return m_value != nullptr; }
+    const Value& get() const { return m_value != nullptr ? *m_value : blank(); }
+    Value& edit()
+    {
+        if (m_value == nullptr) {
+            m_value = std::make_unique<Value>();
+        }
+        return *m_value;
+    }
+    // Empty again, as a value never made.
+    void reset() { m_value.reset(); }
+
+private:
+    std::unique_ptr<Value> m_value;
+};

@@ -37,7 +37,7 @@ EntryPlan::~EntryPlan() = default;
 EntryPlan& EntryPlan::operator=(const EntryPlan& other)
 {
     if (this != &other) {
-        if (m_planned.size() > 0 || other.m_planned.size() > 0) {
+        if (m_planned.get().size() > 0 || other.m_planned.get().size() > 0) {
             FixedTimesIndex::forget();
         }
         m_predicted = other.m_predicted;
@@ -62,7 +62,7 @@ EntryPlan& EntryPlan::operator=(const EntryPlan& other)
 
 bool EntryPlan::operator==(const EntryPlan& other) const
 {
-    return m_predicted == other.m_predicted && m_planned == other.m_planned &&
+    return m_predicted == other.m_predicted && m_planned.get() == other.m_planned.get() &&
            m_isPlanned == other.m_isPlanned && m_predictedTrans == other.m_predictedTrans &&
            m_totalPlan == other.m_totalPlan && m_clash == other.m_clash &&
            m_predStart == other.m_predStart && m_predDue == other.m_predDue &&
@@ -73,12 +73,12 @@ bool EntryPlan::operator==(const EntryPlan& other) const
 
 void EntryPlan::set_defaults(bool)
 {
-    if (m_planned.size() > 0) {
+    if (m_planned.get().size() > 0) {
         FixedTimesIndex::forget();
     }
     m_predicted.clear();
     note_predicted();
-    m_planned.clear();
+    m_planned.reset();
     m_isPlanned = true;
     m_predictedTrans = false;
     m_totalPlan = OmDuration();
@@ -94,14 +94,18 @@ int EntryPlan::serialise(std::istream* in, std::ostream* out, const std::string&
     if (m_ownerObject == nullptr) {
         return OmErrC_ok;
     }
-    if (out != nullptr && m_planned.size() == 0) {
+    if (out != nullptr && m_planned.get().size() == 0) {
         return OmErrC_ok;
     }
     if (in != nullptr) {
         FixedTimesIndex::forget();
     }
-    OmSrlObject<OmDateSet> binder(m_planned, version);
+    OmSrlObject<OmDateSet> binder(m_planned.edit(), version);
     OM_SRL_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "pl", binder));
+    // A record without fixed plans leaves none made.
+    if (in != nullptr && m_planned.get() == EntryLazyValue<OmDateSet>::blank()) {
+        m_planned.reset();
+    }
     return OmErrC_ok;
 }
 
@@ -111,7 +115,7 @@ std::ostream& EntryPlan::dump(std::ostream& os, int indent) const
     d.write_heading("m_predicted");
     m_predicted.dump(os, indent + 1);
     d.write_heading("m_planned");
-    m_planned.dump(os, indent + 1);
+    m_planned.get().dump(os, indent + 1);
     d.add("m_isPlanned", m_isPlanned);
     d.add("m_predictedTrans", m_predictedTrans);
     d.add("m_totalPlan", m_totalPlan);
@@ -166,7 +170,7 @@ OmDateSet& EntryPlan::edit_planned()
     if (m_owner != nullptr) {
         m_owner->clear_predicted(true);
     }
-    return m_planned;
+    return m_planned.edit();
 }
 
 int EntryPlan::lock_plan(int sequence)
@@ -174,7 +178,7 @@ int EntryPlan::lock_plan(int sequence)
     const int index = RirizEntry::get_index_seq(sequence);
     if (RirizEntry::get_type_seq(sequence) == 'r' && index >= 0 && index < m_predicted.size()) {
         const OmDateSetEntry slot = m_predicted[index];
-        m_planned.add(slot.m_date, slot.m_id);
+        m_planned.edit().add(slot.m_date, slot.m_id);
         m_predicted.erase(index);
         note_predicted();
         FixedTimesIndex::forget();
@@ -228,7 +232,7 @@ int EntryPlan::lock_plans(const OmDateSlot& slot)
         for (int i = 0; i < plan->m_predicted.size();) {
             const OmDateSetEntry s = plan->m_predicted[i];
             if (selected(s.m_date, slot)) {
-                plan->m_planned.add(s.m_date, s.m_id);
+                plan->m_planned.edit().add(s.m_date, s.m_id);
                 plan->m_predicted.erase(i);
             } else {
                 ++i;
@@ -255,9 +259,9 @@ int EntryPlan::clear_plans(const OmDateSlot& slot)
     }
     FixedTimesIndex::forget();
     for (EntryPlan* plan : plans) {
-        for (int i = 0; i < plan->m_planned.size();) {
-            if (selected(plan->m_planned[i].m_date, slot)) {
-                plan->m_planned.erase(i);
+        for (int i = 0; i < plan->m_planned.get().size();) {
+            if (selected(plan->m_planned.get()[i].m_date, slot)) {
+                plan->m_planned.edit().erase(i);
             } else {
                 ++i;
             }
@@ -273,9 +277,9 @@ int EntryPlan::clear_plans(const OmDateSlot& slot)
 int EntryPlan::remove_plans(const OmDate& date)
 {
     FixedTimesIndex::forget();
-    for (int i = m_planned.size() - 1; i >= 0; --i) {
-        if (!date.is_ok() || m_planned[i].m_date.m_end <= date) {
-            m_planned.erase(i);
+    for (int i = m_planned.get().size() - 1; i >= 0; --i) {
+        if (!date.is_ok() || m_planned.get()[i].m_date.m_end <= date) {
+            m_planned.edit().erase(i);
         }
     }
     changed();
@@ -291,8 +295,8 @@ int EntryPlan::rationalise_plans(int resource)
     const OmDate& due = m_owner->get_due().get_due_calc();
     const bool by_resource = !due.is_blank() && !due.is_zero();
     OmDuration planned;
-    for (int i = 0; i < m_planned.size(); ++i) {
-        const OmDateSetEntry& s = m_planned[i];
+    for (int i = 0; i < m_planned.get().size(); ++i) {
+        const OmDateSetEntry& s = m_planned.get()[i];
         if (!by_resource || resource < 0 || s.m_id == resource) {
             planned += s.m_date.m_end - s.m_date.m_start;
         }
@@ -300,8 +304,8 @@ int EntryPlan::rationalise_plans(int resource)
     if (planned > remaining) {
         FixedTimesIndex::forget();
         OmDuration excess = planned - remaining;
-        for (int i = 0; i < m_planned.size();) {
-            const OmDateSetEntry& s = m_planned[i];
+        for (int i = 0; i < m_planned.get().size();) {
+            const OmDateSetEntry& s = m_planned.get()[i];
             if (s.m_id != resource) {
                 ++i;
                 continue;
@@ -311,7 +315,7 @@ int EntryPlan::rationalise_plans(int resource)
                 break;
             }
             excess -= length;
-            m_planned.erase(i);
+            m_planned.edit().erase(i);
         }
     }
     return OmErrC_ok;
@@ -350,7 +354,7 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
                     pred_due_source, pre_time);
     m_predicted.add(allocated);
     note_predicted();
-    m_totalPlan = m_predLength + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.get().duration();
     if (pred_due.is_ok() && allocated.size() > 0 &&
         pred_due < allocated[allocated.size() - 1].m_date.m_end) {
         m_problemDate.push_back(pred_due);
@@ -394,7 +398,7 @@ void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
         m_predicted.add(merged);
     }
     note_predicted();
-    m_totalPlan = m_predLength + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.get().duration();
 }
 
 void EntryPlan::load_predicted(const EntryPlan* other)
@@ -413,7 +417,7 @@ void EntryPlan::load_predicted(const EntryPlan* other)
         m_problemDate = other->m_problemDate;
     }
     m_predictedTrans = true;
-    m_totalPlan = m_predLength + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.get().duration();
 }
 
 void EntryPlan::take_predicted(EntryPlan& other)
@@ -430,7 +434,7 @@ void EntryPlan::take_predicted(EntryPlan& other)
     m_preTime = other.m_preTime;
     m_problemDate.swap(other.m_problemDate);
     m_predictedTrans = true;
-    m_totalPlan = m_predLength + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.get().duration();
 }
 
 void EntryPlan::take_worked_out(EntryPlan& other)
@@ -472,7 +476,7 @@ int EntryPlan::recalculate_isplanned(bool recalc)
     }
     // Most entries have no plan and no planned start: the clock is read
     // only for one that has.
-    const bool planned = m_planned.size() > 0;
+    const bool planned = m_planned.get().size() > 0;
     const bool started = m_plannedStart.is_ok();
     if (!planned && !started) {
         m_isPlanned = entry.is_complete();
@@ -482,10 +486,11 @@ int EntryPlan::recalculate_isplanned(bool recalc)
     const EntryDue& due = entry.get_due();
     m_isPlanned = false;
     if (planned) {
-        OmDuration covered = m_planned.duration();
+        OmDuration covered = m_planned.get().duration();
         const OmDate& due_calc = due.get_due_calc();
-        if (due_calc.is_ok() && due_calc < m_planned[m_planned.size() - 1].m_date.m_end) {
-            covered = m_planned.query_range(OmDateSlot(now, due_calc, true), -1);
+        if (due_calc.is_ok() &&
+            due_calc < m_planned.get()[m_planned.get().size() - 1].m_date.m_end) {
+            covered = m_planned.get().query_range(OmDateSlot(now, due_calc, true), -1);
         }
         const OmDuration remaining = due.get_remaining_orig();
         if (remaining > OmDuration()) {
@@ -525,11 +530,11 @@ int EntryPlan::recalculate_overruns()
             m_likelyOverdue = true;
             return OmErrC_ok;
         }
-        if (repeats && (m_planned.size() > 0 || m_predicted.size() > 0)) {
+        if (repeats && (m_planned.get().size() > 0 || m_predicted.size() > 0)) {
             const OmDate now = EntryPassClock::now();
             OmDuration planned;
-            if (due_calc.is_ok() && m_planned.size() > 0) {
-                planned = m_planned.query_range(OmDateSlot(now, due_calc, true), -1);
+            if (due_calc.is_ok() && m_planned.get().size() > 0) {
+                planned = m_planned.get().query_range(OmDateSlot(now, due_calc, true), -1);
             }
             bool found = false;
             OmDuration needed;
@@ -576,7 +581,7 @@ OmDuration EntryPlan::get_planned_time(const OmDateSlot& slot, int resource, boo
         sum(m_predicted);
     }
     if (planned) {
-        sum(m_planned);
+        sum(m_planned.get());
     }
     return total;
 }
@@ -602,7 +607,7 @@ OmDuration EntryPlan::get_unplanned_time(const OmDate& date) const
         for (const OmDateSlot& occurrence : entry.get_repeat().get_slots()) {
             if (OmDateSlot::intersects(occurrence, window)) {
                 if (occurrence.m_end - occurrence.m_start > OmDuration()) {
-                    need -= m_planned.query_range(occurrence, -1);
+                    need -= m_planned.get().query_range(occurrence, -1);
                 }
                 break;
             }
@@ -618,14 +623,14 @@ OmDuration EntryPlan::get_unplanned_time(const OmDate& date) const
         need = due.get_duration_calc();
     }
     const OmDuration fixed =
-        repeats ? m_planned.query_range(OmDateSlot(start, due.get_due_calc(), true), -1)
-                : m_planned.duration();
+        repeats ? m_planned.get().query_range(OmDateSlot(start, due.get_due_calc(), true), -1)
+                : m_planned.get().duration();
     return fixed > need ? OmDuration() : need - fixed;
 }
 
 bool EntryPlan::has_plans() const
 {
-    if (m_planned.size() > 0) {
+    if (m_planned.get().size() > 0) {
         return true;
     }
     if (m_owner == nullptr) {
@@ -641,7 +646,7 @@ bool EntryPlan::has_plans() const
         if (e == nullptr) {
             continue;
         }
-        if (e->get_plan().m_planned.size() > 0) {
+        if (e->get_plan().m_planned.get().size() > 0) {
             return true;
         }
         for (int c = e->get_nchildren() - 1; c >= 0; --c) {
@@ -653,10 +658,10 @@ bool EntryPlan::has_plans() const
 
 bool EntryPlan::should_start() const
 {
-    if (m_planned.size() == 0) {
+    if (m_planned.get().size() == 0) {
         return false;
     }
-    const OmDate& first = m_planned[0].m_date.m_start;
+    const OmDate& first = m_planned.get()[0].m_date.m_start;
     if (!first.is_ok() || EntryPassClock::now() < first) {
         return false;
     }
@@ -683,8 +688,8 @@ bool EntryPlan::range_overrun(const OmDateSlot& slot) const
 OmDate EntryPlan::first_planned() const
 {
     OmDate first(OmDate::E_DateInit(0));
-    if (m_planned.size() > 0) {
-        first = m_planned[0].m_date.m_start;
+    if (m_planned.get().size() > 0) {
+        first = m_planned.get()[0].m_date.m_start;
     }
     if (m_predicted.size() > 0) {
         const OmDate& predicted = m_predicted[0].m_date.m_start;
@@ -703,8 +708,8 @@ OmDate EntryPlan::end_first_planned() const
         return first;
     }
     const OmDuration remaining = m_owner->get_due().get_remaining_calc();
-    if (m_planned.size() > 0 && m_planned[0].m_date.m_start == first) {
-        return m_planned.time_after(remaining);
+    if (m_planned.get().size() > 0 && m_planned.get()[0].m_date.m_start == first) {
+        return m_planned.get().time_after(remaining);
     }
     if (m_predicted.size() > 0 && m_predicted[0].m_date.m_start == first) {
         return m_predicted.time_after(remaining);
@@ -744,20 +749,20 @@ int EntryPlan::detailed_query(const OmDateSlot& range, OmCalendar& calendar, int
         }
     };
     query(m_predicted, 'r');
-    query(m_planned, 'p');
+    query(m_planned.get(), 'p');
     return OmErrC_ok;
 }
 
 int EntryPlan::remove_fixed(OmDateSet& free_time, int resource) const
 {
-    if (free_time.size() == 0 || m_planned.size() == 0) {
+    if (free_time.size() == 0 || m_planned.get().size() == 0) {
         return OmErrC_ok;
     }
     // Called for every entry of the project per booking or plan, so slots
     // the free time cannot meet are passed over before any cutting.
     const OmDateSlot span = free_time.extent();
-    for (int i = 0; i < m_planned.size(); ++i) {
-        const OmDateSetEntry& s = m_planned[i];
+    for (int i = 0; i < m_planned.get().size(); ++i) {
+        const OmDateSetEntry& s = m_planned.get()[i];
         if ((resource < 0 || s.m_id == resource) && !OmDateSet::misses(s.m_date, span)) {
             free_time.subtract(s.m_date, -1);
         }

@@ -9,6 +9,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibObject/object/omcalcpair.h"
+#include "entrylazypart.h"
 
 #include <iosfwd>
 #include <string>
@@ -36,7 +37,9 @@ public:
     int remap_id(int, int) { return OmErrC_ok; }
 
     // --- Accessors ------------------------------------------------------------
-    const OmDateSet& get_planned() const { return m_planned; }
+    const OmDateSet& get_planned() const { return m_planned.get(); }
+    // Whether the plan holds a set of fixed plans of its own, emptied or not.
+    bool holds_planned() const { return m_planned.is_made(); }
     const OmDateSet& get_predicted() const { return m_predicted; }
     // The first start and the last end of the predictions, as their set
     // answers them (the zero date when there are none).
@@ -138,7 +141,8 @@ private:
     OmCalcPair<OmDate> m_predDue;
     std::vector<OmDate> m_problemDate;
     OmDateSet m_predicted;
-    OmDateSet m_planned;
+    // Most entries have no fixed plans.
+    EntryLazyValue<OmDateSet> m_planned;
     OmCalcPair<OmDate> m_predStart;
     OmDuration m_preTime;
     std::vector<std::string> m_clash;

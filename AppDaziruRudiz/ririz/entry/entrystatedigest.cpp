@@ -229,7 +229,7 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e, E_Stamps sta
     out("mustStart", plan.m_mustStart)("plannedStart", plan.m_plannedStart);
     out("predFirst", plan.m_predFirst)("predLast", plan.m_predLast);
     out("predDue", plan.m_predDue)("problem", plan.m_problemDate);
-    out("predicted", plan.m_predicted)("planned", plan.m_planned);
+    out("predicted", plan.m_predicted)("planned", plan.m_planned.get());
     out("predStart", plan.m_predStart)("preTime", plan.m_preTime)("clash", plan.m_clash);
     out("predLength", plan.m_predLength);
     const EntrySpent& spent = d.spent.get();

@@ -1,5 +1,5 @@
 // The parts most entries leave blank (spent time, commands, baseline, the
-// repeat rule's pattern) are made only when an entry has them: a step that
+// repeat rule's pattern, the fixed plans) are made only when an entry has them: a step that
 // leaves one blank makes nothing, a change makes it attached to its entry,
 // and copies, passes and records carry what an entry has and nothing for one
 // without.
@@ -163,6 +163,56 @@ TEST_F(LazyPartTest, OnlyARepeatingEntryHoldsARulePattern)
         EXPECT_EQ(back->get_repeat().to_string(), e->get_repeat().to_string());
         EXPECT_EQ(back->get_repeat().get_exclude().size(), repeats ? 1 : 0);
     }
+}
+
+// Fixed plans are made by locking a prediction; a pass over entries without
+// any, copies and records of them make none, and an emptied set compares
+// and writes as none.
+TEST_F(LazyPartTest, FixedPlansAreMadeOnlyWhenAnEntryHasThem)
+{
+    auto project = open_project();
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
+    RirizEntry* fixed = add_entry(*project, parent, 'T', "Fixed");
+    RirizEntry* plain = add_entry(*project, parent, 'T', "Plain");
+    for (RirizEntry* e : {fixed, plain}) {
+        e->edit_due().set_duration_orig(hours(4));
+    }
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    OmDateSet hours_set;
+    hours_set.add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 11)), 1);
+    fixed->edit_plan().add_predicted(pdate(2027, 1, 5, 9), OmDate::C_Blank, hours_set,
+                                     pdate(2027, 1, 5, 9), -1, OmDate::C_Blank, -1, OmDuration());
+    fixed->edit_plan().lock_plan(RirizEntry::get_sequence(0, 'r'));
+    ASSERT_EQ(fixed->get_plan().get_planned().size(), 1);
+
+    for (RirizEntry* e : {parent, fixed, plain}) {
+        SCOPED_TRACE(e->get_summary());
+        const bool has = e == fixed;
+        EXPECT_EQ(e->get_plan().holds_planned(), has);
+        const RirizEntry copy(*e);
+        EXPECT_EQ(copy.get_plan().holds_planned(), has);
+        EXPECT_TRUE(copy.get_plan() == e->get_plan());
+
+        const std::string written = text_of(*e, 15);
+        EXPECT_EQ(written.find("\n@pl\n") != std::string::npos, has);
+        auto back = read_as<RirizEntry>(written, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(text_of(*back, 15), written);
+        EXPECT_EQ(back->get_plan().holds_planned(), has);
+        EXPECT_TRUE(back->get_plan().get_planned() == e->get_plan().get_planned());
+    }
+
+    // Emptied, the set is still held, yet the plan is one without.
+    fixed->edit_plan().clear_plans(OmDateSlot(OmDate::E_InitZero));
+    EXPECT_TRUE(fixed->get_plan().holds_planned());
+    RirizEntry emptied(*fixed);
+    emptied.edit_plan().clear_predicted();
+    RirizEntry none(*plain);
+    none.edit_plan().clear_predicted();
+    EXPECT_TRUE(emptied.get_plan().get_planned() == none.get_plan().get_planned());
+    EXPECT_EQ(text_of(*fixed, 15).find("\n@pl\n"), std::string::npos);
+    fixed->reset_plan();
+    EXPECT_FALSE(fixed->get_plan().holds_planned());
 }
 
 } // namespace
