@@ -65,7 +65,8 @@ RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
     watch_changes();
     m_sliceTimer = new QTimer(this);
     m_sliceTimer->setSingleShot(true);
-    m_sliceTimer->setInterval(0);
+    // A turn of its own after the fill's, its paint included.
+    m_sliceTimer->setInterval(1);
     connect(m_sliceTimer, &QTimer::timeout, this, &RirizTreeQt::put_slice);
     // A row scrolled into view never shows the values of before the fill.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RirizTreeQt::put_in_view);
@@ -576,6 +577,7 @@ void RirizTreeQt::leave_rows(const std::vector<Shown>& shown, std::size_t first,
     m_pendingNext = 0;
     m_pendingChanged = false;
     m_pendingStructure = m_pendingProject->get_last_structure_change();
+    ++m_leftFills;
     m_sliceTimer->start();
 }
 

@@ -62,6 +62,8 @@ public:
     // Rows off screen whose values a fill in place left to later turns; the
     // rows scrolled into view take theirs at once.
     bool has_pending_rows() const { return !m_pending.empty(); }
+    // The fills that left rows to later turns.
+    int get_left_fills() const { return m_leftFills; }
     // Gives every row left to later turns its values now.
     void complete_rows();
 
@@ -161,6 +163,7 @@ private:
     const RirizQtData* m_pendingData = nullptr;
     long m_pendingStructure = -1;
     bool m_pendingChanged = false;
+    int m_leftFills = 0;
     QTimer* m_sliceTimer = nullptr;
     // Anything that changes the rows, their states or the current row
     // outside a fill marks the tree touched.

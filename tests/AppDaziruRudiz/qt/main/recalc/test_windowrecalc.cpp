@@ -46,12 +46,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,6 +65,26 @@
 
 namespace
 {
+
+// Calls `look` before each paint of a widget.
+class PaintLook : public QObject
+{
+public:
+    PaintLook(QWidget& widget, std::function<void()> look) : m_look(std::move(look))
+    {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_look();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_look;
+};
 
 class WindowRecalcTest : public ViewsFixture
 {
@@ -90,8 +113,8 @@ protected:
 
     // A saved project with a look-ahead, so that the plan is worked out in
     // the background: one resource and `tasks` tasks of a few hours each,
-    // every third one waiting for the one before.
-    std::string project_file(int tasks)
+    // every third one waiting for the one before (unless not chained).
+    std::string project_file(int tasks, bool chained = true)
     {
         Zizev::set_app_mode(Zizev::E_ModeProject);
         const std::string file = m_dir.filePath("Plan.omp").toStdString();
@@ -105,7 +128,7 @@ protected:
             e->edit_props().set_resource_orig(who);
             e->edit_due().set_duration_orig(hours(1 + i % 4));
             e->edit_due().recalculate_duration(true);
-            if (previous != nullptr && i % 3 == 0) {
+            if (chained && previous != nullptr && i % 3 == 0) {
                 e->edit_depend().add_depend(previous->get_id());
             }
             previous = e;
@@ -512,6 +535,119 @@ TEST_F(WindowRecalcTest, TheDetailedPeriodicPassRunsInLaterTurnsAndLeavesWhatAWh
     ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
     EXPECT_TRUE(parted == digest()) << "the parts left other values than a whole pass";
     p.pause_background(false);
+}
+
+// An edit by the user's keys on a project whose tree is far longer than the
+// screen: once the plan it brings is loaded and every turn that draws it has
+// run, the tree shows what one fill of a fresh tree shows, with the row the
+// user clicked still selected and the place the user scrolled to kept; the
+// rows on screen never show the values of before while the rest is to come.
+TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
+{
+    // Without waits the edit moves the plans after it and keeps the order.
+    RirizMainQt* w = open(project_file(400, false));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) > 30; }, 60000))
+        << predicted_entries(p) << " plans " << p.get_recalc_count() << " state "
+        << p.get_recalc_state();
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 60000));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    ASSERT_TRUE(omtest::wait_until([&] { return !tree->has_pending_rows(); }));
+    // The user scrolls down a little and clicks a row.
+    QWidget* port = tree->viewport();
+    const QPoint middle(port->width() / 2, port->height() / 2);
+    for (int i = 0; i < 6; ++i) {
+        QWheelEvent turn(middle, port->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port, &turn);
+    }
+    QTreeWidgetItem* clicked = tree->itemAt(middle);
+    ASSERT_NE(clicked, nullptr);
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, middle);
+    QCoreApplication::processEvents();
+    const OmId picked = tree->get_item_id(clicked);
+    const int scrolled = tree->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    RirizEntry* task = p.get_entry_id(picked.m_id);
+    ASSERT_NE(task, nullptr);
+    // Each row's texts and whether it is selected, the tree's order.
+    const auto listing = [](RirizTreeQt& t) {
+        std::ostringstream out;
+        for (QTreeWidgetItemIterator it(&t); *it != nullptr; ++it) {
+            out << t.get_item_id(*it).m_id << (*it)->isSelected();
+            for (int c = 0; c < t.columnCount(); ++c) {
+                out << " | " << (*it)->text(c).toStdString();
+            }
+            out << "\n";
+        }
+        return out.str();
+    };
+    // Every paint of the rows shows the values their entries give at that
+    // moment, whatever rows are still to come.
+    int stalePainted = 0;
+    int paintsWhileLeft = 0;
+    const auto look_at_screen = [&] {
+        paintsWhileLeft += tree->has_pending_rows() ? 1 : 0;
+        const int height = port->height();
+        for (QTreeWidgetItem* row = tree->itemAt(0, 0);
+             row != nullptr && tree->visualItemRect(row).top() <= height;
+             row = tree->itemBelow(row)) {
+            const RirizEntry* e = p.get_entry_id(tree->get_item_id(row).m_id);
+            for (int c = 0; e != nullptr && c < tree->columnCount(); ++c) {
+                const int shown = tree->get_columns()[static_cast<std::size_t>(c)];
+                stalePainted +=
+                    row->text(c).toStdString() != RirizDisplay::get_column_value(shown, *e) ? 1 : 0;
+            }
+        }
+    };
+    PaintLook paints(*port, look_at_screen);
+
+    // The user opens the editor on the row, types a much longer duration
+    // and presses Return: the plans of the tasks after it move.
+    const std::uint64_t planBefore = OmInPlaceDigest::of(p);
+    const long displays = w->get_display_turns();
+    const int left = tree->get_left_fills();
+    omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        QCoreApplication::processEvents();
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
+        ASSERT_NE(item, nullptr);
+        QWidget* field = item->get_widget();
+        QApplication::setActiveWindow(&ed);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "60:00");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(task->get_due().get_duration_orig(), hours(60));
+    // Until the plan is in and drawn and no row is to come.
+    ASSERT_TRUE(omtest::wait_until(
+        [&] {
+            return TimeAllocator::digest(p) == OmInPlaceDigest::of(p) &&
+                   OmInPlaceDigest::of(p) != planBefore && w->shown_calc_state() == 0 &&
+                   !tree->has_pending_rows() && w->get_display_turns() > displays;
+        },
+        60000));
+    EXPECT_GT(tree->get_left_fills(), left) << "every row was given its values in one turn";
+    EXPECT_GT(paintsWhileLeft, 0);
+    EXPECT_EQ(stalePainted, 0) << "rows on screen showed values of before";
+
+    RirizTreeQt fresh;
+    for (const int c : tree->get_columns()) {
+        fresh.add_column(c, false);
+    }
+    fresh.resize(tree->size());
+    fresh.m_expanded = tree->m_expanded;
+    OmIdList selected;
+    selected.add(picked);
+    ASSERT_EQ(fresh.fill_tree(p, RirizQtData::instance(), &selected), OmErrC_ok);
+    EXPECT_EQ(listing(*tree), listing(fresh));
+    EXPECT_EQ(tree->get_item_id(tree->currentItem()), picked);
+    EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
+    shoot(*w, "recalc_settled_large");
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
