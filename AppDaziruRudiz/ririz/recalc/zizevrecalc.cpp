@@ -144,10 +144,14 @@ int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
         }
     }
     OM_PROPAGATE(update_session());
-    OM_PROPAGATE(m_recalcMgr->load_background(*this));
-    if (m_recalcMgr->take_adopted()) {
-        // The plan came with what the phases work out from it.
-        keep_worked_out();
+    if (m_partsDriven && !m_backgroundCopy && !t_inPart && get_nobjects() >= m_partsFrom &&
+        m_recalcMgr->has_background()) {
+        // A finished plan at this size loads in a turn of its own, and the
+        // window's update follows in the next: this pass works from the
+        // plan shown.
+        m_recalcMgr->drive_load(*this);
+    } else {
+        OM_PROPAGATE(load_plan());
     }
     PassInputs inputs;
     standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
@@ -155,6 +159,26 @@ int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
                *m_passSettings == m_settings;
     ends = false;
     return OmErrC_ok;
+}
+
+int Zizev::load_plan()
+{
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    if (m_recalcMgr->take_adopted()) {
+        // The plan came with what the phases work out from it.
+        keep_worked_out();
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::load_plan_turn()
+{
+    // A pass under way in parts loads the plan in its opening, or its end
+    // asks for the update that loads it.
+    if (m_parts != nullptr || object_edited()) {
+        return OmErrC_ok;
+    }
+    return load_plan();
 }
 
 void Zizev::pass_taken()
