@@ -292,6 +292,42 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     shoot(*w, "recalc_week_after_load");
 }
 
+// At the size the parts run from, the update that finds a finished plan
+// works from the plan shown; the plan loads in the next turn, and the
+// window's update after it in the turn after that.
+TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    p.set_parts_driven(true, 0);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
+    ASSERT_TRUE(omtest::wait_until(
+        [&] { return p.get_recalc_state() == 0 && !p.get_recalcmgr().has_background(); }));
+    RirizEntry* first = nullptr;
+    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 0") {
+            first = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    first->mark_changed(OM_CHANGELOC, true);
+    const std::uint64_t wanted = OmInPlaceDigest::of(p);
+    ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
+    const int plans = p.get_recalc_count();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(p.get_recalc_count(), plans) << "the update's turn loaded the plan";
+    EXPECT_TRUE(p.get_recalcmgr().has_background());
+    EXPECT_EQ(w->shown_calc_state(), 1);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents();
+        return p.get_recalc_count() > plans;
+    }));
+    EXPECT_EQ(TimeAllocator::digest(p), wanted);
+}
+
 // The turn that loads a plan leaves the drawing to a turn of its own; an
 // edit made while the copy is out keeps its entry's plan until the next
 // run, after which the project holds the plan a full pass in place gives.
