@@ -403,7 +403,9 @@ void RecalculateMgr::load_turn()
         }
         const int loaded = m_recalcCount;
         const int r = m_partsOf->load_plan_turn();
-        if (m_recalcCount != loaded) {
+        // A plan loaded without its phases' results has them worked out in
+        // parts, whose end signals instead.
+        if (m_recalcCount != loaded && !m_partsOf->pass_in_parts()) {
             emit parts_done();
         }
         omhandle_error(r, 2);

@@ -178,7 +178,18 @@ int Zizev::load_plan_turn()
     if (m_parts != nullptr || object_edited()) {
         return OmErrC_ok;
     }
-    return load_plan();
+    const int plans = get_recalc_count();
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    if (m_recalcMgr->take_adopted()) {
+        keep_worked_out();
+    } else if (get_recalc_count() != plans) {
+        // Loaded without what the phases work out from it (something
+        // changed here meanwhile): they follow in parts, not in one turn.
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+        m_recalcMgr->drive_parts(*this, 0);
+    }
+    return OmErrC_ok;
 }
 
 void Zizev::pass_taken()
