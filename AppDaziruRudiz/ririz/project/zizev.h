@@ -201,6 +201,10 @@ public:
     int run_pass_part(bool& done, int& waitMs, bool holdForEdits = true);
     // The rest of the pass under way, now.
     int finish_pass_parts();
+    // Where the parts are driven, a plan the thread finished is loaded in
+    // a turn of its own, the window's update after it: this is that turn.
+    // Nothing is loaded while a pass runs in parts or an object is open.
+    int load_plan_turn();
     // The parts of a pass that runs them all.
     static constexpr int C_PassParts = 8;
     // Dependencies, the phases, the automatic allocation and the phases again.
@@ -363,6 +367,8 @@ private:
     int pass_opening(E_RecalcLevel level, bool& ends, bool& standing);
     // What the phases just run were worked out from, for the next pass.
     void pass_taken();
+    // Loads a finished plan from the thread, if one waits.
+    int load_plan();
     void phases_begin();
     // One of the phases after the first two.
     void run_phase(EntryPass& entries, int phase, int pass);

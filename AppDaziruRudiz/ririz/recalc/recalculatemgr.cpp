@@ -381,6 +381,40 @@ void RecalculateMgr::drive_parts(Zizev& project, int delayMs)
     }
 }
 
+void RecalculateMgr::drive_load(Zizev& project)
+{
+    m_partsOf = &project;
+    if (m_loadTimer == nullptr) {
+        m_loadTimer = new QTimer(this);
+        m_loadTimer->setSingleShot(true);
+        connect(m_loadTimer, &QTimer::timeout, this, &RecalculateMgr::load_turn);
+    }
+    if (!m_loadTimer->isActive()) {
+        m_loadTimer->start(0);
+    }
+}
+
+void RecalculateMgr::load_turn()
+{
+    try {
+        if (m_partsOf == nullptr || !has_background() || m_partsOf->is_stopping() ||
+            !m_partsOf->is_loaded()) {
+            return;
+        }
+        const int loaded = m_recalcCount;
+        const int r = m_partsOf->load_plan_turn();
+        // A plan loaded without its phases' results has them worked out in
+        // parts, whose end signals instead.
+        if (m_recalcCount != loaded && !m_partsOf->pass_in_parts()) {
+            emit parts_done();
+        }
+        omhandle_error(r, 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
 void RecalculateMgr::part_turn()
 {
     try {

@@ -73,6 +73,9 @@ public:
     // The first part's delay when the window does not start the parts once
     // it has drawn the edit, and the wait while an open edit holds them.
     static constexpr int C_PartsFallbackMs = 250;
+    // Loads the finished plan into the project in the next turn of the
+    // event loop, and signals parts_done once it has.
+    void drive_load(Zizev& project);
     static constexpr int C_PartsEditWaitMs = 200;
     // The calendar share of the resources' available time, kept from one
     // allocation of this project to the next (used on one thread only).
@@ -173,6 +176,8 @@ private:
     // The parts of a pass after an edit, one a turn, and their project.
     void part_turn();
     QTimer* m_partTimer = nullptr;
+    void load_turn();
+    QTimer* m_loadTimer = nullptr;
     Zizev* m_partsOf = nullptr;
 };
 

@@ -144,16 +144,51 @@ int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
         }
     }
     OM_PROPAGATE(update_session());
-    OM_PROPAGATE(m_recalcMgr->load_background(*this));
-    if (m_recalcMgr->take_adopted()) {
-        // The plan came with what the phases work out from it.
-        keep_worked_out();
+    if (m_partsDriven && !m_backgroundCopy && !t_inPart && get_nobjects() >= m_partsFrom &&
+        m_recalcMgr->has_background()) {
+        // A finished plan at this size loads in a turn of its own, and the
+        // window's update follows in the next: this pass works from the
+        // plan shown.
+        m_recalcMgr->drive_load(*this);
+    } else {
+        OM_PROPAGATE(load_plan());
     }
     PassInputs inputs;
     standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
                m_lastPass.seconds >= 0 && inputs.still(m_lastPass) && m_passSettings != nullptr &&
                *m_passSettings == m_settings;
     ends = false;
+    return OmErrC_ok;
+}
+
+int Zizev::load_plan()
+{
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    if (m_recalcMgr->take_adopted()) {
+        // The plan came with what the phases work out from it.
+        keep_worked_out();
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::load_plan_turn()
+{
+    // A pass under way in parts loads the plan in its opening, or its end
+    // asks for the update that loads it.
+    if (m_parts != nullptr || object_edited()) {
+        return OmErrC_ok;
+    }
+    const int plans = get_recalc_count();
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    if (m_recalcMgr->take_adopted()) {
+        keep_worked_out();
+    } else if (get_recalc_count() != plans) {
+        // Loaded without what the phases work out from it (something
+        // changed here meanwhile): they follow in parts, not in one turn.
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+        m_recalcMgr->drive_parts(*this, 0);
+    }
     return OmErrC_ok;
 }
 

@@ -315,6 +315,82 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     shoot(*w, "recalc_week_after_load");
 }
 
+// At the size the parts run from, the update that finds a finished plan
+// works from the plan shown; the plan loads in the next turn, and the
+// window's update after it in the turn after that.
+TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    p.set_parts_driven(true, 0);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
+    ASSERT_TRUE(omtest::wait_until(
+        [&] { return p.get_recalc_state() == 0 && !p.get_recalcmgr().has_background(); }));
+    RirizEntry* first = nullptr;
+    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 0") {
+            first = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    first->mark_changed(OM_CHANGELOC, true);
+    const std::uint64_t wanted = OmInPlaceDigest::of(p);
+    ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
+    const int plans = p.get_recalc_count();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(p.get_recalc_count(), plans) << "the update's turn loaded the plan";
+    EXPECT_TRUE(p.get_recalcmgr().has_background());
+    EXPECT_EQ(w->shown_calc_state(), 1);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents();
+        return p.get_recalc_count() > plans;
+    }));
+    EXPECT_EQ(TimeAllocator::digest(p), wanted);
+
+    // A change while the copy is out: the plan loads without what the
+    // copy's phases worked out, and the phases follow in parts.
+    p.pause_background(false);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents();
+        return !p.pass_in_parts() && !p.get_recalcmgr().has_background() &&
+               !p.get_recalcmgr().hand_over_in_progress();
+    }));
+    first->edit_due().set_duration_orig(OmDuration(2 * 3600));
+    first->edit_due().recalculate_duration(true);
+    first->mark_changed(OM_CHANGELOC, true);
+    ASSERT_TRUE(hand_over_and_wait(*w, [&] {
+        RirizEntry* other = p.get_entry_index(3);
+        other->edit_priority().set_priority(90);
+        other->mark_changed(OM_CHANGELOC, true);
+    }));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    p.pause_background(true);
+    const int later = p.get_recalc_count();
+    const std::uint64_t writes = p.get_pass_writes();
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return p.get_recalc_count() > later;
+    }));
+    EXPECT_TRUE(p.pass_in_parts()) << "the phases after the load ran in its turn";
+    ASSERT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return !p.pass_in_parts() && p.get_pass_writes() > writes;
+    }));
+    const auto digest = [&p] {
+        std::ostringstream text;
+        EntryStateDigest::write(text, p, EntryStateDigest::E_WithoutStamps);
+        return text.str();
+    };
+    const std::string parted = digest();
+    p.set_parts_driven(false);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(parted == digest()) << "the parts left other values than a whole pass";
+    p.pause_background(false);
+}
+
 // The turn that loads a plan leaves the drawing to a turn of its own; an
 // edit made while the copy is out keeps its entry's plan until the next
 // run, after which the project holds the plan a full pass in place gives.
