@@ -477,7 +477,13 @@ int RirizMainQt::update_display()
         m_plansSeen = plans;
         if (!m_displayPending) {
             m_displayPending = true;
-            QTimer::singleShot(0, this, &RirizMainQt::display_turn);
+            if (m_displayTimer == nullptr) {
+                m_displayTimer = new QTimer(this);
+                m_displayTimer->setSingleShot(true);
+                m_displayTimer->setInterval(0);
+                connect(m_displayTimer, &QTimer::timeout, this, &RirizMainQt::display_turn);
+            }
+            m_displayTimer->start();
         }
         return OmErrC_ok;
     }
@@ -503,13 +509,34 @@ int RirizMainQt::update_display()
     if (m_details->isVisible()) {
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
-        OM_PROPAGATE(m_details->update_display());
+        if (m_detailsLater) {
+            if (m_detailsTimer == nullptr) {
+                m_detailsTimer = new QTimer(this);
+                m_detailsTimer->setSingleShot(true);
+                m_detailsTimer->setInterval(0);
+                connect(m_detailsTimer, &QTimer::timeout, this, &RirizMainQt::details_turn);
+            }
+            m_detailsTimer->start();
+        } else {
+            if (m_detailsTimer != nullptr) {
+                m_detailsTimer->stop();
+            }
+            OM_PROPAGATE(m_details->update_display());
+        }
     }
     // A strip that cannot refresh leaves the views as they are.
     m_notesBar->update_display();
     update_enabling();
     note_shown();
     return OmErrC_ok;
+}
+
+void RirizMainQt::details_turn()
+{
+    // Shown meanwhile by a whole update, or closed.
+    if (m_opened && m_details->isVisible()) {
+        omhandle_error(m_details->update_display(), 2);
+    }
 }
 
 void RirizMainQt::update_enabling()

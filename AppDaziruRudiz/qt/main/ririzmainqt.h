@@ -268,6 +268,15 @@ private:
     // A loaded background plan waits for the display's own turn; the plans
     // loaded (the project's count) when the window last looked.
     bool m_displayPending = false;
+    // Starts the turn that draws a plan the periodic update loaded; a timer
+    // of its own, so that the timers already due (and what the user did
+    // meanwhile) run between the load and the drawing.
+    QTimer* m_displayTimer = nullptr;
+    // In that turn the details pane follows in a turn of its own after the
+    // views, as a page laid out again costs about as much as the views.
+    bool m_detailsLater = false;
+    QTimer* m_detailsTimer = nullptr;
+    void details_turn();
     int m_plansSeen = 0;
     bool m_tabsOpened = false;
     // --- end of the tabs ---

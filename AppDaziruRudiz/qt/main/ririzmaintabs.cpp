@@ -223,7 +223,9 @@ void RirizMainQt::display_turn()
         return;
     }
     ++m_displayTurns;
+    m_detailsLater = true;
     omhandle_error(update_display(), 2);
+    m_detailsLater = false;
 }
 
 int RirizMainQt::update_tabs(QWidget* current, bool& done)

@@ -47,10 +47,12 @@ namespace
 {
 // Rows measured when a column is sized to its contents.
 constexpr int C_MeasuredRows = 100;
-// A fill in place gives the rows on screen, and as many on each side as
-// the column sizing measures, their values at once; the others follow in
-// slices of this many microseconds while the window is idle.
-constexpr std::size_t C_RowsBeside = C_MeasuredRows;
+// A fill in place of more rows than this gives the rows on screen, and a
+// few beside them for a short scroll, their values at once (a row's values
+// cost some 50,000 instructions); the others follow in slices of this many
+// nanoseconds while the window is idle, and are sized once they are in.
+constexpr std::size_t C_RowsAtOnce = 200;
+constexpr std::size_t C_RowsBeside = 10;
 constexpr qint64 C_SliceNanos = 4000000;
 } // namespace
 
@@ -196,12 +198,11 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         bool changed = !sized_as_filled();
         // As during a refill, the tree tells no one of the values it takes.
         const bool blocked = blockSignals(true);
-        // The rows on screen, and those the sizing measures beside them,
-        // now; the rest in later turns.
+        // The rows on screen now, the rest in later turns.
         scroll_to_selected();
         std::size_t first = 0;
         std::size_t last = shown.size();
-        if (isVisible() && shown.size() > 3 * C_RowsBeside) {
+        if (isVisible() && shown.size() > C_RowsAtOnce) {
             QTreeWidgetItem* upper = itemAt(0, 0);
             std::size_t at = 0;
             while (at < shown.size() && shown[at].row != upper) {

@@ -250,6 +250,7 @@ int OmNotifyListQt::update_tree()
         m_rowKeys.push_back(row_key(*item));
     }
     m_rowSchemes = listed_schemes();
+    m_rowsGeneration = get_generation();
     OM_PROPAGATE(m_tree->complete_refill());
     m_tree->setVisible(!m_rowKeys.empty());
     return OmErrC_ok;
@@ -260,6 +261,14 @@ int OmNotifyListQt::update_rows()
     if (m_tree == nullptr) {
         return OmErrC_ok;
     }
+    // The items unchanged since the rows were made (a move of the
+    // selection, an update that found the same items): the rows stay.
+    const std::string schemes = listed_schemes();
+    if (get_generation() == m_rowsGeneration && schemes == m_rowSchemes &&
+        m_tree->topLevelItemCount() == static_cast<int>(m_rowKeys.size())) {
+        m_tree->setVisible(!m_rowKeys.empty());
+        return OmErrC_ok;
+    }
     const std::vector<const OmNotifyItem*> items = listed();
     std::vector<std::string> keys;
     keys.reserve(items.size());
@@ -267,10 +276,11 @@ int OmNotifyListQt::update_rows()
         keys.push_back(row_key(*item));
     }
     if (m_tree->topLevelItemCount() != static_cast<int>(m_rowKeys.size()) ||
-        listed_schemes() != m_rowSchemes || !follow_rows(items, keys)) {
+        schemes != m_rowSchemes || !follow_rows(items, keys)) {
         return update_tree();
     }
     m_rowKeys = std::move(keys);
+    m_rowsGeneration = get_generation();
     m_tree->setVisible(!m_rowKeys.empty());
     return OmErrC_ok;
 }

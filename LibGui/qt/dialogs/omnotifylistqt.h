@@ -105,4 +105,6 @@ private:
     // the listed schemes they were drawn with.
     std::vector<std::string> m_rowKeys;
     std::string m_rowSchemes;
+    // The list's generation the rows were last made to follow.
+    long m_rowsGeneration = -1;
 };

@@ -454,6 +454,31 @@ TEST_F(NotifyQtTest, ASelectionElsewhereKeepsTheRowsAndTheListsPick)
     const QList<QTreeWidgetItem*> picked = tree->selectedItems();
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.first()->text(0).toStdString(), "Item 4");
+
+    // With the items as they were, what changed outside them still shows
+    // at the next move: the scheme's colour, a row taken out by someone.
+    const auto colours = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            out.push_back(tree->topLevelItem(i)->text(0).toStdString() + " " +
+                          tree->topLevelItem(i)->background(0).color().name().toStdString());
+        }
+        return out;
+    };
+    list.get_scheme_id(3)->set_colour(OmColour(0, 100, 0, 100));
+    OmIdList ids;
+    ids.add(OmId(2, -1, -1));
+    list.set_selected(ids);
+    const std::string green = OmQtUtils::to_qcolor(OmColour(0, 100, 0, 100)).name().toStdString();
+    const std::vector<std::string> shown = colours();
+    ASSERT_EQ(shown.size(), 30u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], "Item " + std::to_string(i) + " " + green);
+    }
+    delete tree->takeTopLevelItem(3);
+    list.set_selected(ids);
+    ASSERT_EQ(tree->topLevelItemCount(), 30);
+    EXPECT_EQ(tree->topLevelItem(3)->text(0).toStdString(), "Item 3");
 }
 
 TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)

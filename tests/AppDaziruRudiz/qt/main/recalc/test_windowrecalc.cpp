@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/qt/resource/resourcecalentryqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcecalqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcesqt.h"
+#include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/qt/viewsfixture.h"
@@ -40,6 +41,7 @@
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "common/omtestutil.h"
 
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -628,6 +630,9 @@ TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
         << predicted_entries(p) << " plans " << p.get_recalc_count() << " state "
         << p.get_recalc_state();
     ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 60000));
+    // Wide enough for the details pane beside the tree.
+    w->resize(1400, 800);
+    QCoreApplication::processEvents();
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->isVisible());
@@ -649,6 +654,22 @@ TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
     ASSERT_GT(scrolled, 0);
     RirizEntry* task = p.get_entry_id(picked.m_id);
     ASSERT_NE(task, nullptr);
+    EntryDetailsQt* details = w->get_entry_display();
+    ASSERT_TRUE(omtest::wait_until([&] {
+        return w->details_shown() && details->get_entry() == picked.m_id &&
+               details->is_page_complete();
+    }));
+    const std::string pageBefore = details->get_browser()->toPlainText().toStdString();
+    // A pane made once now on the same entry: what the settled pane shows.
+    const auto fresh_page = [&] {
+        EntryDetailsQt pane;
+        EXPECT_EQ(pane.initialise(false), OmErrC_ok);
+        pane.resize(details->size());
+        pane.set_entry(p, w->get_display(), picked.m_id);
+        EXPECT_EQ(pane.update_display(), OmErrC_ok);
+        pane.complete_page();
+        return pane.get_browser()->toPlainText().toStdString();
+    };
     // Each row's texts and whether it is selected, the tree's order.
     const auto listing = [](RirizTreeQt& t) {
         std::ostringstream out;
@@ -721,6 +742,11 @@ TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
     selected.add(picked);
     ASSERT_EQ(fresh.fill_tree(p, RirizQtData::instance(), &selected), OmErrC_ok);
     EXPECT_EQ(listing(*tree), listing(fresh));
+    ASSERT_TRUE(omtest::wait_until([&] { return details->is_page_complete(); }));
+    EXPECT_EQ(details->get_entry(), picked.m_id);
+    EXPECT_NE(details->get_browser()->toPlainText().toStdString(), pageBefore)
+        << "the pane kept the old plan";
+    EXPECT_EQ(details->get_browser()->toPlainText().toStdString(), fresh_page());
     EXPECT_EQ(tree->get_item_id(tree->currentItem()), picked);
     EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
     shoot(*w, "recalc_settled_large");
