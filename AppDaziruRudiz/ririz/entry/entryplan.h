@@ -129,7 +129,8 @@ private:
 
     // What each pass reads lies first, together: the flags, totals and
     // dates, the ends of the predictions (the set keeps them a few heap
-    // blocks away), then the two sets, whose counts begin them.
+    // blocks away), then the predictions, whose count begins them, and the
+    // fixed plans, which most entries do not have: made for one that has.
     bool m_isPlanned = true;
     bool m_predictedTrans = false;
     bool m_likelyOverdue = false;
@@ -141,7 +142,6 @@ private:
     OmCalcPair<OmDate> m_predDue;
     std::vector<OmDate> m_problemDate;
     OmDateSet m_predicted;
-    // Most entries have no fixed plans.
     EntryLazyValue<OmDateSet> m_planned;
     OmCalcPair<OmDate> m_predStart;
     OmDuration m_preTime;

@@ -111,6 +111,18 @@ TEST_F(RepeatPattern, MadeOnlyByAChangeToIt)
         rule = R();
         EXPECT_FALSE(rule.holds_pattern());
     }
+
+    // What a rule compiled stays through a reset, as its state compares.
+    R compiled;
+    compiled.from_string("T=2@N=3;");
+    compiled.initialise(&startEnd);
+    compiled.generate(true, seed, &startEnd);
+    const std::string expr = compiled.expr_to_string();
+    ASSERT_FALSE(expr.empty());
+    compiled.set_defaults(true);
+    EXPECT_TRUE(compiled.holds_pattern());
+    EXPECT_EQ(compiled.expr_to_string(), expr);
+    EXPECT_FALSE(compiled.same_state(R()));
 }
 
 // The same steps on a rule that reads the blank pattern and on one that
