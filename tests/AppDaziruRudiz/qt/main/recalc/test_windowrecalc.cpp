@@ -44,6 +44,7 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -197,6 +198,31 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return p.get_recalcmgr().has_background();
+    }
+
+    // As hand_over_and_wait with a change while the copy is out. A pass the
+    // thread is already running when the change comes drops its result at
+    // its end and asks for a new one; only a pass that took the copy before
+    // the change keeps its result, so the change comes again until one does.
+    static bool hand_over_with_change(RirizMainQt& w, const std::function<void()>& change)
+    {
+        Zizev& p = w.get_ririz();
+        for (int tries = 0; tries < 20; ++tries) {
+            p.force_recalculate(true, true, false, true);
+            EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
+            EXPECT_TRUE(
+                omtest::wait_until([&] { return !p.get_recalcmgr().hand_over_in_progress(); }));
+            change();
+            const QDeadlineTimer deadline(omtest::C_EventWaitMs);
+            while (!p.get_recalcmgr().has_background() && p.get_recalc_state() != 1 &&
+                   !deadline.hasExpired()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (p.get_recalcmgr().has_background()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // After a change, the live plan becomes within seconds the one a full
@@ -357,13 +383,15 @@ TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
     p.pause_background(false);
     ASSERT_TRUE(omtest::wait_until([&] {
         QCoreApplication::processEvents();
+        // The pass the thread ran after the pause must be over too: a
+        // hand-over asked for while it runs only marks the next one.
         return !p.pass_in_parts() && !p.get_recalcmgr().has_background() &&
-               !p.get_recalcmgr().hand_over_in_progress();
+               !p.get_recalcmgr().hand_over_in_progress() && p.get_recalc_state() == 0;
     }));
     first->edit_due().set_duration_orig(OmDuration(2 * 3600));
     first->edit_due().recalculate_duration(true);
     first->mark_changed(OM_CHANGELOC, true);
-    ASSERT_TRUE(hand_over_and_wait(*w, [&] {
+    ASSERT_TRUE(hand_over_with_change(*w, [&] {
         RirizEntry* other = p.get_entry_index(3);
         other->edit_priority().set_priority(90);
         other->mark_changed(OM_CHANGELOC, true);
@@ -422,7 +450,7 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     // copy is out, so it keeps the plan it had.
     first->edit_due().set_duration_orig(OmDuration(20 * 3600));
     first->edit_due().recalculate_duration(true);
-    ASSERT_TRUE(hand_over_and_wait(*w, [&] {
+    ASSERT_TRUE(hand_over_with_change(*w, [&] {
         later->set_summary("task 4 renamed");
         later->mark_changed("test", true);
     }));
