@@ -676,6 +676,9 @@ void bm_real_edit(benchmark::State& state)
     state.counters["plan_turn_max_ms"] =
         stall.empty() ? 0.0 : *std::max_element(stall.begin(), stall.end());
     state.counters["plan_turn_cpu_ms"] = median_of(stallCpu);
+    // The longest in processor time, which a loaded machine does not lengthen.
+    state.counters["plan_turn_max_cpu_ms"] =
+        stallCpu.empty() ? 0.0 : *std::max_element(stallCpu.begin(), stallCpu.end());
     state.counters["load_turn_ms"] = median_of(loadTurn);
     state.counters["display_gap_ms"] = median_of(display);
     state.counters["plans"] = plans;

@@ -71,7 +71,10 @@ RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
     m_sliceTimer->setInterval(1);
     connect(m_sliceTimer, &QTimer::timeout, this, &RirizTreeQt::put_slice);
     // A row scrolled into view never shows the values of before the fill.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RirizTreeQt::put_in_view);
+    // Cut with the other watches: the base classes' destructors still move
+    // the scroll bar.
+    m_watches.push_back(
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RirizTreeQt::put_in_view));
 }
 
 void RirizTreeQt::watch_changes()

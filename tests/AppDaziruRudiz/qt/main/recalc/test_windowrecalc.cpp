@@ -749,8 +749,13 @@ TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
     ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(task->get_due().get_duration_orig(), hours(60));
     // Until the plan is in and drawn and no row is to come.
+    bool shotWhileLeft = false;
     ASSERT_TRUE(omtest::wait_until(
         [&] {
+            if (!shotWhileLeft && tree->has_pending_rows()) {
+                shotWhileLeft = true;
+                shoot(*w, "recalc_rows_to_come");
+            }
             return TimeAllocator::digest(p) == OmInPlaceDigest::of(p) &&
                    OmInPlaceDigest::of(p) != planBefore && w->shown_calc_state() == 0 &&
                    !tree->has_pending_rows() && w->get_display_turns() > displays;
