@@ -41,13 +41,14 @@ void RirizMainQt::setup_recalc()
     // here: the button says at once that the plan shown is stale.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::pass_asked, this,
             &RirizMainQt::show_calc_state);
-    // A pass in parts (an edit's, the detailed one): the window drew
-    // before it, and once the pass has ended it takes its results in as
-    // after any change, in a turn of its own rather than the last part's.
+    // A pass in parts (an edit's, the detailed one) or a plan loaded in a
+    // turn of its own: the window takes the results in as after any
+    // change, in a later turn of the loop (a timer's: a posted event would
+    // run before the loop looks at the user's input again).
     m_ririz.set_parts_driven(true);
-    connect(
-        &m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this,
-        [this] { omhandle_error(on_db_changed(), 2); }, Qt::QueuedConnection);
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this, [this] {
+        QTimer::singleShot(0, this, [this] { omhandle_error(on_db_changed(), 2); });
+    });
     // An edit made outside an editor (a link, a calendar) asks for a pass
     // at once, but no update of the window may follow it for a while: the
     // pass starts within a second all the same.

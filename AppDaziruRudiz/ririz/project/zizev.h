@@ -206,7 +206,7 @@ public:
     // Nothing is loaded while a pass runs in parts or an object is open.
     int load_plan_turn();
     // The parts of a pass that runs them all.
-    static constexpr int C_PassParts = 8;
+    static constexpr int C_PassParts = 9;
     // Dependencies, the phases, the automatic allocation and the phases again.
     int full_recalculate();
     int recalculate_entries();
@@ -370,8 +370,10 @@ private:
     // Loads a finished plan from the thread, if one waits.
     int load_plan();
     void phases_begin();
-    // One of the phases after the first two.
-    void run_phase(EntryPass& entries, int phase, int pass);
+    // One of the phases after the first two; the fourth works out the
+    // priority order first unless `ordered` (order_for_phase ran).
+    void run_phase(EntryPass& entries, int phase, int pass, bool ordered = false);
+    void order_for_phase(EntryPass& entries);
     void phases_end();
     // A pass after an edit, part-way (see run_pass_part).
     // Shared only so that the holder need not know the parts' type.

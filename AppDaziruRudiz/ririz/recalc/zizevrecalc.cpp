@@ -332,9 +332,13 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
             entries.run_first_phases(*this, parts.pass, 0, half);
         } else if (part == 2) {
             entries.run_first_phases(*this, parts.pass, half, entries.top_count());
+        } else if (part == 5) {
+            // The priority order the fourth phase reads, a part of its own.
+            order_for_phase(entries);
         } else if (part < C_PassParts - 1) {
-            // Parts 3 to 6: the phases 2 to 5.
-            run_phase(entries, part - 1, parts.pass);
+            // Parts 3, 4, 6 and 7: the phases 2 to 5.
+            const int phase = part < 5 ? part - 1 : part - 2;
+            run_phase(entries, phase, parts.pass, phase == 4);
         } else {
             phases_end();
             r = calc_display_order();
@@ -474,7 +478,18 @@ void Zizev::phases_end()
     m_phasesEnded = OmDateUtils::now().get_time_t();
 }
 
-void Zizev::run_phase(EntryPass& entries, int phase, int pass)
+void Zizev::order_for_phase(EntryPass& entries)
+{
+    // The priority order is worked out here, from the dates, the completion
+    // and the holds this pass found, before the fourth phase first reads
+    // it: taken from what the previous pass left, a pass would plan
+    // differently from the one before it with nothing changed.
+    entries.resolve_waits(*this);
+    const EntryActiveMemo memo;
+    entries.priority_order(*this);
+}
+
+void Zizev::run_phase(EntryPass& entries, int phase, int pass, bool ordered)
 {
     std::optional<EntryTime::PassPushes> pushes;
     if (phase == 4 && t_orderStands != this) {
@@ -489,15 +504,8 @@ void Zizev::run_phase(EntryPass& entries, int phase, int pass)
             return;
         }
     }
-    if (phase == 4) {
-        // The priority order is worked out here, from the dates, the
-        // completion and the holds this pass found, before the fourth
-        // phase first reads it: taken from what the previous pass left,
-        // a pass would plan differently from the one before it with
-        // nothing changed.
-        entries.resolve_waits(*this);
-        const EntryActiveMemo memo;
-        entries.priority_order(*this);
+    if (phase == 4 && !ordered) {
+        order_for_phase(entries);
     }
     // Nothing an entry's active state depends on changes in the last
     // phase: each entry's state is worked out once, not for each of its
