@@ -247,8 +247,9 @@ struct Violations {
         0;              // begun, then an hour or more of its resource's time free before it goes on
     int missed_due = 0; // late, though its resource had the late work free before the due
     // Late, though work of its resource that could have gone after it (and
-    // still met its own due, or the end of the span, and held up nothing
-    // waiting for it) held at least the late hours before the due.
+    // still met its own due, or the end of the span, or a due handed back
+    // by what waits for it, and held up nothing waiting for it) held at
+    // least the late hours before the due.
     int given_away = 0;
     int off_grid = 0;     // span ends off the quarter-hour grid
     std::int64_t end = 0; // the end of the last booking
