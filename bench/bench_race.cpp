@@ -247,8 +247,9 @@ struct Violations {
         0;              // begun, then an hour or more of its resource's time free before it goes on
     int missed_due = 0; // late, though its resource had the late work free before the due
     // Late, though work of its resource that could have gone after it (and
-    // still met its own due, or the end of the span, and held up nothing
-    // waiting for it) held at least the late hours before the due.
+    // still met its own due, or the end of the span, or a due handed back
+    // by what waits for it, and held up nothing waiting for it) held at
+    // least the late hours before the due.
     int given_away = 0;
     int off_grid = 0;     // span ends off the quarter-hour grid
     std::int64_t end = 0; // the end of the last booking
@@ -373,6 +374,85 @@ std::int64_t free_between(const Facts& f, int resource, const std::vector<Span>&
         free += std::max<std::int64_t>(0, until - at);
     }
     return free;
+}
+
+// A moment as the user reads it, in UTC.
+std::string when(std::int64_t at)
+{
+    const std::time_t t = static_cast<std::time_t>(at);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
+
+// The latest a task of `effort` seconds on `resource` can start and still
+// end by `limit`: its work walked back from the limit through the
+// resource's working days (the working week, less holidays and leave), as
+// if nothing else were booked. Any plan's start that meets the limit is
+// no later, so a limit worked out from it is never earlier than the one
+// the plan had to keep.
+std::int64_t latest_start(const Facts& f, int resource, std::int64_t limit, std::int64_t effort)
+{
+    const std::vector<Span>& leave = f.leave[static_cast<std::size_t>(resource)];
+    std::int64_t left = effort;
+    std::int64_t day = limit / 86400 * 86400;
+    // A resource without a working day for ten years has none to give.
+    for (int idle = 0; idle < 3660; day -= 86400) {
+        const Span hours{day + 9 * 3600, day + 17 * 3600};
+        if (!working(hours) || inside(f.holidays, hours) || inside(leave, hours)) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        const std::int64_t until = std::min(hours.end, limit);
+        if (until - hours.start >= left) {
+            return until - left;
+        }
+        left -= std::max<std::int64_t>(0, until - hours.start);
+    }
+    return day;
+}
+
+// The limit each task's work must end by: its own due (or the end of the
+// span when it has none), and the latest start of each task that waits for
+// it, directly or through others, that still lets that one keep its own
+// limit. Worked out from the last of each chain back; a task in a loop of
+// links, which the generator never makes, keeps what the tasks outside
+// the loop hand back.
+std::map<int, std::int64_t> limits_of(const Facts& f,
+                                      const std::map<int, std::vector<int>>& waited_by,
+                                      std::int64_t horizon_end)
+{
+    std::map<int, std::int64_t> limit;
+    std::map<int, std::size_t> unsettled; // tasks waiting for it whose limit is not yet known
+    std::vector<int> settled;
+    for (const auto& [id, t] : f.tasks) {
+        limit[id] = t.due != 0 ? t.due : horizon_end;
+        const auto next = waited_by.find(id);
+        unsettled[id] = next == waited_by.end() ? 0 : next->second.size();
+        if (unsettled[id] == 0) {
+            settled.push_back(id);
+        }
+    }
+    while (!settled.empty()) {
+        const int id = settled.back();
+        settled.pop_back();
+        const Task& t = f.tasks.at(id);
+        const std::int64_t start = latest_start(f, t.resource, limit.at(id), t.effort);
+        for (int d : t.waits) {
+            const auto before = limit.find(d);
+            if (before == limit.end()) {
+                continue;
+            }
+            before->second = std::min(before->second, start);
+            if (--unsettled[d] == 0) {
+                settled.push_back(d);
+            }
+        }
+    }
+    return limit;
 }
 
 Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
@@ -570,8 +650,9 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
     // resource, in its time from the earliest it could start to its due,
     // that could have gone after it instead, in at least its late hours.
     // Such work, moved into the late task's later time, would end no later
-    // than the late task ends now: it could go when that keeps its own due
-    // (or the end of the span) and the start of all that waits for it.
+    // than the late task ends now: it could go when that keeps its limit
+    // (its own due or the end of the span, and what the tasks waiting for
+    // it hand back) and the start of all that waits for it.
     std::map<int, std::vector<int>> waited_by;
     std::map<int, std::vector<int>> of_resource_all;
     for (const auto& [id, t] : f.tasks) {
@@ -580,6 +661,7 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         of_resource_all[t.resource].push_back(id);
     }
+    const std::map<int, std::int64_t> limit = limits_of(f, waited_by, horizon_end);
     const auto booked_in_full = [&](int id) {
         const auto p = plan.find(id);
         std::int64_t work = 0;
@@ -604,6 +686,7 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         const std::int64_t ends = bounds.at(id).second;
         std::int64_t movable = 0;
+        std::string givers;
         for (int w : of_resource_all[t.resource]) {
             if (w == id || !booked_in_full(w)) {
                 continue;
@@ -617,22 +700,27 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                 continue;
             }
             const std::int64_t moved_end = std::max(bounds.at(w).second, ends);
-            const std::int64_t own_due = f.tasks.at(w).due;
-            bool could_go = moved_end <= (own_due != 0 ? own_due : horizon_end);
+            bool could_go = moved_end <= limit.at(w);
             for (int next : waited_by[w]) {
                 const auto b = bounds.find(next);
                 could_go = could_go && (b == bounds.end() || b->second.first >= moved_end);
             }
             if (could_go) {
                 movable += held;
+                char one[96];
+                std::snprintf(one, sizeof one, "%s task %d %.1fh, ends %s, limit %s",
+                              givers.empty() ? "" : ";", w, static_cast<double>(held) / 3600.0,
+                              when(bounds.at(w).second).c_str(), when(limit.at(w)).c_str());
+                givers += one;
             }
         }
         if (movable > 0 && movable >= late && ++v.given_away <= 3) {
             std::fprintf(stderr,
-                         "  given away: task %d is %.1fh late while %.1fh of work that could "
-                         "have gone after it came before its due\n",
-                         id, static_cast<double>(late) / 3600.0,
-                         static_cast<double>(movable) / 3600.0);
+                         "  given away: task %d, due %s, ends %s, is %.1fh late while %.1fh of "
+                         "work that could have gone after it came before its due:%s\n",
+                         id, when(t.due).c_str(), when(ends).c_str(),
+                         static_cast<double>(late) / 3600.0, static_cast<double>(movable) / 3600.0,
+                         givers.c_str());
         }
     }
     // The mean finish per entered priority (in tens), of the tasks booked
@@ -885,12 +973,7 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
                     static_cast<double>(v.late_work) / 3600.0,
                     static_cast<double>(v.late_by) / 86400.0,
                     static_cast<double>(v.inverted_seconds) / 3600.0, finish.c_str());
-        const std::time_t end = static_cast<std::time_t>(v.end);
-        std::tm tm{};
-        gmtime_r(&end, &tm);
-        char when[32];
-        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
-        std::printf("%s end %s %.1f days\n", name, when,
+        std::printf("%s end %s %.1f days\n", name, when(v.end).c_str(),
                     static_cast<double>(v.end - f.now) / 86400.0);
     }
     return 0;

@@ -11,7 +11,7 @@
 # its resource has an hour or more free in between, nor waiting so between
 # two pieces once begun, and no due missed while the late work had room
 # before it, nor while work that could have gone after it (and still met
-# its own due) held that room; each side's plan end (the end of its last booking, in days from
+# its own due, or one handed back by what waits for it) held that room; each side's plan end (the end of its last booking, in days from
 # the start) is shown beside a bound no plan can beat (the latest earliest
 # finish along the links, and each resource's work from each earliest start
 # on), with the unplanned hours, the late tasks with their hours of work
