@@ -329,11 +329,13 @@ TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
 
     // A change while the copy is out: the plan loads without what the
     // copy's phases worked out, and the phases follow in parts.
-    p.pause_background(false);
+    // From a thread at rest: a plan loaded while the copy is out would
+    // make the thread drop its result, and the wait runs no events.
     ASSERT_TRUE(omtest::wait_until([&] {
         QCoreApplication::processEvents();
-        return !p.pass_in_parts() && !p.get_recalcmgr().has_background() &&
-               !p.get_recalcmgr().hand_over_in_progress();
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        return !p.pass_in_parts() && !mgr.has_background() && !mgr.hand_over_in_progress() &&
+               !mgr.has_waiting_text() && p.get_recalc_state() == 0;
     }));
     first->edit_due().set_duration_orig(OmDuration(2 * 3600));
     first->edit_due().recalculate_duration(true);
