@@ -378,24 +378,21 @@ TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
     }));
     EXPECT_EQ(TimeAllocator::digest(p), wanted);
 
-    // A change while the copy is out: the plan loads without what the
-    // copy's phases worked out, and the phases follow in parts.
-    p.pause_background(false);
+    // The clock two minutes on before the plan loads: what the copy's
+    // phases worked out no longer stands, and the phases follow in parts.
+    // From a thread at rest, so that the copy handed over is the one that
+    // comes back.
     ASSERT_TRUE(omtest::wait_until([&] {
         QCoreApplication::processEvents();
-        // The pass the thread ran after the pause must be over too: a
-        // hand-over asked for while it runs only marks the next one.
-        return !p.pass_in_parts() && !p.get_recalcmgr().has_background() &&
-               !p.get_recalcmgr().hand_over_in_progress() && p.get_recalc_state() == 0;
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        return !p.pass_in_parts() && !mgr.has_background() && !mgr.hand_over_in_progress() &&
+               !mgr.has_waiting_text() && p.get_recalc_state() == 0;
     }));
     first->edit_due().set_duration_orig(OmDuration(2 * 3600));
     first->edit_due().recalculate_duration(true);
     first->mark_changed(OM_CHANGELOC, true);
-    ASSERT_TRUE(hand_over_with_change(*w, [&] {
-        RirizEntry* other = p.get_entry_index(3);
-        other->edit_priority().set_priority(90);
-        other->mark_changed(OM_CHANGELOC, true);
-    }));
+    ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
+    set_now(pdate(2027, 1, 4, 9, 2));
     ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
     p.pause_background(true);
     const int later = p.get_recalc_count();
