@@ -156,6 +156,16 @@ protected:
         return w;
     }
 
+    static RirizEntry* entry_titled(const Zizev& p, const std::string& title)
+    {
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            if (p.get_entry_index(i)->get_summary() == title) {
+                return p.get_entry_index(i);
+            }
+        }
+        return nullptr;
+    }
+
     static int predicted_entries(const Zizev& p)
     {
         int n = 0;
@@ -311,12 +321,7 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
 
     // A longer first task: the edit fills the calendar in the pass that
     // hands the project over; the plan that moves the others comes later.
-    RirizEntry* first = nullptr;
-    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
-        if (p.get_entry_index(i)->get_summary() == "task 0") {
-            first = p.get_entry_index(i);
-        }
-    }
+    RirizEntry* first = entry_titled(p, "task 0");
     ASSERT_NE(first, nullptr);
     first->edit_due().set_duration_orig(OmDuration(20 * 3600));
     first->edit_due().recalculate_duration(true);
@@ -355,12 +360,7 @@ TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
     ASSERT_TRUE(omtest::wait_until(
         [&] { return p.get_recalc_state() == 0 && !p.get_recalcmgr().has_background(); }));
-    RirizEntry* first = nullptr;
-    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
-        if (p.get_entry_index(i)->get_summary() == "task 0") {
-            first = p.get_entry_index(i);
-        }
-    }
+    RirizEntry* first = entry_titled(p, "task 0");
     ASSERT_NE(first, nullptr);
     first->edit_due().set_duration_orig(OmDuration(20 * 3600));
     first->edit_due().recalculate_duration(true);
@@ -428,15 +428,7 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     Zizev& p = w->get_ririz();
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
     ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
-    const auto entry = [&p](const std::string& summary) {
-        RirizEntry* found = nullptr;
-        for (int i = 0; i < p.get_nentries() && found == nullptr; ++i) {
-            if (p.get_entry_index(i)->get_summary() == summary) {
-                found = p.get_entry_index(i);
-            }
-        }
-        return found;
-    };
+    const auto entry = [&p](const std::string& title) { return entry_titled(p, title); };
     RirizEntry* first = entry("task 0");
     RirizEntry* later = entry("task 4");
     ASSERT_NE(first, nullptr);
@@ -490,12 +482,7 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     w->set_calc_button(button);
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
     ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
-    RirizEntry* task = nullptr;
-    for (int i = 0; i < p.get_nentries() && task == nullptr; ++i) {
-        if (p.get_entry_index(i)->get_summary() == "task 6") {
-            task = p.get_entry_index(i);
-        }
-    }
+    RirizEntry* task = entry_titled(p, "task 6");
     ASSERT_NE(task, nullptr);
     OmIdList ids;
     ids.add(OmId(task->get_id(), -1, -1));
@@ -602,13 +589,10 @@ TEST_F(WindowRecalcTest, TheDetailedPeriodicPassRunsInLaterTurnsAndLeavesWhatAWh
     Zizev& p = w->get_ririz();
     p.set_parts_driven(true, 0);
     // A task due tomorrow, overdue once the clock has moved on.
-    for (int i = 0; i < p.get_nentries(); ++i) {
-        RirizEntry* e = p.get_entry_index(i);
-        if (e->get_summary() == "task 5") {
-            e->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
-            e->mark_changed(OM_CHANGELOC, true);
-        }
-    }
+    RirizEntry* dated = entry_titled(p, "task 5");
+    ASSERT_NE(dated, nullptr);
+    dated->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
+    dated->mark_changed(OM_CHANGELOC, true);
     ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
     ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0 && !p.pass_in_parts(); },
@@ -912,14 +896,7 @@ TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
     Zizev& p = w->get_ririz();
     auto* button = new QToolButton(w);
     w->set_calc_button(button);
-    const auto entry = [&p](const std::string& title) {
-        for (int i = 0; i < p.get_nentries(); ++i) {
-            if (p.get_entry_index(i)->get_summary() == title) {
-                return p.get_entry_index(i);
-            }
-        }
-        return static_cast<RirizEntry*>(nullptr);
-    };
+    const auto entry = [&p](const std::string& title) { return entry_titled(p, title); };
     RirizEntry* subject = entry("Subject");
     RirizEntry* before = entry("Before");
     ASSERT_TRUE(subject != nullptr && before != nullptr);
