@@ -181,7 +181,9 @@ TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
     Random r(7);
     for (int round = 0; round < 200; ++round) {
         const auto a = r.slots(r.uniform(1, 30), 3, 2000, 200);
-        const auto b = r.slots(r.uniform(1, 10), 4, 2000, 100);
+        // Up to 40 cutters: the entries in order of start step over a few
+        // runs at a time or halve the rest.
+        const auto b = r.slots(r.uniform(1, round % 2 == 0 ? 10 : 40), 4, 2000, 100);
         // Cutters of id 4 cut nothing; give some the id -1 to cut every id.
         std::vector<std::pair<OmDateSlot, int>> cutters = b;
         for (auto& c : cutters) {
