@@ -595,29 +595,40 @@ bool OmDateSet::nothing_to_merge() const
     {
         return !(a.m_start > b.m_end || a.m_end < b.m_start);
     };
+    // One walk over the blocks for the neighbours (an empty entry anywhere
+    // answers as well); the entries further on are looked up only past a
+    // neighbour of another id.
     const int n = size();
-    for (int i = 0; i < n; ++i) {
-        if (m_slot.at(i).is_empty()) {
+    const OmDateSetEntry* a = nullptr;
+    int i = -1; // the index of a
+    bool none = true;
+    m_slot.visit([&](const OmDateSetEntry& b) __attribute__((always_inline)) {
+        if (b.is_empty()) {
+            none = false;
             return false;
         }
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const OmDateSetEntry& a = m_slot.at(i);
-        const OmDateSetEntry& b = m_slot.at(i + 1);
-        if (b.m_id == a.m_id) {
-            if (joins(a.m_date, b.m_date)) {
-                return false;
+        if (a != nullptr) {
+            if (b.m_id == a->m_id) {
+                if (joins(a->m_date, b.m_date)) {
+                    none = false;
+                    return false;
+                }
+            } else {
+                for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a->m_date.m_end);
+                     ++k) {
+                    const OmDateSetEntry& c = m_slot.at(k);
+                    if (c.m_id == a->m_id && joins(a->m_date, c.m_date)) {
+                        none = false;
+                        return false;
+                    }
+                }
             }
-            continue;
         }
-        for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a.m_date.m_end); ++k) {
-            const OmDateSetEntry& c = m_slot.at(k);
-            if (c.m_id == a.m_id && joins(a.m_date, c.m_date)) {
-                return false;
-            }
-        }
-    }
-    return true;
+        a = &b;
+        ++i;
+        return true;
+    });
+    return none;
 }
 
 void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
