@@ -225,6 +225,41 @@ TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
     }
 }
 
+// The time before a date cut from the front of a set (the past cut from a
+// person's working time) leaves what cutting by a set of that one slot
+// leaves, entry for entry, and the searches after it answer as a walk does.
+TEST_F(DateSetModelTest, HeadCutLeavesWhatTheWholeCutLeaves)
+{
+    Random r(23);
+    for (int round = 0; round < 400; ++round) {
+        // One id mostly: ends then ascend with the starts.
+        const int ids = round % 3 == 0 ? 3 : 1;
+        const OmDateSet set = make(r.slots(r.uniform(1, 40), ids, 2000, 150));
+        if (set.size() == 0) {
+            continue;
+        }
+        const int first = minutes(set[0].m_date.m_start);
+        const int from = first - r.uniform(0, 1) * r.uniform(0, 100);
+        const OmDateSlot head(at(from), at(from + r.uniform(0, 2300)));
+        OmDateSet by_slot = set;
+        by_slot.subtract(head, -1);
+        OmDateSet one;
+        one.add(head, -1);
+        OmDateSet by_set = set;
+        by_set.subtract(one);
+        EXPECT_TRUE(by_slot == by_set)
+            << "round " << round << ": " << text(by_slot) << " against " << text(by_set);
+        for (int q = 0; q < 4; ++q) {
+            const int a = r.uniform(-100, 2200);
+            const OmDateSlot range(at(a), at(a + r.uniform(0, 300)));
+            EXPECT_EQ(by_slot.query_range(range, -1), plain_query(by_slot, range, -1))
+                << "round " << round;
+            EXPECT_EQ(by_slot.has_range(range, -1), by_set.has_range(range, -1))
+                << "round " << round;
+        }
+    }
+}
+
 // Busy time taken out before or after the ends are cut (either may be
 // empty) leaves the very same set, entry for entry.
 TEST_F(DateSetModelTest, SubtractionsInEitherOrderLeaveTheSameEntries)
