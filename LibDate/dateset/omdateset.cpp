@@ -595,29 +595,40 @@ bool OmDateSet::nothing_to_merge() const
     {
         return !(a.m_start > b.m_end || a.m_end < b.m_start);
     };
+    // One walk over the blocks for the neighbours (an empty entry anywhere
+    // answers as well); the entries further on are looked up only past a
+    // neighbour of another id.
     const int n = size();
-    for (int i = 0; i < n; ++i) {
-        if (m_slot.at(i).is_empty()) {
+    const OmDateSetEntry* a = nullptr;
+    int i = -1; // the index of a
+    bool none = true;
+    m_slot.visit([&](const OmDateSetEntry& b) __attribute__((always_inline)) {
+        if (b.is_empty()) {
+            none = false;
             return false;
         }
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const OmDateSetEntry& a = m_slot.at(i);
-        const OmDateSetEntry& b = m_slot.at(i + 1);
-        if (b.m_id == a.m_id) {
-            if (joins(a.m_date, b.m_date)) {
-                return false;
+        if (a != nullptr) {
+            if (b.m_id == a->m_id) {
+                if (joins(a->m_date, b.m_date)) {
+                    none = false;
+                    return false;
+                }
+            } else {
+                for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a->m_date.m_end);
+                     ++k) {
+                    const OmDateSetEntry& c = m_slot.at(k);
+                    if (c.m_id == a->m_id && joins(a->m_date, c.m_date)) {
+                        none = false;
+                        return false;
+                    }
+                }
             }
-            continue;
         }
-        for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a.m_date.m_end); ++k) {
-            const OmDateSetEntry& c = m_slot.at(k);
-            if (c.m_id == a.m_id && joins(a.m_date, c.m_date)) {
-                return false;
-            }
-        }
-    }
-    return true;
+        a = &b;
+        ++i;
+        return true;
+    });
+    return none;
 }
 
 void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
@@ -675,9 +686,65 @@ void OmDateSet::subtract(const OmDateSlot& slot, int id)
     if (misses(OmDateSlot(slot.m_start, slot.m_end), span)) {
         return;
     }
+    if (id < 0 && cut_head(slot)) {
+        return;
+    }
     std::vector<OmDateSetEntry> cutters;
     cutters.emplace_back(slot, id);
     cut(cutters, span);
+}
+
+bool OmDateSet::cut_head(const OmDateSlot& slot)
+{
+    const int n = size();
+    if (n < 2 || !slot.m_start.is_ok() || !slot.m_end.is_ok() || !(slot.m_start < slot.m_end) ||
+        !order_sorted() || !m_endsSorted || m_slot.at(0).m_date.m_start < slot.m_start) {
+        return false;
+    }
+    // Starts and ends ascend: the entries that end by the slot's end are the
+    // first ones, the others that start before it follow them.
+    const OmDate& end = slot.m_end;
+    int covered = 0;
+    int reached = 0;
+    int index = 0;
+    bool plain = true;
+    m_slot.visit([&](const OmDateSetEntry& e) {
+        if (e.is_empty()) {
+            // Dropped wherever it is; left to the whole cut.
+            plain = false;
+            return false;
+        }
+        ++index;
+        if (!(e.m_date.m_start < end)) {
+            return true;
+        }
+        reached = index;
+        if (!(end < e.m_date.m_end)) {
+            covered = index;
+        }
+        return true;
+    });
+    if (!plain || reached == 0) {
+        return false;
+    }
+    std::vector<OmDateSetEntry*> entries = m_slot.release();
+    for (int i = covered; i < reached; ++i) {
+        OmDateSetEntry& e = *entries[static_cast<std::size_t>(i)];
+        e.m_date = OmDateSlot(end, e.m_date.m_end);
+    }
+    for (int i = 0; i < covered; ++i) {
+        delete entries[static_cast<std::size_t>(i)];
+    }
+    entries.erase(entries.begin(), entries.begin() + covered);
+    m_slot.assign(std::move(entries));
+    // As cut goes on from the entries it left.
+    if (size() < 2) {
+        order_recompute(false);
+        return true;
+    }
+    order_forget();
+    cleanup(false);
+    return true;
 }
 
 void OmDateSet::subtract(const OmDateSet& other)

@@ -101,6 +101,11 @@ private:
     // Takes the piece [s, e] out of entry i (allocation step).
     void take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& used, OmDuration& total,
                     bool forward);
+    // What cut leaves of a set in order (starts and ends ascending, no empty
+    // entry) when the slot cuts every id from at or before the first start:
+    // the first entries dropped and the next ones cut short, the others
+    // untouched. False, and nothing changed, for any other set or slot.
+    bool cut_head(const OmDateSlot& slot);
     // Cuts the given slots out of the entries; cutters with id < 0 cut every
     // entry, others only the entries of their id.
     void cut(const std::vector<OmDateSetEntry>& cutters);

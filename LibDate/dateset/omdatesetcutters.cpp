@@ -3,6 +3,7 @@
 #include "omdatesetsort.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
@@ -70,8 +71,24 @@ void OmDateSetCutters::cut(OmDateSetEntry* entry, std::vector<OmDateSetEntry*>& 
     const std::vector<OmDateSlot>& runs = runs_for(entry->m_id);
     OmDateSlot cur = entry->m_date;
     // The runs are disjoint and sorted, so their ends rise too.
-    auto it = std::partition_point(runs.begin(), runs.end(),
-                                   [&](const OmDateSlot& r) { return !(r.m_end > cur.m_start); });
+    const auto before = [&cur](const OmDateSlot& r) { return !(r.m_end > cur.m_start); };
+    auto it = runs.begin();
+    if (&runs == m_cursorRuns && cur.m_start.is_ok() && m_cursorStart.is_ok() &&
+        !(cur.m_start < m_cursorStart)) {
+        // A few steps on from there, or halving the rest.
+        it += static_cast<std::ptrdiff_t>(m_cursorFirst);
+        for (int step = 0; it != runs.end() && before(*it); ++step, ++it) {
+            if (step == 4) {
+                it = std::partition_point(it, runs.end(), before);
+                break;
+            }
+        }
+    } else {
+        it = std::partition_point(runs.begin(), runs.end(), before);
+    }
+    m_cursorRuns = &runs;
+    m_cursorFirst = static_cast<std::size_t>(it - runs.begin());
+    m_cursorStart = cur.m_start;
     bool cut_any = false;
     bool covered = false;
     std::vector<OmDateSlot> pieces;

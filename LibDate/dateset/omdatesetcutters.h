@@ -4,6 +4,7 @@
 
 #include "omdatesetentry.h"
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -30,4 +31,9 @@ private:
     // The runs last asked for: a set's entries come mostly in runs of one id.
     int m_lastId = 0;
     const std::vector<OmDateSlot>* m_lastRuns = nullptr;
+    // Where the last entry cut met its first run: the entries of a set come
+    // in order of start mostly, and a later start meets no earlier run.
+    const std::vector<OmDateSlot>* m_cursorRuns = nullptr;
+    std::size_t m_cursorFirst = 0;
+    OmDate m_cursorStart;
 };

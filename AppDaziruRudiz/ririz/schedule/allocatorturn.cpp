@@ -20,6 +20,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdatesetgroup.h"
+#include "LibDate/dateset/omdatesetkey.h"
 #include "allocatorsteps.h"
 #include "availtimecache.h"
 #include "cpuclock.h"
@@ -263,23 +264,52 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
         }
         return true;
     };
+    // Each late request looks at every other of its person, millions of
+    // tests at 10k tasks; only an exchange changes what the first of them
+    // read, so that is kept per request, with its dates as ranks when they
+    // have them, and taken again for the two that change places.
+    struct Held {
+        bool full = false;
+        bool ranked = false;
+        std::uint64_t start = 0;
+        std::uint64_t end = 0;
+    };
+    std::vector<Held> held(m_owned.size());
+    const auto take_held = [&](const TimeRequest& r) {
+        Held& h = held[static_cast<std::size_t>(r.get_id())];
+        h.full = in_full(r);
+        h.ranked = h.full && omdateset_key(r.get_allocated().start(), h.start) &&
+                   omdateset_key(r.get_allocated().end(), h.end);
+    };
+    for (const auto& r : m_owned) {
+        if (r) {
+            take_held(*r);
+        }
+    }
     for (TimeRequest* d : late) {
         TimeRequestSet* set = d->get_set();
         const OmDate& due = d->get_due_entered();
         const auto [from, start] = earliest(*d);
         OmDate d_end = d->get_allocated().end();
+        std::uint64_t due_rank = 0;
+        std::uint64_t from_rank = 0;
+        const bool ranked = omdateset_key(due, due_rank) && omdateset_key(from, from_rank);
+        bool still_late = d_end > due && from < due;
         for (TimeRequest* w : set->get_requests()) {
-            if (!(d_end > due) || !(from < due)) {
+            if (!still_late) {
                 break;
             }
-            OmDate limit;
-            if (w == d || !in_full(*w)) {
+            const Held& h = held[static_cast<std::size_t>(w->get_id())];
+            if (w == d || !h.full) {
                 continue;
             }
+            OmDate limit;
             const OmDateSet& w_held = w->get_allocated();
-            if (!(w_held.start() < due) || !(from < w_held.end()) ||
-                !w_held.has_range(OmDateSlot(from, due, true), -1) || !limit_of(*w, limit) ||
-                limit < d_end) {
+            const bool before_due = ranked && h.ranked
+                                        ? h.start < due_rank && from_rank < h.end
+                                        : w_held.start() < due && from < w_held.end();
+            if (!before_due || !w_held.has_range(OmDateSlot(from, due, true), -1) ||
+                !limit_of(*w, limit) || limit < d_end) {
                 // Nothing before the due, or it cannot go after the late
                 // work: it would take the late one's later time, past its
                 // limit.
@@ -314,6 +344,9 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
             d_end = d->get_allocated().end();
             ends[static_cast<std::size_t>(d->get_id())] = d_end;
             ends[static_cast<std::size_t>(w->get_id())] = w->get_allocated().end();
+            take_held(*d);
+            take_held(*w);
+            still_late = d_end > due && from < due;
         }
     }
     return OmErrC_ok;

@@ -181,7 +181,9 @@ TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
     Random r(7);
     for (int round = 0; round < 200; ++round) {
         const auto a = r.slots(r.uniform(1, 30), 3, 2000, 200);
-        const auto b = r.slots(r.uniform(1, 10), 4, 2000, 100);
+        // Up to 40 cutters: the entries in order of start step over a few
+        // runs at a time or halve the rest.
+        const auto b = r.slots(r.uniform(1, round % 2 == 0 ? 10 : 40), 4, 2000, 100);
         // Cutters of id 4 cut nothing; give some the id -1 to cut every id.
         std::vector<std::pair<OmDateSlot, int>> cutters = b;
         for (auto& c : cutters) {
@@ -220,6 +222,41 @@ TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
             by_slot.subtract(c.first, c.second);
         }
         EXPECT_EQ(model_of(by_slot), expected) << "slot round " << round;
+    }
+}
+
+// The time before a date cut from the front of a set (the past cut from a
+// person's working time) leaves what cutting by a set of that one slot
+// leaves, entry for entry, and the searches after it answer as a walk does.
+TEST_F(DateSetModelTest, HeadCutLeavesWhatTheWholeCutLeaves)
+{
+    Random r(23);
+    for (int round = 0; round < 400; ++round) {
+        // One id mostly: ends then ascend with the starts.
+        const int ids = round % 3 == 0 ? 3 : 1;
+        const OmDateSet set = make(r.slots(r.uniform(1, 40), ids, 2000, 150));
+        if (set.size() == 0) {
+            continue;
+        }
+        const int first = minutes(set[0].m_date.m_start);
+        const int from = first - r.uniform(0, 1) * r.uniform(0, 100);
+        const OmDateSlot head(at(from), at(from + r.uniform(0, 2300)));
+        OmDateSet by_slot = set;
+        by_slot.subtract(head, -1);
+        OmDateSet one;
+        one.add(head, -1);
+        OmDateSet by_set = set;
+        by_set.subtract(one);
+        EXPECT_TRUE(by_slot == by_set)
+            << "round " << round << ": " << text(by_slot) << " against " << text(by_set);
+        for (int q = 0; q < 4; ++q) {
+            const int a = r.uniform(-100, 2200);
+            const OmDateSlot range(at(a), at(a + r.uniform(0, 300)));
+            EXPECT_EQ(by_slot.query_range(range, -1), plain_query(by_slot, range, -1))
+                << "round " << round;
+            EXPECT_EQ(by_slot.has_range(range, -1), by_set.has_range(range, -1))
+                << "round " << round;
+        }
     }
 }
 
