@@ -507,6 +507,15 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
     walk(phase, 0, static_cast<int>(m_tops.size()) - 1, ririz, cycle);
 }
 
+void EntryPass::run(int phase, Zizev& ririz, int cycle, int firstTop, int endTop)
+{
+    follow(ririz);
+    endTop = std::min(endTop, top_count());
+    if (firstTop < endTop) {
+        walk(phase, firstTop, endTop, ririz, cycle);
+    }
+}
+
 void EntryPass::run_first_phases(Zizev& ririz, int cycle)
 {
     // Phase 0 reads and writes only the entry and its children, and phase 1

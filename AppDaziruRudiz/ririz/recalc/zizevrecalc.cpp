@@ -83,6 +83,12 @@ struct Zizev::PassParts {
     bool held = false;
     // The periodic detailed pass: its phases run whatever stands.
     bool detailed = false;
+    // The fourth phase runs over each half of the top-level entries in a
+    // part of its own: its end pushes and priority raises, worked out for
+    // the whole project, live from the first half to the end of the second
+    // (the raises after it), and step aside between the two.
+    std::optional<EntryTime::PassPushes> pushes;
+    std::optional<EntryPriorityRaises> raises;
 };
 
 int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
@@ -328,17 +334,46 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
         const EntryPass::Scope scope(entries);
         const EntryPassClock clock;
         const int half = entries.top_count() / 2;
-        if (part == 1) {
-            entries.run_first_phases(*this, parts.pass, 0, half);
-        } else if (part == 2) {
-            entries.run_first_phases(*this, parts.pass, half, entries.top_count());
+        const int firstTop = part % 2 == 0 ? half : 0;
+        const int endTop = part % 2 == 0 ? entries.top_count() : half;
+        if (part == 1 || part == 2) {
+            entries.run_first_phases(*this, parts.pass, firstTop, endTop);
+        } else if (part == 3 || part == 4) {
+            run_phase(entries, part - 1, parts.pass);
         } else if (part == 5) {
             // The priority order the fourth phase reads, a part of its own.
             order_for_phase(entries);
-        } else if (part < C_PassParts - 1) {
-            // Parts 3, 4, 6 and 7: the phases 2 to 5.
-            const int phase = part < 5 ? part - 1 : part - 2;
-            run_phase(entries, phase, parts.pass, phase == 4);
+        } else if (part == 6 || part == 7) {
+            // As run_phase runs the fourth phase, over one half at a time.
+            if (part == 6) {
+                if (t_orderStands != this) {
+                    parts.pushes.emplace(*this, entries.laid_out(*this));
+                }
+                parts.raises.emplace(*this);
+            } else {
+                if (parts.pushes) {
+                    parts.pushes->resume();
+                }
+                parts.raises->resume();
+            }
+            entries.run(4, *this, parts.pass, firstTop, endTop);
+            if (part == 6) {
+                parts.raises->hold();
+                if (parts.pushes) {
+                    parts.pushes->hold();
+                }
+            } else {
+                if (!m_recalcMgr->is_parent_stopping()) {
+                    parts.raises->run();
+                }
+                parts.raises.reset();
+                parts.pushes.reset();
+            }
+        } else if (part == 8 || part == 9) {
+            // The last phase over one half at a time: its entries' active
+            // states stand through it, and each half keeps them once.
+            const EntryActiveMemo settledStates;
+            entries.run(RirizEntry::C_RecalculatePhases - 1, *this, parts.pass, firstTop, endTop);
         } else {
             phases_end();
             r = calc_display_order();
