@@ -32,6 +32,9 @@ public:
     void run_first_phases(Zizev& ririz, int cycle, int firstTop, int endTop);
     // How many top-level entries the lay-out holds.
     int top_count() const { return static_cast<int>(m_tops.size()) - 1; }
+    // The first top-level entry of the second half of the entries: the
+    // subtrees before it hold fewer than half of them, with it at least half.
+    int middle_top() const;
 
     // Parents before their children, and children before their parents.
     const std::vector<RirizEntry*>& parents_first() const { return m_parentsFirst; }

@@ -333,19 +333,28 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
         EntryPass& entries = *parts.laidOut;
         const EntryPass::Scope scope(entries);
         const EntryPassClock clock;
-        const int half = entries.top_count() / 2;
-        const int firstTop = part % 2 == 0 ? half : 0;
-        const int endTop = part % 2 == 0 ? entries.top_count() : half;
+        // Each phase that runs in two parts splits the entries near their
+        // middle, at a top-level entry's subtree.
+        const int half = entries.middle_top();
+        // Parts 1 and 2 run the phases 0 and 1, 3 the phase 2, 4 and 5 the
+        // phase 3, 6 the priority order, 7 and 8 the phase 4, 9 and 10 the
+        // phase 5: the second of two over the second half.
+        const bool second = part == 2 || part == 5 || part == 8 || part == 10;
+        const int firstTop = second ? half : 0;
+        const int endTop = second ? entries.top_count() : half;
         if (part == 1 || part == 2) {
             entries.run_first_phases(*this, parts.pass, firstTop, endTop);
-        } else if (part == 3 || part == 4) {
-            run_phase(entries, part - 1, parts.pass);
-        } else if (part == 5) {
+        } else if (part == 3) {
+            run_phase(entries, 2, parts.pass);
+        } else if (part == 4 || part == 5) {
+            // Nothing but the entries' own steps: over one half at a time.
+            entries.run(3, *this, parts.pass, firstTop, endTop);
+        } else if (part == 6) {
             // The priority order the fourth phase reads, a part of its own.
             order_for_phase(entries);
-        } else if (part == 6 || part == 7) {
+        } else if (part == 7 || part == 8) {
             // As run_phase runs the fourth phase, over one half at a time.
-            if (part == 6) {
+            if (!second) {
                 if (t_orderStands != this) {
                     parts.pushes.emplace(*this, entries.laid_out(*this));
                 }
@@ -357,7 +366,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
                 parts.raises->resume();
             }
             entries.run(4, *this, parts.pass, firstTop, endTop);
-            if (part == 6) {
+            if (!second) {
                 parts.raises->hold();
                 if (parts.pushes) {
                     parts.pushes->hold();
@@ -369,7 +378,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
                 parts.raises.reset();
                 parts.pushes.reset();
             }
-        } else if (part == 8 || part == 9) {
+        } else if (part == 9 || part == 10) {
             // The last phase over one half at a time: its entries' active
             // states stand through it, and each half keeps them once.
             const EntryActiveMemo settledStates;
