@@ -794,9 +794,29 @@ EntryTime::PassPushes::PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& 
     t_plan = m_plan.get();
 }
 
+void EntryTime::PassPushes::hold()
+{
+    if (!m_held) {
+        t_plan = m_plan->outer;
+        m_plan->outer = nullptr;
+        m_held = true;
+    }
+}
+
+void EntryTime::PassPushes::resume()
+{
+    if (m_held) {
+        m_plan->outer = t_plan;
+        t_plan = m_plan.get();
+        m_held = false;
+    }
+}
+
 EntryTime::PassPushes::~PassPushes()
 {
-    t_plan = m_plan->outer;
+    if (!m_held) {
+        t_plan = m_plan->outer;
+    }
     m_plan->project = nullptr;
     m_plan->outer = nullptr;
     if (t_spare == nullptr) {

@@ -69,10 +69,16 @@ public:
         PassPushes(const PassPushes&) = delete;
         PassPushes& operator=(const PassPushes&) = delete;
 
+        // A phase run over several turns: between two of them the pushes
+        // step aside, and other pushes on this thread push in full.
+        void hold();
+        void resume();
+
         struct Plan;
 
     private:
         std::unique_ptr<Plan> m_plan;
+        bool m_held = false;
     };
     // This entry's turn in the pass: its calculated end pushed on, the
     // entry itself passing it even where it does not move.

@@ -206,7 +206,7 @@ public:
     // Nothing is loaded while a pass runs in parts or an object is open.
     int load_plan_turn();
     // The parts of a pass that runs them all.
-    static constexpr int C_PassParts = 9;
+    static constexpr int C_PassParts = 12;
     // Dependencies, the phases, the automatic allocation and the phases again.
     int full_recalculate();
     int recalculate_entries();

@@ -507,6 +507,32 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
     walk(phase, 0, static_cast<int>(m_tops.size()) - 1, ririz, cycle);
 }
 
+int EntryPass::middle_top() const
+{
+    // m_tops[t] is where subtree t begins, and the last its end: the
+    // subtree boundary nearest to the middle of the entries.
+    if (m_tops.size() < 2) {
+        return 0;
+    }
+    const int middle = m_tops.back() / 2;
+    const auto at = std::lower_bound(m_tops.begin(), m_tops.end(), middle);
+    int t = static_cast<int>(at - m_tops.begin());
+    if (t > 0 && middle - m_tops[static_cast<std::size_t>(t) - 1] <
+                     m_tops[static_cast<std::size_t>(t)] - middle) {
+        --t;
+    }
+    return std::min(t, top_count());
+}
+
+void EntryPass::run(int phase, Zizev& ririz, int cycle, int firstTop, int endTop)
+{
+    follow(ririz);
+    endTop = std::min(endTop, top_count());
+    if (firstTop < endTop) {
+        walk(phase, firstTop, endTop, ririz, cycle);
+    }
+}
+
 void EntryPass::run_first_phases(Zizev& ririz, int cycle)
 {
     // Phase 0 reads and writes only the entry and its children, and phase 1

@@ -22,6 +22,9 @@ public:
     // run it. A step that fails ends its top-level entry's phase where the
     // recursion would have stopped; the other top-level entries go on.
     void run(int phase, Zizev& ririz, int cycle);
+    // The same over the subtrees of the top-level entries from firstTop up
+    // to endTop: over ranges that follow one another, what the whole leaves.
+    void run(int phase, Zizev& ririz, int cycle, int firstTop, int endTop);
     // Phases 0 and 1, leaving what run(0) and then run(1) leave.
     void run_first_phases(Zizev& ririz, int cycle);
     // The same over the subtrees of the top-level entries from firstTop up
@@ -29,6 +32,9 @@ public:
     void run_first_phases(Zizev& ririz, int cycle, int firstTop, int endTop);
     // How many top-level entries the lay-out holds.
     int top_count() const { return static_cast<int>(m_tops.size()) - 1; }
+    // The first top-level entry of the second half of the entries: the
+    // subtrees before it hold fewer than half of them, with it at least half.
+    int middle_top() const;
 
     // Parents before their children, and children before their parents.
     const std::vector<RirizEntry*>& parents_first() const { return m_parentsFirst; }

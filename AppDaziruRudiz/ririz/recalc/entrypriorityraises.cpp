@@ -650,7 +650,28 @@ EntryPriorityRaises::EntryPriorityRaises(Zizev& ririz) : m_plan(std::make_unique
 
 EntryPriorityRaises::~EntryPriorityRaises()
 {
-    t_raises = m_plan->outer;
+    if (!m_held) {
+        t_raises = m_plan->outer;
+    }
+}
+
+void EntryPriorityRaises::hold()
+{
+    if (!m_held) {
+        t_raises = m_plan->outer;
+        m_plan->outer = nullptr;
+        m_held = true;
+    }
+}
+
+void EntryPriorityRaises::resume()
+{
+    if (!m_held) {
+        return;
+    }
+    m_plan->outer = t_raises;
+    t_raises = m_plan.get();
+    m_held = false;
 }
 
 bool EntryPriorityRaises::settled() const

@@ -30,6 +30,10 @@ public:
     // at once, or (where the order could matter) turn by turn as the steps
     // make them.
     void run();
+    // A phase run over several turns: between two of them the plan steps
+    // aside, and the turns on this thread raise at once.
+    void hold();
+    void resume();
     // Once run: whether they were made at once, and whether with the
     // priorities banded (the turns of a higher band first) rather than in
     // the phase's order.
@@ -44,4 +48,5 @@ public:
 
 private:
     std::unique_ptr<Plan> m_plan;
+    bool m_held = false;
 };

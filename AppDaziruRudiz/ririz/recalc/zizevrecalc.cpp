@@ -83,6 +83,12 @@ struct Zizev::PassParts {
     bool held = false;
     // The periodic detailed pass: its phases run whatever stands.
     bool detailed = false;
+    // The fourth phase runs over each half of the top-level entries in a
+    // part of its own: its end pushes and priority raises, worked out for
+    // the whole project, live from the first half to the end of the second
+    // (the raises after it), and step aside between the two.
+    std::optional<EntryTime::PassPushes> pushes;
+    std::optional<EntryPriorityRaises> raises;
 };
 
 int Zizev::pass_opening(E_RecalcLevel level, bool& ends, bool& standing)
@@ -327,18 +333,56 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
         EntryPass& entries = *parts.laidOut;
         const EntryPass::Scope scope(entries);
         const EntryPassClock clock;
-        const int half = entries.top_count() / 2;
-        if (part == 1) {
-            entries.run_first_phases(*this, parts.pass, 0, half);
-        } else if (part == 2) {
-            entries.run_first_phases(*this, parts.pass, half, entries.top_count());
-        } else if (part == 5) {
+        // Each phase that runs in two parts splits the entries near their
+        // middle, at a top-level entry's subtree.
+        const int half = entries.middle_top();
+        // Parts 1 and 2 run the phases 0 and 1, 3 the phase 2, 4 and 5 the
+        // phase 3, 6 the priority order, 7 and 8 the phase 4, 9 and 10 the
+        // phase 5: the second of two over the second half.
+        const bool second = part == 2 || part == 5 || part == 8 || part == 10;
+        const int firstTop = second ? half : 0;
+        const int endTop = second ? entries.top_count() : half;
+        if (part == 1 || part == 2) {
+            entries.run_first_phases(*this, parts.pass, firstTop, endTop);
+        } else if (part == 3) {
+            run_phase(entries, 2, parts.pass);
+        } else if (part == 4 || part == 5) {
+            // Nothing but the entries' own steps: over one half at a time.
+            entries.run(3, *this, parts.pass, firstTop, endTop);
+        } else if (part == 6) {
             // The priority order the fourth phase reads, a part of its own.
             order_for_phase(entries);
-        } else if (part < C_PassParts - 1) {
-            // Parts 3, 4, 6 and 7: the phases 2 to 5.
-            const int phase = part < 5 ? part - 1 : part - 2;
-            run_phase(entries, phase, parts.pass, phase == 4);
+        } else if (part == 7 || part == 8) {
+            // As run_phase runs the fourth phase, over one half at a time.
+            if (!second) {
+                if (t_orderStands != this) {
+                    parts.pushes.emplace(*this, entries.laid_out(*this));
+                }
+                parts.raises.emplace(*this);
+            } else {
+                if (parts.pushes) {
+                    parts.pushes->resume();
+                }
+                parts.raises->resume();
+            }
+            entries.run(4, *this, parts.pass, firstTop, endTop);
+            if (!second) {
+                parts.raises->hold();
+                if (parts.pushes) {
+                    parts.pushes->hold();
+                }
+            } else {
+                if (!m_recalcMgr->is_parent_stopping()) {
+                    parts.raises->run();
+                }
+                parts.raises.reset();
+                parts.pushes.reset();
+            }
+        } else if (part == 9 || part == 10) {
+            // The last phase over one half at a time: its entries' active
+            // states stand through it, and each half keeps them once.
+            const EntryActiveMemo settledStates;
+            entries.run(RirizEntry::C_RecalculatePhases - 1, *this, parts.pass, firstTop, endTop);
         } else {
             phases_end();
             r = calc_display_order();
