@@ -286,18 +286,8 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
             take_held(*r);
         }
     }
-    // The ids of each person's requests side by side, so that the tests
-    // above read no request that cannot change places.
-    std::unordered_map<const TimeRequestSet*, std::vector<int>> ids_of;
     for (TimeRequest* d : late) {
         TimeRequestSet* set = d->get_set();
-        std::vector<int>& ids = ids_of[set];
-        if (ids.empty()) {
-            ids.reserve(set->get_requests().size());
-            for (const TimeRequest* w : set->get_requests()) {
-                ids.push_back(w->get_id());
-            }
-        }
         const OmDate& due = d->get_due_entered();
         const auto [from, start] = earliest(*d);
         OmDate d_end = d->get_allocated().end();
@@ -305,16 +295,14 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
         std::uint64_t from_rank = 0;
         const bool ranked = omdateset_key(due, due_rank) && omdateset_key(from, from_rank);
         bool still_late = d_end > due && from < due;
-        for (int id : ids) {
+        for (TimeRequest* w : set->get_requests()) {
             if (!still_late) {
                 break;
             }
-            const Held& h = held[static_cast<std::size_t>(id)];
-            if (id == d->get_id() || !h.full ||
-                (ranked && h.ranked && !(h.start < due_rank && from_rank < h.end))) {
+            const Held& h = held[static_cast<std::size_t>(w->get_id())];
+            if (w == d || !h.full) {
                 continue;
             }
-            TimeRequest* w = m_owned[static_cast<std::size_t>(id)].get();
             OmDate limit;
             const OmDateSet& w_held = w->get_allocated();
             const bool before_due = ranked && h.ranked
