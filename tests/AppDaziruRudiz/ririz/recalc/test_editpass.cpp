@@ -68,6 +68,18 @@ protected:
         EXPECT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
         return std::move(g.project);
     }
+    // The same generated project twice, planned alike: the pass in the
+    // commit runs on the first, the one under test on the second.
+    void plan_both(int openTasks, int resources)
+    {
+        ProjectShape shape;
+        shape.open_tasks = openTasks;
+        shape.resources = resources;
+        shape.lookahead = "6 months";
+        shape.entered_dates = true;
+        m_before = planned(shape);
+        m_after = planned(shape);
+    }
     void TearDown() override
     {
         for (Zizev* p : {m_before.get(), m_after.get()}) {
@@ -209,15 +221,9 @@ const EditCase kEdits[] = {
 
 TEST_F(EditPassTest, AnEditRunsThePhasesOnceAndLeavesWhatASecondRunLeaves)
 {
-    ProjectShape shape;
-    shape.open_tasks = 300;
-    shape.resources = 4;
-    shape.lookahead = "6 months";
-    shape.entered_dates = true;
     // The old path on one project, the new one on the other; each edit on
     // both.
-    m_before = planned(shape);
-    m_after = planned(shape);
+    plan_both(300, 4);
     Zizev* before = m_before.get();
     Zizev* after = m_after.get();
     ASSERT_EQ(state(*before), state(*after));
@@ -299,13 +305,7 @@ int run_parts(Zizev& p)
 
 TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
 {
-    ProjectShape shape;
-    shape.open_tasks = 300;
-    shape.resources = 4;
-    shape.lookahead = "6 months";
-    shape.entered_dates = true;
-    m_before = planned(shape);
-    m_after = planned(shape);
+    plan_both(300, 4);
     Zizev* before = m_before.get();
     Zizev* after = m_after.get();
     after->set_parts_driven(true, 0);
@@ -375,13 +375,7 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
 // pass asked for. Each ends in what the passes in the commits leave.
 TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
 {
-    ProjectShape shape;
-    shape.open_tasks = 200;
-    shape.resources = 3;
-    shape.lookahead = "6 months";
-    shape.entered_dates = true;
-    m_before = planned(shape);
-    m_after = planned(shape);
+    plan_both(200, 3);
     Zizev* before = m_before.get();
     Zizev* after = m_after.get();
     after->set_parts_driven(true, 0);
