@@ -264,30 +264,72 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
         }
         return true;
     };
-    // Each late request looks at every other of its person, millions of
+    // Each late request may look at every other of its person, millions of
     // tests at 10k tasks; only an exchange changes what the first of them
     // read, so that is kept per request, with its dates as ranks when they
-    // have them, and taken again for the two that change places.
+    // have them, and taken again for the two that change places. The ranked
+    // ones are also kept by start, so a late request reads only those held
+    // in its window; it still tries them in the person's order.
     struct Held {
+        int id = 0;
         bool full = false;
         bool ranked = false;
         std::uint64_t start = 0;
         std::uint64_t end = 0;
     };
-    std::vector<Held> held(m_owned.size());
-    const auto take_held = [&](const TimeRequest& r) {
-        Held& h = held[static_cast<std::size_t>(r.get_id())];
+    struct Person {
+        std::vector<Held> held; // in the person's order
+        bool sorted = false;
+        std::vector<int> by_start;        // ranked ones, by start
+        std::vector<std::uint64_t> reach; // the latest end up to each of them
+        std::vector<int> unranked;        // the others placed in full
+    };
+    const auto take_held = [&](const TimeRequest& r, Held& h) {
+        h.id = r.get_id();
         h.full = in_full(r);
         h.ranked = h.full && omdateset_key(r.get_allocated().start(), h.start) &&
                    omdateset_key(r.get_allocated().end(), h.end);
     };
-    for (const auto& r : m_owned) {
-        if (r) {
-            take_held(*r);
+    const auto sort_person = [](Person& p) {
+        p.by_start.clear();
+        p.unranked.clear();
+        for (std::size_t i = 0; i < p.held.size(); ++i) {
+            const Held& h = p.held[i];
+            if (h.ranked) {
+                p.by_start.push_back(static_cast<int>(i));
+            } else if (h.full) {
+                p.unranked.push_back(static_cast<int>(i));
+            }
         }
-    }
+        std::sort(p.by_start.begin(), p.by_start.end(), [&p](int x, int y) {
+            const std::uint64_t a = p.held[static_cast<std::size_t>(x)].start;
+            const std::uint64_t b = p.held[static_cast<std::size_t>(y)].start;
+            return a < b || (a == b && x < y);
+        });
+        p.reach.resize(p.by_start.size());
+        std::uint64_t latest = 0;
+        for (std::size_t k = 0; k < p.by_start.size(); ++k) {
+            latest = std::max(latest, p.held[static_cast<std::size_t>(p.by_start[k])].end);
+            p.reach[k] = latest;
+        }
+        p.sorted = true;
+    };
+    std::unordered_map<const TimeRequestSet*, Person> people;
+    // Where each request is in its person's list.
+    std::vector<int> place_of(m_owned.size(), -1);
+    std::vector<int> tried;
     for (TimeRequest* d : late) {
         TimeRequestSet* set = d->get_set();
+        Person& person = people[set];
+        std::vector<Held>& held = person.held;
+        if (held.empty()) {
+            const auto& requests = set->get_requests();
+            held.resize(requests.size());
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+                take_held(*requests[i], held[i]);
+                place_of[static_cast<std::size_t>(requests[i]->get_id())] = static_cast<int>(i);
+            }
+        }
         const OmDate& due = d->get_due_entered();
         const auto [from, start] = earliest(*d);
         OmDate d_end = d->get_allocated().end();
@@ -295,19 +337,51 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
         std::uint64_t from_rank = 0;
         const bool ranked = omdateset_key(due, due_rank) && omdateset_key(from, from_rank);
         bool still_late = d_end > due && from < due;
-        for (TimeRequest* w : set->get_requests()) {
-            if (!still_late) {
-                break;
+        if (!still_late) {
+            continue;
+        }
+        // Those that may hold time between where the late one may start and
+        // its due, in the person's order.
+        tried.clear();
+        if (ranked) {
+            if (!person.sorted) {
+                sort_person(person);
             }
-            const Held& h = held[static_cast<std::size_t>(w->get_id())];
-            if (w == d || !h.full) {
+            const auto& by_start = person.by_start;
+            const auto first_after =
+                std::partition_point(by_start.begin(), by_start.end(), [&](int i) {
+                    return held[static_cast<std::size_t>(i)].start < due_rank;
+                });
+            for (auto k = static_cast<std::size_t>(first_after - by_start.begin()); k > 0; --k) {
+                if (person.reach[k - 1] <= from_rank) {
+                    break;
+                }
+                const int i = by_start[k - 1];
+                if (from_rank < held[static_cast<std::size_t>(i)].end) {
+                    tried.push_back(i);
+                }
+            }
+            tried.insert(tried.end(), person.unranked.begin(), person.unranked.end());
+            std::sort(tried.begin(), tried.end());
+        } else {
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                if (held[i].full) {
+                    tried.push_back(static_cast<int>(i));
+                }
+            }
+        }
+        const int d_id = d->get_id();
+        for (std::size_t t = 0; t < tried.size() && still_late; ++t) {
+            const auto i = static_cast<std::size_t>(tried[t]);
+            const Held& h = held[i];
+            if (h.id == d_id) {
                 continue;
             }
+            TimeRequest* w = set->get_requests()[i];
             OmDate limit;
             const OmDateSet& w_held = w->get_allocated();
-            const bool before_due = ranked && h.ranked
-                                        ? h.start < due_rank && from_rank < h.end
-                                        : w_held.start() < due && from < w_held.end();
+            const bool before_due =
+                (ranked && h.ranked) || (w_held.start() < due && from < w_held.end());
             if (!before_due || !w_held.has_range(OmDateSlot(from, due, true), -1) ||
                 !limit_of(*w, limit) || limit < d_end) {
                 // Nothing before the due, or it cannot go after the late
@@ -344,8 +418,13 @@ int TimeAllocator::give_way_to_dues(const std::vector<TimeRequest*>& order,
             d_end = d->get_allocated().end();
             ends[static_cast<std::size_t>(d->get_id())] = d_end;
             ends[static_cast<std::size_t>(w->get_id())] = w->get_allocated().end();
-            take_held(*d);
-            take_held(*w);
+            // Only these two changed: the rest of this list stands, and the
+            // order by start is taken again for the next late one.
+            take_held(
+                *d,
+                held[static_cast<std::size_t>(place_of[static_cast<std::size_t>(d->get_id())])]);
+            take_held(*w, held[i]);
+            person.sorted = false;
             still_late = d_end > due && from < due;
         }
     }
