@@ -34,6 +34,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -52,6 +53,19 @@ std::vector<std::unique_ptr<Zizev>>& projects()
 {
     static std::vector<std::unique_ptr<Zizev>> s_projects;
     return s_projects;
+}
+
+// Runs the window's member once in a later turn of the event loop, by a
+// timer of no delay of its own (made on first use).
+void start_turn(QTimer*& timer, RirizMainQt* window, void (RirizMainQt::*turn)())
+{
+    if (timer == nullptr) {
+        timer = new QTimer(window);
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, window, turn);
+    }
+    timer->start();
 }
 
 const char* const C_WindowName = "ProjectMainQt";
@@ -477,13 +491,7 @@ int RirizMainQt::update_display()
         m_plansSeen = plans;
         if (!m_displayPending) {
             m_displayPending = true;
-            if (m_displayTimer == nullptr) {
-                m_displayTimer = new QTimer(this);
-                m_displayTimer->setSingleShot(true);
-                m_displayTimer->setInterval(0);
-                connect(m_displayTimer, &QTimer::timeout, this, &RirizMainQt::display_turn);
-            }
-            m_displayTimer->start();
+            start_turn(m_displayTimer, this, &RirizMainQt::display_turn);
         }
         return OmErrC_ok;
     }
@@ -510,13 +518,7 @@ int RirizMainQt::update_display()
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
         if (m_detailsLater) {
-            if (m_detailsTimer == nullptr) {
-                m_detailsTimer = new QTimer(this);
-                m_detailsTimer->setSingleShot(true);
-                m_detailsTimer->setInterval(0);
-                connect(m_detailsTimer, &QTimer::timeout, this, &RirizMainQt::details_turn);
-            }
-            m_detailsTimer->start();
+            start_turn(m_detailsTimer, this, &RirizMainQt::details_turn);
         } else {
             if (m_detailsTimer != nullptr) {
                 m_detailsTimer->stop();
