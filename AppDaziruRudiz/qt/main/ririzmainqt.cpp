@@ -350,7 +350,7 @@ void RirizMainQt::build_menus()
     refreshAction->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(refreshAction, &QAction::triggered, this, &RirizMainQt::refresh);
 
-    QMenu* add = menuBar()->addMenu("&Add");
+    QMenu* add = menuBar()->addMenu("Add");
     add->setObjectName("menuAdd");
     add_entry_action(*add, "actionAddTask", "Add Task", QKeySequence(), C_ActAddTask);
     add_entry_action(*add, "actionAddAppointment", "Add Event", QKeySequence(),
@@ -368,7 +368,7 @@ void RirizMainQt::build_menus()
                      C_ActCreateSibling);
     add_entry_action(*entry, "actionDelete", "&Delete", QKeySequence::Delete, C_ActDelete);
 
-    QMenu* planning = menuBar()->addMenu("&Planning");
+    QMenu* planning = menuBar()->addMenu("Planning");
     planning->setObjectName("menuPlanning");
     add_entry_action(*planning, "actionStartSession", "Start Session",
                      QKeySequence(Qt::SHIFT | Qt::Key_S), C_ActStartSession);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace
 {
@@ -215,6 +216,37 @@ TEST_F(ActionTipsTest, EveryEntryShowsItsTextAndTips)
         EXPECT_EQ(plain(a->toolTip()), tip) << c.action;
         EXPECT_EQ(plain(a->statusTip()), status) << c.action;
         EXPECT_EQ(a->whatsThis().toStdString(), help ? c.tip : "") << c.action;
+    }
+}
+
+// The menu bar's titles in their order, and the submenus' titles.
+TEST_F(ActionTipsTest, MenusCarryTheirTitles)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    std::vector<std::pair<std::string, std::string>> bar;
+    for (QAction* a : w->menuBar()->actions()) {
+        if (a->menu() != nullptr) {
+            bar.emplace_back(a->menu()->objectName().toStdString(), a->text().toStdString());
+        }
+    }
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"menuFile", "&File"},          {"menuEdit", "&Edit"},   {"menuView", "&View"},
+        {"menu_Calendar", "&Calendar"}, {"menuAdd", "Add"},      {"menuEntry", "E&ntry"},
+        {"menuPlanning", "Planning"},   {"menuTas_k", "&Go"},    {"menuScript", "Script"},
+        {"menuQuery", "Query"},         {"menuTools", "&Tools"}, {"menuHelp", "&Help"}};
+    EXPECT_EQ(bar, want);
+    const std::pair<const char*, const char*> submenus[] = {
+        {"menuRecentFiles", "&Recent Files"},
+        {"menuExport", "Export"},
+        {"menuImport", "Import"},
+        {"menuSortTreeBy", "&Sort Tree By"},
+        {"menuSortDayBy", "Sort Day By"},
+        {"menuSortSummaryBy", "Sort Summary By"}};
+    for (const auto& [name, title] : submenus) {
+        auto* m = w->findChild<QMenu*>(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->title().toStdString(), title) << name;
     }
 }
 
