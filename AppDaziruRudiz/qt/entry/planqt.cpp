@@ -162,7 +162,8 @@ void PlanQt::set_defaults(bool reset)
                           "planned.",
                           true, true, this, &PlanQt::automatic_pressed, "Ctrl+T");
     buttonBox->add_help(static_cast<OmWindow*>(this), "ririz_manualplanning.html",
-                        "This dialog lets you plan time for a task manually.");
+                        "This dialog lets you set manual plans for a task, and override the "
+                        "automatic planning.");
     connect(this, &OmDialogQt::accept_dialog, this, &PlanQt::ok_pressed);
     connect(this, &OmDialogQt::reject_dialog, this, &PlanQt::cancel_pressed);
 }

@@ -105,13 +105,11 @@ void RirizMainQt::build_commands()
         file->insertMenu(exportMenu->menuAction(), importMenu);
         QAction* entries = importMenu->addAction("Entries (CSV)");
         entries->setObjectName("actionImportTasks");
-        entries->setToolTip("Import entries from a CSV file through a stored definition.");
         m_qtActions.add_action(C_ActImportTasks, entries);
         m_entryActions.push_back(entries);
         connect_action(entries, C_ActImportTasks);
         QAction* tree = exportMenu->addAction("Tree View");
         tree->setObjectName("actionExportTreeView");
-        tree->setToolTip("Export the selected entries with their sub-trees to a CSV file.");
         m_qtActions.add_action(C_ActExportTree, tree);
         m_entryActions.push_back(tree);
         connect_action(tree, C_ActExportTree);

@@ -16,21 +16,24 @@ namespace
 struct SortAction {
     const char* name;
     const char* text;
+    const char* tip; // tool and status tip; null: none
     RirizMainQt::E_SortGroup group;
     int value;
 };
 
 const SortAction C_SortActions[] = {
-    {"actionApplication", "Application", RirizMainQt::E_SortTree, 0},
-    {"actionAlphabetical", "Alpha&betical", RirizMainQt::E_SortTree, 1},
-    {"actionChronological", "&Chronological", RirizMainQt::E_SortTree, 2},
-    {"actionDue", "&Due", RirizMainQt::E_SortTree, 4},
-    {"actionPriority", "&Priority", RirizMainQt::E_SortTree, 5},
-    {"actionSortDayType", "Type", RirizMainQt::E_SortDay, 0},
-    {"actionSortDayTime", "Time", RirizMainQt::E_SortDay, 2},
-    {"actionSummaryApplication", "Application", RirizMainQt::E_SortSummary, 0},
-    {"actionSummaryDue", "Due", RirizMainQt::E_SortSummary, 2},
-    {"actionSummaryPriority", "Priority", RirizMainQt::E_SortSummary, 5},
+    {"actionApplication", "Application", "Sort the tree by the type of entry.",
+     RirizMainQt::E_SortTree, 0},
+    {"actionAlphabetical", "Alpha&betical", "Sort the tree alphabetically.",
+     RirizMainQt::E_SortTree, 1},
+    {"actionChronological", "&Chronological", "Sort the tree by date.", RirizMainQt::E_SortTree, 2},
+    {"actionDue", "&Due", "Sort the tree by due date.", RirizMainQt::E_SortTree, 4},
+    {"actionPriority", "&Priority", "Sort the tree by priority.", RirizMainQt::E_SortTree, 5},
+    {"actionSortDayTime", "Time", "Sort the day view by time.", RirizMainQt::E_SortDay, 2},
+    {"actionSortDayType", "Type", "Sort the day view by entry type.", RirizMainQt::E_SortDay, 0},
+    {"actionSummaryDue", "Due", nullptr, RirizMainQt::E_SortSummary, 2},
+    {"actionSummaryApplication", "Application", nullptr, RirizMainQt::E_SortSummary, 0},
+    {"actionSummaryPriority", "Priority", nullptr, RirizMainQt::E_SortSummary, 5},
 };
 
 } // namespace
@@ -53,6 +56,10 @@ void RirizMainQt::build_sort_menus()
         QAction* action = menu->addAction(s.text);
         action->setObjectName(s.name);
         action->setCheckable(true);
+        if (s.tip != nullptr) {
+            action->setToolTip(QString::fromUtf8(s.tip));
+            action->setStatusTip(QString::fromUtf8(s.tip));
+        }
         m_sortActions.push_back(action);
         const E_SortGroup group = s.group;
         const int value = s.value;

@@ -159,6 +159,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     setup_recalc();
     arrange_menus();
     apply_shortcuts();
+    apply_tips();
     // Until a file has loaded the window shows its tree's real column
     // titles (not the toolkit's column number) and offers no entry command:
     // there is nothing yet for one to act on.
@@ -326,7 +327,7 @@ void RirizMainQt::build_menus()
     edit->setObjectName("menuEdit");
     // Named, so that the enabling follows the undo steps there are.
     add_entry_action(*edit, "actionUndo", "&Undo", QKeySequence::Undo, C_ActUndo);
-    add_entry_action(*edit, "actionRedo", "&Redo", QKeySequence::Redo, C_ActRedo);
+    add_entry_action(*edit, "actionRedo", "Redo", QKeySequence::Redo, C_ActRedo);
     edit->addSeparator();
     add_entry_action(*edit, "actionCopy", "&Copy", QKeySequence::Copy, C_ActCopy);
     add_entry_action(*edit, "actionCut", "Cu&t", QKeySequence::Cut, C_ActCut);
@@ -345,36 +346,35 @@ void RirizMainQt::build_menus()
     m_detailsAction->setCheckable(true);
     connect(m_detailsAction, &QAction::toggled, this, &RirizMainQt::details_toggled);
     QAction* refreshAction =
-        add_action(*view, "actionRefresh", "&Refresh", QKeySequence(Qt::Key_F5));
+        add_action(*view, "actionRefresh", "Refresh", QKeySequence(Qt::Key_F5));
     refreshAction->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(refreshAction, &QAction::triggered, this, &RirizMainQt::refresh);
 
-    QMenu* add = menuBar()->addMenu("&Add");
+    QMenu* add = menuBar()->addMenu("Add");
     add->setObjectName("menuAdd");
-    add_entry_action(*add, "actionAddTask", "Add &Task", QKeySequence(), C_ActAddTask);
-    add_entry_action(*add, "actionAddAppointment", "Add &Appointment", QKeySequence(),
+    add_entry_action(*add, "actionAddTask", "Add Task", QKeySequence(), C_ActAddTask);
+    add_entry_action(*add, "actionAddAppointment", "Add Event", QKeySequence(),
                      C_ActAddAppointment);
-    add_entry_action(*add, "actionAddJournal", "Add &Journal", QKeySequence(), C_ActAddJournal);
+    add_entry_action(*add, "actionAddJournal", "Add Journal", QKeySequence(), C_ActAddJournal);
 
     QMenu* entry = menuBar()->addMenu("E&ntry");
     entry->setObjectName("menuEntry");
     add_entry_action(*entry, "actionEdit", "&Edit", QKeySequence(Qt::CTRL | Qt::Key_E), C_ActEdit);
-    add_entry_action(*entry, "actionComplete", "&Complete", QKeySequence(Qt::SHIFT | Qt::Key_C),
+    add_entry_action(*entry, "actionComplete", "Complete", QKeySequence(Qt::SHIFT | Qt::Key_C),
                      C_ActComplete);
-    add_entry_action(*entry, "actionCreateChild", "Create C&hild", QKeySequence(),
+    add_entry_action(*entry, "actionCreateChild", "Create Chi&ld", QKeySequence(),
                      C_ActCreateChild);
     add_entry_action(*entry, "actionCreateSibling", "Create &Sibling", QKeySequence(),
                      C_ActCreateSibling);
     add_entry_action(*entry, "actionDelete", "&Delete", QKeySequence::Delete, C_ActDelete);
 
-    QMenu* planning = menuBar()->addMenu("&Planning");
+    QMenu* planning = menuBar()->addMenu("Planning");
     planning->setObjectName("menuPlanning");
-    add_entry_action(*planning, "actionStartSession", "&Start Session",
+    add_entry_action(*planning, "actionStartSession", "Start Session",
                      QKeySequence(Qt::SHIFT | Qt::Key_S), C_ActStartSession);
-    add_entry_action(*planning, "actionStopSession", "S&top Session",
+    add_entry_action(*planning, "actionStopSession", "Stop Session",
                      QKeySequence(Qt::SHIFT | Qt::Key_T), C_ActStopSession);
-    add_entry_action(*planning, "actionPlanTime", "&Plan Time", QKeySequence(Qt::Key_F6),
-                     C_ActPlan);
+    add_entry_action(*planning, "actionPlanTime", "Plan Time", QKeySequence(Qt::Key_F6), C_ActPlan);
     planning->addSeparator();
     // Its icon makes the main row's button an icon button; the button then
     // shows the state of the plan through the icon.
@@ -703,8 +703,18 @@ void RirizMainQt::update_actions()
     RirizActionParam param;
     fill_parameters(param);
     const AvailabilityPass pass(*this);
+    // With nothing cut or copied a paste is off, whatever the selection
+    // would take.
+    const bool nothingToPaste = !get_clipboard().clipboard_has_object();
     for (QAction* action : m_entryActions) {
-        m_qtActions.enable_action(action, -1, param, false, "");
+        const string name = m_qtActions.get_tag(action);
+        const bool paste = name == C_ActPaste || name == C_ActPasteAs;
+        if (paste && nothingToPaste) {
+            m_qtActions.enable_action(action, -1, param, true,
+                                      "There is nothing on the clipboard.");
+        } else {
+            m_qtActions.enable_action(action, -1, param, false, "");
+        }
     }
     enable_window_actions();
     update_rows();

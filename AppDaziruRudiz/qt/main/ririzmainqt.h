@@ -313,6 +313,8 @@ public:
     // Gives every action of the window that has a keyboard shortcut its
     // key or two-key chord; actions the window lacks are passed over.
     void apply_shortcuts();
+    // Gives the actions the tips their makers leave to the window.
+    void apply_tips();
     static const char* const C_FullRecalcStatus;
 
 private:

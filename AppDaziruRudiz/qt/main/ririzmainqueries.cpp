@@ -22,7 +22,7 @@
 int RirizMainQt::setup_queries()
 {
     if (m_queryMenu == nullptr) {
-        m_queryMenu = new QMenu("&Query", this);
+        m_queryMenu = new QMenu("Query", this);
         m_queryMenu->setObjectName("menuQuery");
         auto* tools = findChild<QMenu*>("menuTools");
         menuBar()->insertMenu(tools != nullptr ? tools->menuAction() : nullptr, m_queryMenu);

@@ -143,7 +143,6 @@ void RirizMainQt::build_tools()
         QAction* postpone =
             add_entry_action(*entry, "actionPostpone", "Postpone", QKeySequence(), C_ActPostpone);
         postpone->setIcon(QIcon(":/images/32/Postpone.png"));
-        postpone->setToolTip("Postpone the entry");
         disconnect(postpone, &QAction::triggered, this, nullptr);
         connect(postpone, &QAction::triggered, this, &RirizMainQt::postpone_selected);
     }
@@ -151,11 +150,9 @@ void RirizMainQt::build_tools()
         QAction* up = add_entry_action(*planning, "actionMovePlanUp", "Move Plan Up",
                                        QKeySequence(), C_ActMovePlanUp);
         up->setIcon(QIcon(":/images/32/MovePlanUp.png"));
-        up->setToolTip("Move this plan up");
         QAction* down = add_entry_action(*planning, "actionMovePlanDown", "Move Plan Down",
                                          QKeySequence(), C_ActMovePlanDown);
         down->setIcon(QIcon(":/images/32/MovePlanDown.png"));
-        down->setToolTip("Move this plan down");
         disconnect(down, &QAction::triggered, this, nullptr);
         connect(down, &QAction::triggered, this, &RirizMainQt::move_plan_down_selected);
     }

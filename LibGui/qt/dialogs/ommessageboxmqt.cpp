@@ -67,6 +67,8 @@ OmMessageBoxMQt::OmMessageBoxMQt(const OmIdList& ids, const string& key, const s
     m_messageField->setStyleSheet("QLabel { background: white }");
     m_messageField->setWordWrap(true);
     m_messageField->setTextFormat(Qt::PlainText);
+    // The form's placeholders; the page's own texts replace them below.
+    m_messageField->setText("Details of the message.");
     h2->addWidget(m_iconLabel);
     h2->addWidget(m_messageField, 1);
     v->addLayout(h2);
@@ -82,6 +84,7 @@ OmMessageBoxMQt::OmMessageBoxMQt(const OmIdList& ids, const string& key, const s
         m_button[i]->setObjectName(QString("button%1").arg(i + 1));
         m_button[i]->setFlat(true);
         m_button[i]->setMinimumHeight(40);
+        m_button[i]->setText(i == 3 ? QString("Button 4") : QString("Button%1").arg(i + 1));
         bl->addWidget(m_button[i]);
     }
     v->addLayout(bl);

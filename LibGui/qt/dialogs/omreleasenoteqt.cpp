@@ -39,6 +39,8 @@ OmReleaseNoteQt::OmReleaseNoteQt(QWidget* parent) : OmBarDialogQt(parent)
     releaseLabel->setMargin(8);
     // The heading is data of the application: shown as typed.
     releaseLabel->setTextFormat(Qt::PlainText);
+    // The form's heading, until the first display names this application.
+    releaseLabel->setText("New in Orvane App 1.1.1");
     inner->addWidget(releaseLabel);
     textBrowser = new OmTextBrowserQt(mainFrame);
     textBrowser->setObjectName("textBrowser");

@@ -81,25 +81,26 @@ const char* const C_Welcome =
 const struct {
     const char* name;
     const char* text;
+    const char* labelName;
     const char* label;
     const char* style;
 } C_Activity[] = {
-    {"inactiveRadio", "Inactive",
+    {"inactiveRadio", "Inactive", "label",
      "Confined to bed or chair.\nOccupation: Not working.\nExercise: None.",
      "color: rgb(200,0,0);"},
-    {"sedentaryRadio", "Sedentary",
+    {"sedentaryRadio", "Sedentary", "label_2",
      "Spend most of the day sitting down.\nOccupation: Office Worker.\nExercise: No regular "
      "exercise.\nNOTE: Use this setting if you intend to record your exercise.",
      "color: rgb(200,150,100);"},
-    {"lightRadio", "Lightly Active",
+    {"lightRadio", "Lightly Active", "label_3",
      "Some requirement for walking during the day.\nOccupation: Students, drivers, factory "
      "workers.\nExercise: Light exercise/sport 1-3 times a week.",
      "color: rgb(200, 200, 10);"},
-    {"moderateRadio", "Moderately Active",
+    {"moderateRadio", "Moderately Active", "label_4",
      "Standing most of the day.\nOccupation: Housewives, salespeople, waiters.\nExercise: "
      "Moderate exercise/sport 3-5 days a week.",
      "color: rgb(64, 128, 2);"},
-    {"heavyRadio", "Heavily Active",
+    {"heavyRadio", "Heavily Active", "label_5",
      "Heavy work or very active leisure.\nOccupation: Construction workers, farmers, "
      "miners.\nExercise: Hard exercise/sport 6-7 days a week.",
      "color: rgb(0, 0, 255);"},
@@ -223,12 +224,14 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
                        "exerciseNoteLabel");
     note->setWordWrap(true);
     activityGrid->addWidget(note, 0, 0, 1, 2);
+    const char* const pick = "Pick the option that matches the best.";
     for (int i = 0; i < 5; ++i) {
         const auto& a = C_Activity[i];
-        activity[i] = named(new QRadioButton(a.text, activityContent), a.name,
-                            "Pick the option that matches the best.");
+        activity[i] = named(new QRadioButton(a.text, activityContent), a.name, pick);
         activity[i]->setStyleSheet(a.style);
-        auto* label = new QLabel(a.label, activityContent);
+        // Of the descriptions only the first carries the radios' tip.
+        auto* label =
+            named(new QLabel(a.label, activityContent), a.labelName, i == 0 ? pick : nullptr);
         label->setStyleSheet(a.style);
         label->setWordWrap(true);
         activityGrid->addWidget(activity[i], i + 1, 0, Qt::AlignTop);
@@ -301,15 +304,15 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     calorieUnitsCombo = named(new QComboBox(calorieGroup), "calorieUnitsCombo");
     calorieUnitsCombo->setMaximumWidth(70);
     cg->addWidget(calorieUnitsCombo, 2, 1);
-    const char* range_tip = "If you want to enter a calorie range (for example) between 1500 and "
-                            "2000, enter %1 here.";
     cg->addWidget(named(new QLabel("Minimum", calorieGroup), "minimumCalorieLabel"), 3, 0);
-    minimumCalorieField = named(new OmLineEditQt(calorieGroup), "minimumCalorieField");
-    minimumCalorieField->setToolTip(QString(range_tip).arg(1500));
+    minimumCalorieField = named(new OmLineEditQt(calorieGroup), "minimumCalorieField",
+                                "If you want to enter a calorie range (for example) between 1500 "
+                                "and 2000, enter 1500 here.");
     cg->addWidget(minimumCalorieField, 3, 1, 1, 2);
     cg->addWidget(named(new QLabel("Maximum", calorieGroup), "maximumCalorieLabel"), 4, 0);
-    maximumCalorieField = named(new OmLineEditQt(calorieGroup), "maximumCalorieField");
-    maximumCalorieField->setToolTip(QString(range_tip).arg(2000));
+    maximumCalorieField = named(new OmLineEditQt(calorieGroup), "maximumCalorieField",
+                                "If you want to enter a calorie range (for example) between 1500 "
+                                "and 2000, enter 2000 here.");
     cg->addWidget(maximumCalorieField, 4, 1, 1, 2);
     cg->addWidget(named(new QLabel("Exercise", calorieGroup), "exerciseLabel"), 5, 0);
     exerciseField = named(new OmLineEditQt(calorieGroup), "exerciseField");

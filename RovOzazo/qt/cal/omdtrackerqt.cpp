@@ -126,7 +126,11 @@ OmDTrackerQt::OmDTrackerQt(QWidget* parent) : OmWidgetQt(parent)
         radio(activeGroup, active, "activeExerciseRadio", "Total Energy from Exercise");
     body->addWidget(activeGroup);
 
-    totalLabel = new OmLabelQt("", contents);
+    // The form's placeholder; the first display puts the tracker's own
+    // description in its place.
+    totalLabel = new OmLabelQt("<html><head/><body><p>Total Energy =</p><p>Active Energy (from "
+                               "Garmin) +</p><p>Resting Energy (from Garmin)</p></body></html>",
+                               contents);
     totalLabel->setObjectName("totalLabel");
     totalLabel->setWordWrap(true);
     body->addWidget(totalLabel);

@@ -442,13 +442,21 @@ int OmDFinBulkEditQt::question_text(std::string& text) const
                " transactions?";
         return OmErrC_ok;
     } else {
-        opening = "Are you sure you want to change " + choice + " to ";
         const bool accounts = choice == C_ChangeToAccount || choice == C_ChangeFromAccount;
         value = accounts ? fin.get_account_name(target) : fin.get_budget_name(target);
-        count = choice == C_ChangeToAccount     ? m_toAccounts
-                : choice == C_ChangeFromAccount ? m_fromAccounts
-                : choice == C_ChangeToBudget    ? m_toBudgets
-                                                : m_fromBudgets;
+        if (choice == C_ChangeToAccount) {
+            opening = "Are you sure you want to change To Account to ";
+            count = m_toAccounts;
+        } else if (choice == C_ChangeFromAccount) {
+            opening = "Are you sure you want to change From Account to ";
+            count = m_fromAccounts;
+        } else if (choice == C_ChangeToBudget) {
+            opening = "Are you sure you want to change To Budget to ";
+            count = m_toBudgets;
+        } else {
+            opening = "Are you sure you want to change From Budget to ";
+            count = m_fromBudgets;
+        }
     }
     text = opening + "\"" + value + "\" for " + om_int_to_string(count, "%d") + " transactions?";
     return OmErrC_ok;

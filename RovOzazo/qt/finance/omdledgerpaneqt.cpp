@@ -123,10 +123,10 @@ void OmDLedgerPaneQt::build_toolbars()
 {
     using Pane = OmDLedgerPaneQt;
     OmButtonBoxQt& top = *buttonBox;
-    const std::string kind = m_budget ? "budget" : "account";
-    helpButton = top.add_help(this, m_budget ? "fin_budgets.html" : "fin_accounts.html",
-                              "This page shows the transactions and details of " +
-                                  std::string(m_budget ? "a budget." : "an account."));
+    helpButton =
+        top.add_help(this, m_budget ? "fin_budgets.html" : "fin_accounts.html",
+                     m_budget ? "This page shows the transactions and details of a budget."
+                              : "This page shows the transactions and details of an account.");
     addButton = top.add_button(":/LibGui/images/32/Add.png", "Add a new transaction", false, false,
                                this, &Pane::add_pressed, "Ctrl+I");
     searchBarButton = top.add_button(":/LibGui/images/32/Grow.png", "Show the search toolbar.",
@@ -147,9 +147,9 @@ void OmDLedgerPaneQt::build_toolbars()
     statementButton =
         top.add_button(":/ZiDevidOzoziv/images/32/Statement.png", "Open the statement screen.",
                        false, false, this, &Pane::statement_pressed, "");
-    balanceButton =
-        top.add_button(":/ZiDevidOzoziv/images/32/Balance.png", "Balance the " + kind + ".", false,
-                       false, this, &Pane::balance_pressed, "");
+    balanceButton = top.add_button(":/ZiDevidOzoziv/images/32/Balance.png",
+                                   m_budget ? "Balance the budget." : "Balance the account.", false,
+                                   false, this, &Pane::balance_pressed, "");
     if (m_budget) {
         top.add_spacer(false);
     }

@@ -33,9 +33,8 @@ QWidget* OmDLedgerPaneQt::dialog_parent()
 
 bool OmDLedgerPaneQt::action_available(int action, std::string& tip) const
 {
-    const std::string kind = m_budget ? "budget" : "account";
     if (action == E_Balance) {
-        tip = "Balance this " + kind + ".";
+        tip = m_budget ? "Balance this budget." : "Balance this account.";
         if (m_ririz == nullptr || m_id < 0) {
             return false;
         }
@@ -50,10 +49,11 @@ bool OmDLedgerPaneQt::action_available(int action, std::string& tip) const
     switch (action) {
     case E_Edit:
         tip = transactionList->transaction_selected() ? "Edit the transaction details."
-                                                      : "Edit the " + kind + " details.";
+              : m_budget                              ? "Edit the budget details."
+                                                      : "Edit the account details.";
         return true;
     case E_Delete: {
-        tip = "Delete the " + kind + ".";
+        tip = m_budget ? "Delete the budget." : "Delete the account.";
         if (m_ririz == nullptr || m_id < 0) {
             return false;
         }
@@ -78,11 +78,11 @@ int OmDLedgerPaneQt::perform_action(int action)
         return OmErrC_ok;
     }
     ZaZorad& ririz = *m_ririz;
-    const std::string kind = m_budget ? "Budget" : "Account";
-    const std::string lower = m_budget ? "budget" : "account";
     if (action == E_Balance && m_id >= 0) {
-        OmMessageBoxQt::question(this, &OmDLedgerPaneQt::confirm_balance, "Balance " + kind,
-                                 "Are you sure you want to balance this " + lower + "?",
+        OmMessageBoxQt::question(this, &OmDLedgerPaneQt::confirm_balance,
+                                 m_budget ? "Balance Budget" : "Balance Account",
+                                 m_budget ? "Are you sure you want to balance this budget?"
+                                          : "Are you sure you want to balance this account?",
                                  OmMessageBox::C_Yes, OmMessageBox::C_No, this);
         return OmErrC_ok;
     }
@@ -122,8 +122,10 @@ int OmDLedgerPaneQt::perform_action(int action)
     case E_Delete: {
         const OmFinanceMgr& fin = ririz.finC();
         if (m_budget ? fin.can_delete_budget(m_id) : fin.can_delete_account(m_id)) {
-            OmMessageBoxQt::question(this, &OmDLedgerPaneQt::confirm_delete, "Delete " + kind,
-                                     "Are you sure you want to delete this " + lower + "?",
+            OmMessageBoxQt::question(this, &OmDLedgerPaneQt::confirm_delete,
+                                     m_budget ? "Delete Budget" : "Delete Account",
+                                     m_budget ? "Are you sure you want to delete this budget?"
+                                              : "Are you sure you want to delete this account?",
                                      OmMessageBox::C_Yes, OmMessageBox::C_No, this);
             return OmErrC_ok;
         }

@@ -187,7 +187,6 @@ int OmFinanceMainQt::close_question(bool budget)
         return OmErrC_ok;
     }
     const string title = budget ? "Close Budget" : "Close Account";
-    const string noun = budget ? "budget" : "account";
     const bool closed = budget ? target->get_isclosed() : account->get_isclosed();
     if (!closed && !(budget ? fin.can_close_budget(id) : fin.can_close_account(id))) {
         OmMessageBoxQt::information(title,
@@ -198,8 +197,10 @@ int OmFinanceMainQt::close_question(bool budget)
                                     this);
         return OmErrC_ok;
     }
-    const string text = closed ? "Are you sure you want to reopen this " + noun + "?"
-                               : "Are you sure you want to close this " + noun + "?";
+    const char* const text = budget ? (closed ? "Are you sure you want to reopen this budget?"
+                                              : "Are you sure you want to close this budget?")
+                                    : (closed ? "Are you sure you want to reopen this account?"
+                                              : "Are you sure you want to close this account?");
     if (budget) {
         OmMessageBoxQt::question(OmId(id, -1, -1), this, &OmFinanceMainQt::confirm_close_budget,
                                  title, text, OmMessageBox::C_Yes, OmMessageBox::C_No, this);

@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     auto* complete = w->findChild<QAction*>("actionComplete");
     ASSERT_NE(complete, nullptr);
     EXPECT_FALSE(complete->isEnabled());
-    EXPECT_TRUE(complete->toolTip().startsWith("Complete - Unavailable: "))
+    EXPECT_TRUE(complete->toolTip().startsWith("Complete the task - Unavailable: "))
         << complete->toolTip().toStdString();
 }
 
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, SelectingEnablesEntryCommandsAndTheyReachTheProject)
     auto* complete = w->findChild<QAction*>("actionComplete");
     ASSERT_NE(complete, nullptr);
     EXPECT_TRUE(complete->isEnabled());
-    EXPECT_EQ(complete->toolTip(), "Complete");
+    EXPECT_EQ(complete->toolTip(), "Complete the task");
     auto* details = w->findChild<EntryDetailsQt*>("detailsPane");
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->get_entry(), w->get_selected().first().m_id);

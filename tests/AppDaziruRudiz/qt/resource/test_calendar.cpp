@@ -438,6 +438,35 @@ TEST_F(CalendarDialogTest, WeekComboSetsTheDayOnceWithoutRefresh)
     EXPECT_EQ(quirk.get_resource_id(), 1);
 }
 
+// Each weekday's choice asks about its own day; the lists and the resource
+// choice say what they hold.
+TEST_F(CalendarDialogTest, TipsNameWhatEachFieldHolds)
+{
+    ResourceCalQt window(*m_project, m_who->get_id(), nullptr);
+    window.set_delete_close(false);
+    ASSERT_EQ(window.update_display(), OmErrC_ok);
+    const struct {
+        const char* name;
+        const char* tip;
+    } cases[] = {
+        {"mondayCombo", "What type of day is Monday (usually)?"},
+        {"tuesdayCombo", "What type of day is Tuesday (usually)?"},
+        {"wednesdayCombo", "What type of day is Wednesday (usually)?"},
+        {"thursdayCombo", "What type of day is Thursday (usually)?"},
+        {"fridayCombo", "What type of day is Friday (usually)?"},
+        {"saturdayCombo", "What type of day is Saturday (usually)?"},
+        {"sundayCombo", "What type of day is Sunday (usually)?"},
+        {"resourceCombo", "The resource to edit the calendar for."},
+        {"eventList", "The list of calendar events, such as holidays."},
+        {"dayTypeList", "The list of different types of days."},
+    };
+    for (const auto& c : cases) {
+        auto* w = window.findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->toolTip().toStdString(), c.tip) << c.name;
+    }
+}
+
 TEST_F(CalendarDialogTest, DeleteRefusesDayTypesInUseIncludingLinks)
 {
     ResourceCalendar& c = calendar();

@@ -88,9 +88,12 @@ TEST_F(ReleaseNoteTest, LinesBecomeParagraphs)
     guitest::save_screenshot(dialog, "releasenote");
 }
 
+// Until its first display the heading is the form's own; without a notes
+// file the display writes the heading and nothing else.
 TEST_F(ReleaseNoteTest, MissingFileShowsTheHeadingOnly)
 {
     OmReleaseNoteQt dialog;
+    EXPECT_EQ(dialog.releaseLabel->text().toStdString(), "New in Orvane App 1.1.1");
     ASSERT_EQ(dialog.update_display(), OmErrC_ok);
     EXPECT_EQ(dialog.releaseLabel->text().toStdString(), "New Features in GuiTest 1.0.");
     EXPECT_TRUE(dialog.textBrowser->get_text().empty());

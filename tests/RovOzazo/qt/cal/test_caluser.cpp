@@ -188,6 +188,49 @@ TEST_F(CalUser, TheActiveStepScrollsItsDescriptionsAtADesktopFont)
     grab(d, "caluser_active_15px");
 }
 
+// The tips of the activity and range steps: each activity's radio, and of
+// the descriptions the inactive one, ask for the best match; the range
+// fields explain a range by example.
+TEST_F(CalUser, ActivityAndRangeFieldsCarryTheirTips)
+{
+    OmDCalUserQt d(*m_ririz, nullptr);
+    const char* const pick = "Pick the option that matches the best.";
+    const struct {
+        const char* name;
+        const char* tip;
+    } cases[] = {
+        {"inactiveRadio", pick},
+        {"sedentaryRadio", pick},
+        {"lightRadio", pick},
+        {"moderateRadio", pick},
+        {"heavyRadio", pick},
+        {"label", pick},
+        {"label_2", ""},
+        {"label_3", ""},
+        {"label_4", ""},
+        {"label_5", ""},
+        {"weightCheckbox", "Would you like the computer to tell you your suggested weight range "
+                           "(based on your height)."},
+        {"minimumWeightField", "Uses the units selected for weight above.   If entering a range, "
+                               "enter the lower number here."},
+        {"maximumWeightField", "Uses the units selected for weight above.   If entering a range, "
+                               "enter the higher number here."},
+        {"minimumCalorieField", "If you want to enter a calorie range (for example) between 1500 "
+                                "and 2000, enter 1500 here."},
+        {"maximumCalorieField", "If you want to enter a calorie range (for example) between 1500 "
+                                "and 2000, enter 2000 here."},
+    };
+    for (const auto& c : cases) {
+        auto* w = d.findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->toolTip().toStdString(), c.tip) << c.name;
+    }
+    auto* inactive = d.findChild<QLabel*>("label");
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_EQ(inactive->text().toStdString(),
+              "Confined to bed or chair.\nOccupation: Not working.\nExercise: None.");
+}
+
 TEST_F(CalUser, EditModeChangesUnitsAndKeepsTheValue)
 {
     OmDCalUserQt dialog(*m_ririz, nullptr);

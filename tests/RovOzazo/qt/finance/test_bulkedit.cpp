@@ -127,6 +127,50 @@ TEST_F(BulkEditTest, ALockedSideNarrowsTheChoicesCountsAndChanges)
     EXPECT_EQ(m_t[2]->get_fromaccount(), m_cheque);
 }
 
+// Transfers have both sides: each side's change names its side and the
+// transactions that have it.
+TEST_F(BulkEditTest, ASideChangeNamesItsSide)
+{
+    const int fun = add_budget("Fun");
+    OmIdList transfers;
+    for (int i = 0; i < 2; ++i) {
+        OmDTransaction* t = nullptr;
+        ASSERT_EQ(fin().create_transaction(t, OmDTransaction::C_AccountTransfer), OmErrC_ok);
+        t->set_summary("Move");
+        t->set_amount(OmMoney::from_cents(500));
+        t->set_time(OmDateSlot(local(2027, 3, 10 + i, 9, 0, 0)));
+        t->set_fromaccount(m_cheque);
+        t->set_toaccount(m_savings);
+        t->set_frombudget(m_food);
+        t->set_tobudget(fun);
+        transfers.add(t->get_id(), -1, -1);
+    }
+    OmDFinBulkEditQt d(*m_ririz, transfers, nullptr);
+    d.show();
+    ASSERT_EQ(d.update_display(), OmErrC_ok);
+    const struct {
+        const char* choice;
+        int target;
+        const char* question;
+    } cases[] = {
+        {"To Account", m_cheque,
+         "Are you sure you want to change To Account to \"Cheque\" for 2 transactions?"},
+        {"From Account", m_savings,
+         "Are you sure you want to change From Account to \"Savings\" for 2 transactions?"},
+        {"To Budget", m_food,
+         "Are you sure you want to change To Budget to \"Food\" for 2 transactions?"},
+        {"From Budget", fun,
+         "Are you sure you want to change From Budget to \"Fun\" for 2 transactions?"},
+    };
+    for (const auto& c : cases) {
+        choose(d, c.choice);
+        d.toCombo->set_current_id(OmId(c.target, -1, -1));
+        std::string question;
+        ASSERT_EQ(d.question_text(question), OmErrC_ok) << c.choice;
+        EXPECT_EQ(question, c.question);
+    }
+}
+
 TEST_F(BulkEditTest, DatesAndAmountsAreReadThroughTheLocaleOrRefused)
 {
     struct Case {

@@ -69,6 +69,41 @@ TEST_F(PrayerEditTest, NewPrayerTakesTheFormAndAnExistingPersonByCleanedName)
     EXPECT_EQ(m_ririz->get_undo_operation(), "Edit Prayer");
 }
 
+// The form's tips, as the fields show them.
+TEST_F(PrayerEditTest, FieldsExplainThemselvesInTheirTips)
+{
+    OmDPrayerType* type = add_type("Friend");
+    std::vector<std::pair<std::string, std::string>> shown;
+    const char* const names[] = {"summaryField", "typeCombo", "scheduleField", "scheduleButton",
+                                 "detailsField"};
+    // Cancelled: the editor adds no prayer.
+    start_new(
+        type->get_id(),
+        [&](OmDPrayerEditQt& page) {
+            for (const char* name : names) {
+                auto* w = page.findChild<QWidget*>(name);
+                ASSERT_NE(w, nullptr) << name;
+                shown.emplace_back(name, w->toolTip().toStdString());
+            }
+        },
+        OmErrC_okCancel);
+    EXPECT_EQ(mgr().get_nprayers(), 0);
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"summaryField", "<html><head/><body><p>The summary of the prayer.   This will be shown "
+                         "in any lists of prayers.</p></body></html>"},
+        {"typeCombo", "<html><head/><body><p>What type of prayer is this...  Select from the list "
+                      "of types set in the app.</p></body></html>"},
+        {"scheduleField",
+         "<html><head/><body><p>Schedule is either:</p><p>- Urgency: A higher urgency will be "
+         "prayed more often.</p><p>- Schedule: Always pray this pray on particular "
+         "days.</p></body></html>"},
+        {"scheduleButton", "<html><head/><body><p>Lets you edit either the urgency of the prayer, "
+                           "or when it will be prayed.</p></body></html>"},
+        {"detailsField", "<html><head/><body><p>The details of the prayer.</p></body></html>"},
+    };
+    EXPECT_EQ(shown, want);
+}
+
 TEST_F(PrayerEditTest, EmptyPersonMakesNoBlankPersonAndANewNameMakesOne)
 {
     OmDPrayerType* type = add_type("Friend");

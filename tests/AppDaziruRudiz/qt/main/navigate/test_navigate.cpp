@@ -182,7 +182,7 @@ TEST_F(NavigateTest, TheActionsCarryTheirTextsKeysAndMenus)
     }
     EXPECT_LT(titles.indexOf("&View"), titles.indexOf("&Calendar"))
         << titles.join(",").toStdString();
-    EXPECT_LT(titles.indexOf("&Calendar"), titles.indexOf("&Add"));
+    EXPECT_LT(titles.indexOf("&Calendar"), titles.indexOf("Add"));
     EXPECT_LT(titles.indexOf("Planning"), titles.indexOf("&Go"));
     // The View menu lists the nine views, in the order of the tabs.
     QStringList views;

@@ -3,6 +3,7 @@
 // the daily categories only on the first switch-on.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/cal/omdtrackerqt.h"
 #include "RovOzazo/ririz/cal/omdtracker.h"
@@ -67,6 +68,19 @@ TEST_F(CalTracker, GroupsFollowTheTicksAndTheCopyCorrectsItself)
     form.trackerCheckbox->setChecked(false);
     EXPECT_TRUE((shown(form) == Shown{false, false, false, false}));
     EXPECT_FALSE(form.get_copy().get_allday());
+}
+
+// The total's explanation holds the form's placeholder until the first
+// display writes the tracker's own.
+TEST_F(CalTracker, TheTotalsPlaceholderGivesWayToTheTrackersDescription)
+{
+    OmDTrackerQt form;
+    EXPECT_EQ(form.totalLabel->text().toStdString(),
+              "<html><head/><body><p>Total Energy =</p><p>Active Energy (from Garmin) +</p>"
+              "<p>Resting Energy (from Garmin)</p></body></html>");
+    ASSERT_EQ(form.initialise(*m_ririz), OmErrC_ok);
+    ASSERT_EQ(form.update_display(), OmErrC_ok);
+    EXPECT_EQ(form.totalLabel->text().toStdString(), form.get_copy().describe());
 }
 
 TEST_F(CalTracker, CommitWritesBackAndAttachesCategoriesOnce)

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/framework/ompageintroqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -30,6 +31,7 @@
 
 #include <QGraphicsItem>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -507,6 +509,43 @@ TEST_F(PaneTest, DeleteAsksOnlyForAnAccountThatCanGo)
     s->confirm_delete(OmMessageBox::C_Yes);
     const OmDAccount* gone = fin().get_account_by_id(spare);
     EXPECT_TRUE(gone == nullptr || gone->get_obj_state() == OmDBObject::E_StateDeleted);
+}
+
+// Each pane's help and questions name its own kind: the help button's tour
+// starts with the page's introduction, and Balance and Delete ask in the
+// boxes the user answers.
+TEST_F(PaneTest, HelpAndQuestionsNameTheAccountOrTheBudget)
+{
+    auto account = pane<OmDAccountQt>(add_account("Spare")->get_id());
+    auto budget = pane<OmDBudgetQt>(add_budget("Spare")->get_id());
+    struct Case {
+        OmDLedgerPaneQt* pane;
+        const char* intro;
+        const char* balance;
+        const char* remove;
+    };
+    const Case cases[] = {
+        {account.get(), "This page shows the transactions and details of an account.",
+         "Are you sure you want to balance this account?",
+         "Are you sure you want to delete this account?"},
+        {budget.get(), "This page shows the transactions and details of a budget.",
+         "Are you sure you want to balance this budget?",
+         "Are you sure you want to delete this budget?"},
+    };
+    for (const Case& c : cases) {
+        c.pane->helpButton->click();
+        auto* tour = c.pane->findChild<OmPageIntroQt*>();
+        ASSERT_NE(tour, nullptr) << c.intro;
+        EXPECT_EQ(tour->tourLabel->text().toStdString(), c.intro);
+        delete tour;
+        for (const auto& [action, text] : {std::pair<int, const char*>{6, c.balance},
+                                           std::pair<int, const char*>{1, c.remove}}) {
+            answer_message(OmMessageBox::C_No);
+            ASSERT_EQ(c.pane->perform_action(action), OmErrC_ok);
+            ASSERT_FALSE(om_messagebox_test_messages().empty());
+            EXPECT_EQ(om_messagebox_test_messages().back(), text);
+        }
+    }
 }
 
 TEST_F(PaneTest, AFailedDeleteIsReported)

@@ -10,6 +10,7 @@
 #include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifylist.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/omwidgetcontainerqt.h"
@@ -406,6 +407,38 @@ TEST_F(FinMainTest, ClosingAnAccountAsksAndCompletesOneOperation)
     EXPECT_EQ(m_ririz->get_undo_operation(), "Close Account");
     ASSERT_EQ(m_ririz->undo(), OmErrC_ok) << last_error();
     EXPECT_TRUE(fin().get_account_by_id(m_old)->get_isclosed());
+}
+
+// Close asks in the words of what is selected and of its state.
+TEST_F(FinMainTest, CloseAsksToCloseOrReopenTheAccountOrBudget)
+{
+    const int account = add_account("Spare")->get_id();
+    const int closedAccount = add_account("Old Spare", true)->get_id();
+    const int budget = add_budget("Spare Budget")->get_id();
+    const int closedBudget = add_budget("Old Budget", true)->get_id();
+    open_window();
+    struct Case {
+        int id;
+        bool budget;
+        const char* text;
+    };
+    const Case cases[] = {
+        {account, false, "Are you sure you want to close this account?"},
+        {closedAccount, false, "Are you sure you want to reopen this account?"},
+        {budget, true, "Are you sure you want to close this budget?"},
+        {closedBudget, true, "Are you sure you want to reopen this budget?"},
+    };
+    for (const Case& c : cases) {
+        select(c.id);
+        answer_message(OmMessageBox::C_No);
+        if (c.budget) {
+            m_window->on_actionBudgetClose_triggered();
+        } else {
+            m_window->on_actionAccountClose_triggered();
+        }
+        ASSERT_FALSE(om_messagebox_test_messages().empty()) << c.text;
+        EXPECT_EQ(om_messagebox_test_messages().back(), c.text);
+    }
 }
 
 TEST_F(FinMainTest, CreatingAnAccountIsOneUndoStep)

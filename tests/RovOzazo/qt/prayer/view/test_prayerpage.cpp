@@ -76,6 +76,35 @@ protected:
     OmDEntryViewQt m_viewer;
 };
 
+// The tips of the page's own fields and buttons.
+TEST_F(PrayerPageTest, FieldsAndButtonsExplainThemselvesInTheirTips)
+{
+    OmDPrayerType* type = add_type("Friends");
+    OmDPrayerViewQt* page = show(*add_prayer(*type, "Health"));
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* name;
+        const char* tip;
+    } cases[] = {
+        {"prayCheckbox",
+         "<html><head/><body><p>Lets you select whether to pray this prayer today.</p><p>If it is "
+         "ticked, then this will be prayed.</p><p>If it is not ticked, then this will NOT be "
+         "prayed (or has already been prayed).</p></body></html>"},
+        {"detailsField", "<html><head/><body><p>Shows the full details of the "
+                         "prayer.</p></body></html>"},
+        {"addJournalButton", "<html><head/><body><p>Lets you see all updates ever logged for this "
+                             "prayer.</p></body></html>"},
+        {"emailButton", "Send this prayer as an email.\n(Ctrl+Shift+E)"},
+        {"subtractButton", "Drops the urgency of the prayer by 1.\n(-)"},
+        {"addButton", "Increases the urgency of the prayer by 1.\n(+)"},
+    };
+    for (const auto& c : cases) {
+        auto* w = page->findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->toolTip().toStdString(), c.tip) << c.name;
+    }
+}
+
 // The commands, the shortcut buttons with their tips and keys, and the
 // creation line.
 TEST_F(PrayerPageTest, CommandsShortcutKeysAndCreationLine)
