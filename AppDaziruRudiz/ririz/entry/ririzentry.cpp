@@ -814,5 +814,14 @@ int RirizEntry::on_remove()
         impl->depend.splice_out(*ririz);
     }
     impl->depend.clear_intermediate();
+    // Its time stays held, and what waited for it waits, until a pass
+    // plans the project without it.
+    request_plan();
     return OmErrC_ok;
+}
+
+void RirizEntry::mark_structure_change()
+{
+    OmDEntry::mark_structure_change();
+    request_plan();
 }

@@ -70,6 +70,9 @@ public:
     int remap_id(int old_id, int new_id) override;
     bool allow_children() const override { return true; }
     int on_remove() override;
+    // A place of the entry in the tree that changed (an entry moved, added
+    // or taken away) changes what the plan reads: the project plans again.
+    void mark_structure_change() override;
 
     // --- System values ------------------------------------------------------------
     using OmDEntry::get_sysvalue;
