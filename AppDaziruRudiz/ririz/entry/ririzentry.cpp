@@ -563,6 +563,18 @@ void RirizEntry::request_plan()
     }
 }
 
+void RirizEntry::note_session_tick(long before)
+{
+    impl->tickFrom = before;
+    impl->tickStamp = get_last_update();
+}
+
+long RirizEntry::get_last_plan_change() const
+{
+    const long last = get_last_update();
+    return last == impl->tickStamp ? impl->tickFrom : last;
+}
+
 namespace
 {
 // The stamp of the memo that lives on this thread; 0 without one.

@@ -173,6 +173,12 @@ public:
     // Something the plan is made from changed: the project plans again at
     // its next update.
     void request_plan();
+    // The running session's time booked up to now, which the window does
+    // each second, is no edit that a plan worked out on a copy taken before
+    // it must give way to: the entry keeps the stamp of its last other
+    // change for that.
+    void note_session_tick(long before);
+    long get_last_plan_change() const;
     // Not complete, no active dependency, and started (or, for a parent,
     // with an active child).
     bool is_active() const;
