@@ -34,6 +34,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -820,8 +821,10 @@ void bm_real_edit(benchmark::State& state)
     close_window(w);
 }
 
-// Escape on an editor the user opened and left untouched: from the key to
-// the window's next idle turn (key_to_idle_ms), with nothing changed.
+// Escape on an editor the user opened (in one of the three ways, the third
+// argument) and left untouched: from the key to the window's next tick
+// (key_to_tick_ms) and to its first idle moment (key_to_idle_ms), with
+// nothing changed, and the window's redraws meanwhile.
 void bm_escape_edit(benchmark::State& state)
 {
     RirizEntry* task = nullptr;
@@ -829,78 +832,285 @@ void bm_escape_edit(benchmark::State& state)
     if (w == nullptr) {
         return;
     }
+    const auto way = static_cast<EditWay>(state.range(2));
+    state.SetLabel(C_WayNames[way]);
     Zizev& p = w->get_ririz();
     qApp->installEventFilter(w);
     OmIdList picked;
     picked.add(OmId(task->get_id(), -1, -1));
-    std::vector<double> idle, idleCpu, updates;
+    std::vector<double> tick, idle, tickCpu, updates, longest;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        EditMoments m;
-        QObject receiver;
-        long redraws = -1;
-        OmWidgetMgrQt::Answer answer;
-        answer.kind = OmWidgetMgrQt::E_ModalDialog;
-        // Should Escape not end the editor, the answer cancels it.
-        answer.result = OmErrC_okCancel;
-        answer.act = [&](OmDialogQt& dialog) {
-            QCoreApplication::processEvents();
-            m.opened = clock.nsecsElapsed();
-            QObject::connect(
-                &dialog, &OmDialogQt::finished_closing, &receiver,
-                [&] {
-                    QTimer::singleShot(0, &receiver, [&] {
-                        m.idle = clock.nsecsElapsed();
-                        m.idleCpu = thread_cpu_ms();
-                        CALLGRIND_DUMP_STATS_AT("idle");
-                    });
-                },
-                Qt::QueuedConnection);
-            // The key goes where the user's focus is: the field clicked into.
-            auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
-            OmFormItemQt* item =
-                editor != nullptr
-                    ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
-                    : nullptr;
-            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
-            if (field == nullptr) {
-                return;
-            }
-            QApplication::setActiveWindow(&dialog);
-            QTest::mouseClick(field, Qt::LeftButton);
-            redraws = w->get_redraws();
-            m.typed = clock.nsecsElapsed();
-            m.typedCpu = thread_cpu_ms();
-            CALLGRIND_START_INSTRUMENTATION;
-            CALLGRIND_ZERO_STATS;
-            QTest::keyClick(field, Qt::Key_Escape);
-        };
-        OmWidgetMgrQt::script(answer);
-        w->set_selected(picked);
-        QApplication::setActiveWindow(w);
-        clock.start();
-        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
-        if (!run_until([&] { return m.idle >= 0 || (m.opened >= 0 && m.typed < 0); }, 120) ||
-            m.idle < 0 || task->is_edited()) {
-            state.SkipWithError("the editor did not open or close on Escape");
+        QTreeWidgetItem* row = row_on_screen(*w, *task);
+        if (row == nullptr) {
+            state.SkipWithError("the task has no row in the tree");
             break;
         }
-        CALLGRIND_STOP_INSTRUMENTATION;
-        idle.push_back((m.idle - m.typed) / 1e6);
-        idleCpu.push_back(m.idleCpu - m.typedCpu);
-        updates.push_back(static_cast<double>(w->get_redraws() - redraws));
-        state.SetIterationTime((m.idle - m.typed) / 1e9);
+        w->set_selected(picked);
         // The window's next periodic look is not part of the key's wait.
         QElapsedTimer settle;
         settle.start();
         run_until([&] { return settle.elapsed() > 1200; }, 5);
+        long redraws = -1;
+        double typedCpu = 0.0;
+        double tickedCpu = 0.0;
+        std::unique_ptr<AfterReturn> after;
+        int outer = 0;
+        EditorShown shown([&](RirizEntryQt& editor) {
+            // The key goes where the user's focus is: the field clicked into.
+            OmFormItemQt* item = editor.get_details()->ui.variableForm->get_item_by_tag("Duration");
+            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+            QApplication::setActiveWindow(&editor);
+            if (field != nullptr) {
+                QTest::mouseClick(field, Qt::LeftButton);
+            }
+            redraws = w->get_redraws();
+            typedCpu = thread_cpu_ms();
+            after = std::make_unique<AfterReturn>(*w, p, outer);
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            QTest::keyClick(field != nullptr ? field : &editor, Qt::Key_Escape);
+        });
+        OmWidgetMgrQt::set_test_mode(false);
+        QTimer::singleShot(0, w, [&] {
+            outer = QThread::currentThread()->loopLevel();
+            open_by(way, *w, row);
+        });
+        loop_until(
+            [&] {
+                if (after != nullptr && after->tick >= 0 && tickedCpu == 0.0) {
+                    tickedCpu = thread_cpu_ms();
+                    CALLGRIND_DUMP_STATS_AT("tick");
+                }
+                return after != nullptr && after->tick >= 0 && after->idle >= 0 &&
+                       after->gaps.seconds() > 0.3;
+            },
+            60);
+        OmWidgetMgrQt::set_test_mode(true);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        if (!shown.acted) {
+            state.SkipWithError((std::string(C_WayNames[way]) + " opened no editor").c_str());
+            break;
+        }
+        if (after == nullptr || after->tick < 0 || task->is_edited()) {
+            state.SkipWithError("the editor did not close on Escape");
+            break;
+        }
+        tick.push_back(after->tick / 1e6);
+        idle.push_back(ms_or_none(after->idle));
+        tickCpu.push_back(tickedCpu - typedCpu);
+        longest.push_back(after->gaps.longest / 1e6);
+        updates.push_back(static_cast<double>(w->get_redraws() - redraws));
+        state.SetIterationTime(tick.back() / 1e3);
+        after.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    state.counters["key_to_tick_ms"] = median_of(tick);
+    state.counters["key_to_tick_cpu_ms"] = median_of(tickCpu);
     state.counters["key_to_idle_ms"] = median_of(idle);
-    state.counters["key_to_idle_cpu_ms"] = median_of(idleCpu);
-    // Redraws of the window between Escape and the idle turn.
+    // The longest turn in the 300 ms after the key.
+    state.counters["turn_max_ms"] = median_of(longest);
+    // Redraws of the window from Escape to 300 ms after it.
     state.counters["redraws"] = median_of(updates);
-    (void)p;
     close_window(w);
+}
+
+// A settable clock over the benchmark's own, for the minutes below: its
+// offset in microseconds moves it on.
+class MovedClock
+{
+public:
+    MovedClock()
+    {
+        const std::int64_t base = OmDateUtils::clock_microseconds();
+        const auto start = std::chrono::steady_clock::now();
+        const bool live = std::getenv("OM_BENCH_LIVE_CLOCK") != nullptr;
+        std::atomic<std::int64_t>* offset = &m_offset;
+        OmDateUtils::set_clock([base, start, live, offset] {
+            const std::int64_t ran = live ? std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count()
+                                          : 0;
+            return base + ran + offset->load();
+        });
+    }
+    ~MovedClock()
+    {
+        // Back to where it stood, without the moves.
+        const std::int64_t now = OmDateUtils::clock_microseconds() - m_offset.load();
+        OmDateUtils::set_clock([now] { return now; });
+    }
+    MovedClock(const MovedClock&) = delete;
+    MovedClock& operator=(const MovedClock&) = delete;
+    // Moves the clock to `second` seconds past the current minute (past the
+    // next one when that second has gone).
+    void to_second(double second)
+    {
+        const std::int64_t now = OmDateUtils::clock_microseconds();
+        const std::int64_t minute = 60 * 1000000LL;
+        std::int64_t target = now - now % minute + static_cast<std::int64_t>(second * 1e6);
+        if (target <= now) {
+            target += minute;
+        }
+        m_offset += target - now;
+    }
+
+private:
+    std::atomic<std::int64_t> m_offset{0};
+};
+
+// A new duration for the selected task, typed into the editor the Edit key
+// opens (answered by the test mode, without the editor's own loop), then
+// Return.
+void edit_duration(RirizMainQt& w, const OmIdList& picked, int hours)
+{
+    OmWidgetMgrQt::Answer answer;
+    answer.kind = OmWidgetMgrQt::E_ModalDialog;
+    answer.result = OmErrC_ok;
+    answer.act = [hours](OmDialogQt& dialog) {
+        QCoreApplication::processEvents();
+        auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
+        OmFormItemQt* item =
+            editor != nullptr ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
+                              : nullptr;
+        QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+        if (field == nullptr) {
+            return;
+        }
+        QApplication::setActiveWindow(editor);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::number(hours) + ":00");
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    OmWidgetMgrQt::script(answer);
+    w.set_selected(picked);
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+}
+
+// The project at rest: no pass, copy, plan or save to come.
+bool at_rest(const Zizev& p)
+{
+    const RecalculateMgr& mgr = p.get_recalcmgr();
+    return !p.pass_in_parts() && !mgr.hand_over_in_progress() && !mgr.has_waiting_text() &&
+           !mgr.has_background() && !p.save_under_way() && p.get_recalc_state() == 0;
+}
+
+// A new minute in the window, the user idle, the last detailed pass less
+// than five minutes ago: the periodic update that the minute's timer brings
+// and every turn after it until the window is at rest again. The third
+// argument: 0 nothing changed since the last minute; 1 a task's duration
+// changed in the editor (Ctrl+E, a new duration, Return) 20 s before the
+// minute, its plan in and drawn, so that the minute's update also saves.
+// Counters: the longest turn (median of the minutes, and the highest), in
+// wall and in the GUI thread's processor time, and whether the minute saved.
+void bm_minute(benchmark::State& state)
+{
+    RirizEntry* task = nullptr;
+    RirizMainQt* w = open_for_edits(state, task);
+    if (w == nullptr) {
+        return;
+    }
+    const bool edit = state.range(2) != 0;
+    state.SetLabel(edit ? "an edit 20 s before" : "nothing changed");
+    Zizev& p = w->get_ririz();
+    qApp->installEventFilter(w);
+    MovedClock clock;
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    std::vector<double> longest, longestCpu, saved;
+    int hours = 2;
+    for (auto _ : state) {
+        run_until([&] { return at_rest(p) && !w->in_periodic_update(); }, 60);
+        if (edit) {
+            clock.to_second(40);
+            hours = hours == 2 ? 3 : 2;
+            const int plans = p.get_recalc_count();
+            edit_duration(*w, picked, hours);
+            if (task->get_due().get_duration_orig() != OmDuration(hours * 3600)) {
+                state.SkipWithError("the editor did not take the duration");
+                break;
+            }
+            run_until([&] { return p.get_recalc_count() > plans && at_rest(p); }, 60);
+        }
+        // A minute on, the user's last key more than 15 s ago, the last
+        // detailed pass within five minutes.
+        clock.to_second(0.2);
+        const bool unsaved = p.needs_save();
+        TurnGaps gaps(*w, p);
+        w->interact_timer().stop();
+        w->detail_timer().start(300000);
+        w->periodic_timer().start(0);
+        w->frequent_timer().start(1);
+        QElapsedTimer quiet;
+        const bool ran = run_until(
+            [&] {
+                if (!at_rest(p) || w->in_periodic_update()) {
+                    quiet.invalidate();
+                    return false;
+                }
+                if (!quiet.isValid()) {
+                    quiet.start();
+                }
+                return gaps.seconds() > 0.5 && quiet.elapsed() > 300;
+            },
+            60);
+        if (!ran) {
+            state.SkipWithError("the window did not come to rest after the minute");
+            break;
+        }
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        saved.push_back(unsaved && !p.needs_save() ? 1.0 : 0.0);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
+    state.counters["saved"] = median_of(saved);
+    close_window(w);
+}
+
+// The turns after the window has loaded its file, until the first plan the
+// thread works out is in and drawn: the first pass after the load (with
+// the resources' available time), the copy for the thread, the plan's load
+// and its display. Each iteration opens the window afresh; the longest turn,
+// in wall and in the GUI thread's processor time (medians, and the highest).
+void bm_first_pass(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    const std::string& file = state.range(1) == 50 ? people_file(tasks) : project_file(tasks);
+    std::vector<double> longest, longestCpu, toPlan;
+    for (auto _ : state) {
+        RirizMainQt* w = open_window(file);
+        if (w == nullptr) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        Zizev& p = w->get_ririz();
+        TurnGaps gaps(*w, p);
+        const bool planned = run_until([&] { return gaps.loaded() && gaps.drawn(); }, 120);
+        const double plan_s = gaps.seconds();
+        // The turns right after the plan is drawn belong to it too.
+        QElapsedTimer after;
+        after.start();
+        run_until([&] { return after.elapsed() > 300; }, 5);
+        close_window(w);
+        if (!planned) {
+            state.SkipWithError("the first plan did not come");
+            return;
+        }
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        toPlan.push_back(plan_s * 1e3);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
+    state.counters["to_plan_ms"] = median_of(toPlan);
 }
 
 // From the stop to the thread gone, with a pass part-way.
@@ -977,7 +1187,19 @@ BENCHMARK(bm_real_edit)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_escape_edit)
-    ->Args({1000, 10})
+    ->Args({1000, 10, E_WayEditKey})
+    ->Args({10000, 50, E_WayEditKey})
+    ->Args({10000, 50, E_WayDoubleClick})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_minute)
+    ->Args({10000, 50, 0})
+    ->Args({10000, 50, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_first_pass)
     ->Args({10000, 50})
     ->UseManualTime()
     ->Iterations(5)
