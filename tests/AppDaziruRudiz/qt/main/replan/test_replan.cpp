@@ -30,7 +30,6 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -115,15 +114,7 @@ public:
     Zizev& project() const { return CommandsFixture::project(*m_w); }
     static void clock_at(const OmDate& date) { set_now(date); }
 
-    // A file of the test's own folder with the text.
-    std::string write_file(const char* name, const std::string& text)
-    {
-        const std::string file = m_dir.filePath(name).toStdString();
-        QFile out(QString::fromStdString(file));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.c_str());
-        return file;
-    }
+    using CommandsFixture::write_file;
 
     // The button of a row whose tip starts so, or of that text.
     static QPushButton* button(OmButtonBoxQt& box, const QString& tip)
