@@ -290,12 +290,8 @@ public:
                QIcon(":/images/32/CalculateDone.png").pixmap(24).toImage();
     }
 
-    // The button says the plan is done; while a session runs, the plan
-    // follows the work booked each second and the button stays at pending.
-    bool settled() const { return button_done() || project().get_current_session() != nullptr; }
-
     // The plan in, and the button says so.
-    bool planned() { return plan_in() && settled(); }
+    bool planned() { return plan_in() && button_done(); }
 
     // Waits for the plan after a command, the button never saying the plan
     // is done while the entries or the tree show another.
@@ -311,7 +307,7 @@ public:
                 if (!current && button_done()) {
                     ++doneOverStale;
                 }
-                return current && settled();
+                return current && button_done();
             },
             C_PlannedWithinMs);
         EXPECT_TRUE(in) << "not planned again; the entries show\n"
@@ -560,6 +556,14 @@ const ReplanCase C_Cases[] = {
          })) << omtest::asked();
      },
      plan_second},
+    {"LockTask",
+     [](ReplanTest& t) {
+         t.click(C_Second);
+         t.press("Shift+W, A");
+         ASSERT_TRUE(omtest::wait_until([&] {
+             return t.task(C_Second)->get_plan().get_planned().size() > 0;
+         })) << omtest::asked();
+     }},
     {"StartSession",
      [](ReplanTest& t) {
          start_due(t);
@@ -581,6 +585,16 @@ const ReplanCase C_Cases[] = {
          start_due(t);
          // Stopped an hour later, with the plan of the work so far in.
          ReplanTest::clock_at(OmDate(2027, 0, 4, 10, 30, 0, 0, 0));
+     }},
+    {"CompleteSession",
+     [](ReplanTest& t) {
+         t.press("Ctrl+Shift+C");
+         ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_Due)->is_complete(); }))
+             << omtest::asked();
+     },
+     [](ReplanTest& t) {
+         clock_on(t, 9, 30);
+         start_due(t);
      }},
     {"ResourceDates",
      [](ReplanTest& t) {
