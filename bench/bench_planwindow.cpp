@@ -11,12 +11,16 @@
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "benchdatedproject.h"
 #include "benchplanwindow.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -30,6 +34,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -468,68 +473,202 @@ void bm_window_update(benchmark::State& state)
 struct EditMoments {
     qint64 opened = -1;
     qint64 typed = -1;
-    qint64 committed = -1;
-    qint64 updated = -1;
     qint64 idle = -1;
     double typedCpu = 0.0;
-    double committedCpu = 0.0;
-    double updatedCpu = 0.0;
     double idleCpu = 0.0;
-    // The first turn after Return whose end shows a redraw of the window,
-    // and the first after which the phases have run over the edit.
-    qint64 drawn = -1;
-    qint64 settled = -1;
-    bool closedByReturn = false;
 };
 
-// Watches the turns after a key: the first redraw of the window and the
-// first end of a run of the phases.
-class AfterKey
+// The ways a user opens the entry editor on a task: the window's Edit key
+// with the task selected, a double click on its row in the tree, and
+// Return on its row.
+enum EditWay { E_WayEditKey = 0, E_WayDoubleClick = 1, E_WayReturn = 2 };
+const char* const C_WayNames[] = {"Ctrl+E", "double click on the row", "Return on the row"};
+
+// Runs the event loop as the program's own does, waiting while there is
+// nothing to do, until `done` holds or the seconds are out.
+template <class Pred> bool loop_until(Pred done, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    bool met = done();
+    QTimer look;
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        met = done();
+        if (met || clock.elapsed() > seconds * 1000) {
+            loop.quit();
+        }
+    });
+    if (!met) {
+        look.start();
+        loop.exec();
+    }
+    return met;
+}
+
+// The task's row in the tree, selected and scrolled to, as the window shows it.
+QTreeWidgetItem* row_on_screen(RirizMainQt& w, const RirizEntry& task)
+{
+    w.show_tab("treeTab");
+    w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
+    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
+    QTreeWidgetItem* row = nullptr;
+    run_until(
+        [&] {
+            row = tree != nullptr ? tree->get_item(OmId(task.get_id(), -1, -1)) : nullptr;
+            return row != nullptr;
+        },
+        10);
+    if (row != nullptr) {
+        tree->scrollToItem(row);
+        QCoreApplication::processEvents();
+        // The turns just run may have made the rows anew.
+        row = tree->get_item(OmId(task.get_id(), -1, -1));
+        if (row != nullptr) {
+            tree->scrollToItem(row);
+        }
+    }
+    return row;
+}
+
+// Runs `act` once, at the first idle turn after the entry editor painted,
+// within whatever loop runs then (the editor's own).
+class EditorShown final : public QObject
 {
 public:
-    AfterKey(RirizMainQt& w, const Zizev& p, const QElapsedTimer& clock, EditMoments& m)
-        : m_w(w), m_p(p), m_clock(clock), m_m(m), m_redraws(w.get_redraws()),
-          m_writes(p.get_pass_writes())
+    explicit EditorShown(std::function<void(RirizEntryQt&)> act) : m_act(std::move(act))
     {
+        qApp->installEventFilter(this);
+    }
+    ~EditorShown() override { qApp->removeEventFilter(this); }
+    bool acted = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (acted || m_queued || event->type() != QEvent::Paint) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        auto* editor = widget != nullptr ? qobject_cast<RirizEntryQt*>(widget->window()) : nullptr;
+        if (editor != nullptr) {
+            m_queued = true;
+            QPointer<RirizEntryQt> shown(editor);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (!shown.isNull() && !acted) {
+                    acted = true;
+                    m_act(*shown);
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(RirizEntryQt&)> m_act;
+    bool m_queued = false;
+};
+
+// The user's gesture that opens the editor on the task's row.
+void open_by(EditWay way, RirizMainQt& w, QTreeWidgetItem* row)
+{
+    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
+    const QPoint at = tree->visualItemRect(row).center();
+    QApplication::setActiveWindow(&w);
+    if (way == E_WayEditKey) {
+        QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+    } else if (way == E_WayDoubleClick) {
+        // A double click's first press and release come as a click.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        tree->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(tree, Qt::Key_Return);
+    }
+}
+
+// The turns after Return in the editor: the first tick of a 1 ms timer (a
+// key pressed then waits this long), the first moment the loop has nothing
+// left to do, the first redraw of the window, the first end of the phases'
+// run over the edit, and the longest gap between two ticks until the plan
+// worked out after the edit is in and drawn.
+class AfterReturn
+{
+public:
+    // `outer` is the level of the window's own loop: a tick that the
+    // editor's loop runs on its way out is no turn of the window's.
+    AfterReturn(RirizMainQt& w, const Zizev& p, int outer)
+        : gaps(w, p), m_w(w), m_p(p), m_redraws(w.get_redraws()), m_writes(p.get_pass_writes()),
+          m_outer(outer)
+    {
+        m_clock.start();
         m_tick.setInterval(1);
         QObject::connect(&m_tick, &QTimer::timeout, [this] { look(); });
         m_tick.start();
+        m_idle = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] {
+                if (idle < 0 && QThread::currentThread()->loopLevel() <= m_outer) {
+                    idle = m_clock.nsecsElapsed();
+                }
+            });
     }
+    ~AfterReturn() { QObject::disconnect(m_idle); }
+    AfterReturn(const AfterReturn&) = delete;
+    AfterReturn& operator=(const AfterReturn&) = delete;
     void look()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        if (m_m.drawn < 0 && m_w.get_redraws() != m_redraws) {
-            m_m.drawn = now;
+        if (tick < 0 && QThread::currentThread()->loopLevel() <= m_outer) {
+            tick = now;
         }
-        if (m_m.settled < 0 && m_p.get_pass_writes() != m_writes) {
-            m_m.settled = now;
+        if (drawn < 0 && m_w.get_redraws() != m_redraws) {
+            drawn = now;
+        }
+        if (settled < 0 && m_p.get_pass_writes() != m_writes) {
+            settled = now;
+        }
+        if (planDrawn < 0 && gaps.loaded() && gaps.drawn()) {
+            planDrawn = now;
         }
     }
+    TurnGaps gaps;
+    qint64 tick = -1;
+    qint64 idle = -1;
+    qint64 drawn = -1;
+    qint64 settled = -1;
+    qint64 planDrawn = -1;
 
 private:
     RirizMainQt& m_w;
     const Zizev& m_p;
-    const QElapsedTimer& m_clock;
-    EditMoments& m_m;
     const long m_redraws;
     const std::uint64_t m_writes;
+    const int m_outer;
+    QElapsedTimer m_clock;
     QTimer m_tick;
+    QMetaObject::Connection m_idle;
 };
 
-// An edit as a user makes it: the task picked, the entry editor opened
-// with the window's Edit key, a new duration typed into its field, Return,
-// and the dialog closes. The headline, key_to_idle_ms, is what the user
-// waits: from Return to the window's next idle turn, the commit and the
-// window's own update after the edit included. Counters: the parts of that
-// span, Return to the first redraw (key_to_drawn_ms) and to the end of the
-// phases' run over the edit (key_to_settled_ms), and the longest turn from
-// the idle turn until the plan worked out after the edit is in and drawn
-// (plan_turn_ms), and the gap that held the turn drawing it
-// (display_gap_ms). The background thread runs, as in the program. Under
-// `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`
-// only the edits are counted, dumped at Return's end ("commit"), after the
-// window's update ("update"), at the idle turn ("idle") and once the plan
-// is drawn ("plan").
+double ms_or_none(qint64 ns)
+{
+    return ns >= 0 ? ns / 1e6 : -1.0;
+}
+
+// An edit as a user makes it, opened in one of the three ways (the third
+// argument, EditWay): the editor runs its own modal loop, as in the
+// program; a new duration is typed into its field and Return pressed. From
+// Return: key_to_tick_ms, the next tick of the window's loop (what a key
+// pressed at once waits); key_to_idle_ms, the first moment the loop has
+// nothing to do; plan_turn_max_ms, the longest turn (the Return turn
+// included) until the plan worked out after the edit is in and drawn;
+// key_to_drawn_ms, key_to_settled_ms and key_to_plan_ms, to the first
+// redraw, to the end of the phases over the edit and to the plan drawn.
+// The background thread runs, as in the program. Under `valgrind
+// --tool=callgrind --instr-atstart=no --separate-threads=yes` only the
+// edits are counted, dumped at Return's end ("commit"), at the next tick
+// ("tick") and once the plan is drawn ("plan").
 void bm_real_edit(benchmark::State& state)
 {
     RirizEntry* task = nullptr;
@@ -537,6 +676,8 @@ void bm_real_edit(benchmark::State& state)
     if (w == nullptr) {
         return;
     }
+    const auto way = static_cast<EditWay>(state.range(2));
+    state.SetLabel(C_WayNames[way]);
     Zizev& p = w->get_ririz();
     // What the file kept: open tasks and those with a due date entered.
     int open_tasks = 0;
@@ -556,127 +697,122 @@ void bm_real_edit(benchmark::State& state)
     qApp->installEventFilter(w);
     OmIdList picked;
     picked.add(OmId(task->get_id(), -1, -1));
-    std::vector<double> open, commit, update, edit, editCpu, updateCpu, stall, stallCpu, loadTurn,
-        drawn, settled, display;
+    std::vector<double> open, commit, tick, idle, tickCpu, drawn, settled, planned, stall, stallCpu,
+        loadTurn, display;
     int plans = 0;
     int hours = 2;
     for (auto _ : state) {
         hours = hours == 2 ? 3 : 2;
+        // Settled: no pass, copy or plan of the last edit still to come.
+        run_until(
+            [&] {
+                return !p.pass_in_parts() && !p.get_recalcmgr().hand_over_in_progress() &&
+                       !p.get_recalcmgr().has_background() && p.get_recalc_state() == 0;
+            },
+            30);
+        QTreeWidgetItem* row = row_on_screen(*w, *task);
+        if (row == nullptr) {
+            state.SkipWithError("the task has no row in the tree");
+            break;
+        }
+        w->set_selected(picked);
         QElapsedTimer clock;
         EditMoments m;
-        std::unique_ptr<AfterKey> watch;
-        QObject receiver;
-        OmWidgetMgrQt::Answer answer;
-        answer.kind = OmWidgetMgrQt::E_ModalDialog;
-        answer.result = OmErrC_ok;
-        answer.act = [&](OmDialogQt& dialog) {
-            // The user types into an editor on show: its first turn (its
-            // widgets polished, its first paint) has run, as the modal loop
-            // of the program runs it before the first key.
-            QCoreApplication::processEvents();
+        qint64 committed = -1;
+        double committedCpu = 0.0;
+        bool closedByReturn = false;
+        std::unique_ptr<AfterReturn> after;
+        int outer = 0;
+        EditorShown shown([&](RirizEntryQt& editor) {
             m.opened = clock.nsecsElapsed();
-            auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
-            OmFormItemQt* item =
-                editor != nullptr
-                    ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
-                    : nullptr;
+            OmFormItemQt* item = editor.get_details()->ui.variableForm->get_item_by_tag("Duration");
             QWidget* field = item != nullptr ? item->get_widget() : nullptr;
             if (field == nullptr) {
+                QTest::keyClick(&editor, Qt::Key_Escape);
                 return;
             }
-            // Queued after the window's own end of the edit: its update has
-            // run when this comes, and the next idle turn follows.
-            QObject::connect(
-                editor, &OmDialogQt::finished_closing, &receiver,
-                [&] {
-                    m.updated = clock.nsecsElapsed();
-                    m.updatedCpu = thread_cpu_ms();
-                    watch->look();
-                    CALLGRIND_DUMP_STATS_AT("update");
-                    QTimer::singleShot(0, &receiver, [&] {
-                        m.idle = clock.nsecsElapsed();
-                        m.idleCpu = thread_cpu_ms();
-                        CALLGRIND_DUMP_STATS_AT("idle");
-                    });
-                },
-                Qt::QueuedConnection);
             // The user's click into the field of the editor just shown.
-            QApplication::setActiveWindow(editor);
+            QApplication::setActiveWindow(&editor);
             QTest::mouseClick(field, Qt::LeftButton);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QString::number(hours) + ":00");
-            watch = std::make_unique<AfterKey>(*w, p, clock, m);
-            m.typed = clock.nsecsElapsed();
             m.typedCpu = thread_cpu_ms();
+            after = std::make_unique<AfterReturn>(*w, p, outer);
+            m.typed = clock.nsecsElapsed();
             CALLGRIND_START_INSTRUMENTATION;
             CALLGRIND_ZERO_STATS;
             QTest::keyClick(field, Qt::Key_Return);
-            watch->look();
-            m.committed = clock.nsecsElapsed();
-            m.committedCpu = thread_cpu_ms();
+            committed = clock.nsecsElapsed();
+            committedCpu = thread_cpu_ms();
             CALLGRIND_DUMP_STATS_AT("commit");
-            m.closedByReturn = editor->is_closing();
-        };
-        OmWidgetMgrQt::script(answer);
-        w->set_selected(picked);
-        // Back in the window, as after closing the editor before.
-        QApplication::setActiveWindow(w);
+            closedByReturn = editor.is_closing();
+        });
+        // The editor's own loop waits for the user: with the test mode's
+        // answers no loop would run.
+        OmWidgetMgrQt::set_test_mode(false);
         clock.start();
-        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
-        if (!run_until([&] { return m.idle >= 0 || (m.opened >= 0 && m.typed < 0); }, 120) ||
-            m.idle < 0) {
-            state.SkipWithError("the editor did not open, take the duration or close");
+        QTimer::singleShot(0, w, [&] {
+            outer = QThread::currentThread()->loopLevel();
+            open_by(way, *w, row);
+        });
+        bool tickSeen = false;
+        const bool ended = loop_until(
+            [&] {
+                if (after != nullptr && after->tick >= 0 && !tickSeen) {
+                    tickSeen = true;
+                    m.idleCpu = thread_cpu_ms();
+                    CALLGRIND_DUMP_STATS_AT("tick");
+                }
+                return after != nullptr && after->planDrawn >= 0 && after->settled >= 0;
+            },
+            120);
+        OmWidgetMgrQt::set_test_mode(true);
+        CALLGRIND_DUMP_STATS_AT("plan");
+        CALLGRIND_STOP_INSTRUMENTATION;
+        if (!shown.acted) {
+            state.SkipWithError((std::string(C_WayNames[way]) + " opened no editor").c_str());
             break;
         }
-        if (!m.closedByReturn || task->get_due().get_duration_orig() != OmDuration(hours * 3600)) {
+        if (!closedByReturn || task->get_due().get_duration_orig() != OmDuration(hours * 3600)) {
             state.SkipWithError("Return did not close the editor with the typed duration");
             break;
         }
+        const qint64 base = m.typed;
         open.push_back(m.opened / 1e6);
-        commit.push_back((m.committed - m.typed) / 1e6);
-        update.push_back((m.updated - m.committed) / 1e6);
-        edit.push_back((m.idle - m.typed) / 1e6);
-        editCpu.push_back(m.idleCpu - m.typedCpu);
-        updateCpu.push_back(m.updatedCpu - m.committedCpu);
-        state.SetIterationTime((m.idle - m.typed) / 1e9);
-        // The plan worked out after the edit, to its redraw.
-        TurnGaps gaps(*w, p);
-        if (run_until([&] { return gaps.loaded(); }, 300)) {
+        commit.push_back((committed - base) / 1e6);
+        // AfterReturn's clock started with Return.
+        tick.push_back(ms_or_none(after->tick));
+        idle.push_back(ms_or_none(after->idle));
+        tickCpu.push_back(m.idleCpu - m.typedCpu);
+        drawn.push_back(ms_or_none(after->drawn));
+        settled.push_back(ms_or_none(after->settled));
+        planned.push_back(ms_or_none(after->planDrawn));
+        if (ended) {
             ++plans;
-            QElapsedTimer after;
-            after.start();
-            run_until([&] { return gaps.drawn() || after.elapsed() > 300; }, 5);
         }
-        // The phases' run over the edit, should it come in later turns.
-        run_until([&] { return m.settled >= 0; }, 30);
-        CALLGRIND_DUMP_STATS_AT("plan");
-        CALLGRIND_STOP_INSTRUMENTATION;
-        watch.reset();
-        drawn.push_back(m.drawn >= 0 ? (m.drawn - m.typed) / 1e6 : -1.0);
-        settled.push_back(m.settled >= 0 ? (m.settled - m.typed) / 1e6 : -1.0);
-        stall.push_back(gaps.longest / 1e6);
-        stallCpu.push_back(gaps.longestCpu);
-        loadTurn.push_back(gaps.loadGap / 1e6);
-        display.push_back(gaps.displayGap / 1e6);
+        stall.push_back(after->gaps.longest / 1e6);
+        stallCpu.push_back(after->gaps.longestCpu);
+        loadTurn.push_back(after->gaps.loadGap / 1e6);
+        display.push_back(after->gaps.displayGap / 1e6);
+        state.SetIterationTime(std::max(0.0, tick.back()) / 1e3);
+        (void)committedCpu;
+        after.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Medians: from Return to the idle turn (wall and processor time), the
-    // editor's opening, Return with the commit in it, the window's update
-    // after it, Return to the first redraw and to the phases' end.
-    state.counters["key_to_idle_ms"] = median_of(edit);
-    state.counters["key_to_idle_cpu_ms"] = median_of(editCpu);
+    state.counters["key_to_tick_ms"] = median_of(tick);
+    state.counters["key_to_tick_cpu_ms"] = median_of(tickCpu);
+    state.counters["key_to_idle_ms"] = median_of(idle);
     state.counters["open_ms"] = median_of(open);
     state.counters["commit_ms"] = median_of(commit);
-    state.counters["update_ms"] = median_of(update);
-    state.counters["update_cpu_ms"] = median_of(updateCpu);
     state.counters["key_to_drawn_ms"] = median_of(drawn);
     state.counters["key_to_settled_ms"] = median_of(settled);
-    // After the idle turn: the longest turn until the edit's plan is in and
-    // drawn, the turn that loaded it, and how many edits brought a plan.
+    state.counters["key_to_plan_ms"] = median_of(planned);
+    // From Return until the edit's plan is in and drawn: the longest turn
+    // (median and highest of the edits), in wall and in processor time.
     state.counters["plan_turn_ms"] = median_of(stall);
     state.counters["plan_turn_max_ms"] =
         stall.empty() ? 0.0 : *std::max_element(stall.begin(), stall.end());
     state.counters["plan_turn_cpu_ms"] = median_of(stallCpu);
-    // The longest in processor time, which a loaded machine does not lengthen.
     state.counters["plan_turn_max_cpu_ms"] =
         stallCpu.empty() ? 0.0 : *std::max_element(stallCpu.begin(), stallCpu.end());
     state.counters["load_turn_ms"] = median_of(loadTurn);
@@ -685,8 +821,10 @@ void bm_real_edit(benchmark::State& state)
     close_window(w);
 }
 
-// Escape on an editor the user opened and left untouched: from the key to
-// the window's next idle turn (key_to_idle_ms), with nothing changed.
+// Escape on an editor the user opened (in one of the three ways, the third
+// argument) and left untouched: from the key to the window's next tick
+// (key_to_tick_ms) and to its first idle moment (key_to_idle_ms), with
+// nothing changed, and the window's redraws meanwhile.
 void bm_escape_edit(benchmark::State& state)
 {
     RirizEntry* task = nullptr;
@@ -694,78 +832,285 @@ void bm_escape_edit(benchmark::State& state)
     if (w == nullptr) {
         return;
     }
+    const auto way = static_cast<EditWay>(state.range(2));
+    state.SetLabel(C_WayNames[way]);
     Zizev& p = w->get_ririz();
     qApp->installEventFilter(w);
     OmIdList picked;
     picked.add(OmId(task->get_id(), -1, -1));
-    std::vector<double> idle, idleCpu, updates;
+    std::vector<double> tick, idle, tickCpu, updates, longest;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        EditMoments m;
-        QObject receiver;
-        long redraws = -1;
-        OmWidgetMgrQt::Answer answer;
-        answer.kind = OmWidgetMgrQt::E_ModalDialog;
-        // Should Escape not end the editor, the answer cancels it.
-        answer.result = OmErrC_okCancel;
-        answer.act = [&](OmDialogQt& dialog) {
-            QCoreApplication::processEvents();
-            m.opened = clock.nsecsElapsed();
-            QObject::connect(
-                &dialog, &OmDialogQt::finished_closing, &receiver,
-                [&] {
-                    QTimer::singleShot(0, &receiver, [&] {
-                        m.idle = clock.nsecsElapsed();
-                        m.idleCpu = thread_cpu_ms();
-                        CALLGRIND_DUMP_STATS_AT("idle");
-                    });
-                },
-                Qt::QueuedConnection);
-            // The key goes where the user's focus is: the field clicked into.
-            auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
-            OmFormItemQt* item =
-                editor != nullptr
-                    ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
-                    : nullptr;
-            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
-            if (field == nullptr) {
-                return;
-            }
-            QApplication::setActiveWindow(&dialog);
-            QTest::mouseClick(field, Qt::LeftButton);
-            redraws = w->get_redraws();
-            m.typed = clock.nsecsElapsed();
-            m.typedCpu = thread_cpu_ms();
-            CALLGRIND_START_INSTRUMENTATION;
-            CALLGRIND_ZERO_STATS;
-            QTest::keyClick(field, Qt::Key_Escape);
-        };
-        OmWidgetMgrQt::script(answer);
-        w->set_selected(picked);
-        QApplication::setActiveWindow(w);
-        clock.start();
-        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
-        if (!run_until([&] { return m.idle >= 0 || (m.opened >= 0 && m.typed < 0); }, 120) ||
-            m.idle < 0 || task->is_edited()) {
-            state.SkipWithError("the editor did not open or close on Escape");
+        QTreeWidgetItem* row = row_on_screen(*w, *task);
+        if (row == nullptr) {
+            state.SkipWithError("the task has no row in the tree");
             break;
         }
-        CALLGRIND_STOP_INSTRUMENTATION;
-        idle.push_back((m.idle - m.typed) / 1e6);
-        idleCpu.push_back(m.idleCpu - m.typedCpu);
-        updates.push_back(static_cast<double>(w->get_redraws() - redraws));
-        state.SetIterationTime((m.idle - m.typed) / 1e9);
+        w->set_selected(picked);
         // The window's next periodic look is not part of the key's wait.
         QElapsedTimer settle;
         settle.start();
         run_until([&] { return settle.elapsed() > 1200; }, 5);
+        long redraws = -1;
+        double typedCpu = 0.0;
+        double tickedCpu = 0.0;
+        std::unique_ptr<AfterReturn> after;
+        int outer = 0;
+        EditorShown shown([&](RirizEntryQt& editor) {
+            // The key goes where the user's focus is: the field clicked into.
+            OmFormItemQt* item = editor.get_details()->ui.variableForm->get_item_by_tag("Duration");
+            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+            QApplication::setActiveWindow(&editor);
+            if (field != nullptr) {
+                QTest::mouseClick(field, Qt::LeftButton);
+            }
+            redraws = w->get_redraws();
+            typedCpu = thread_cpu_ms();
+            after = std::make_unique<AfterReturn>(*w, p, outer);
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            QTest::keyClick(field != nullptr ? field : &editor, Qt::Key_Escape);
+        });
+        OmWidgetMgrQt::set_test_mode(false);
+        QTimer::singleShot(0, w, [&] {
+            outer = QThread::currentThread()->loopLevel();
+            open_by(way, *w, row);
+        });
+        loop_until(
+            [&] {
+                if (after != nullptr && after->tick >= 0 && tickedCpu == 0.0) {
+                    tickedCpu = thread_cpu_ms();
+                    CALLGRIND_DUMP_STATS_AT("tick");
+                }
+                return after != nullptr && after->tick >= 0 && after->idle >= 0 &&
+                       after->gaps.seconds() > 0.3;
+            },
+            60);
+        OmWidgetMgrQt::set_test_mode(true);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        if (!shown.acted) {
+            state.SkipWithError((std::string(C_WayNames[way]) + " opened no editor").c_str());
+            break;
+        }
+        if (after == nullptr || after->tick < 0 || task->is_edited()) {
+            state.SkipWithError("the editor did not close on Escape");
+            break;
+        }
+        tick.push_back(after->tick / 1e6);
+        idle.push_back(ms_or_none(after->idle));
+        tickCpu.push_back(tickedCpu - typedCpu);
+        longest.push_back(after->gaps.longest / 1e6);
+        updates.push_back(static_cast<double>(w->get_redraws() - redraws));
+        state.SetIterationTime(tick.back() / 1e3);
+        after.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    state.counters["key_to_tick_ms"] = median_of(tick);
+    state.counters["key_to_tick_cpu_ms"] = median_of(tickCpu);
     state.counters["key_to_idle_ms"] = median_of(idle);
-    state.counters["key_to_idle_cpu_ms"] = median_of(idleCpu);
-    // Redraws of the window between Escape and the idle turn.
+    // The longest turn in the 300 ms after the key.
+    state.counters["turn_max_ms"] = median_of(longest);
+    // Redraws of the window from Escape to 300 ms after it.
     state.counters["redraws"] = median_of(updates);
-    (void)p;
     close_window(w);
+}
+
+// A settable clock over the benchmark's own, for the minutes below: its
+// offset in microseconds moves it on.
+class MovedClock
+{
+public:
+    MovedClock()
+    {
+        const std::int64_t base = OmDateUtils::clock_microseconds();
+        const auto start = std::chrono::steady_clock::now();
+        const bool live = std::getenv("OM_BENCH_LIVE_CLOCK") != nullptr;
+        std::atomic<std::int64_t>* offset = &m_offset;
+        OmDateUtils::set_clock([base, start, live, offset] {
+            const std::int64_t ran = live ? std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count()
+                                          : 0;
+            return base + ran + offset->load();
+        });
+    }
+    ~MovedClock()
+    {
+        // Back to where it stood, without the moves.
+        const std::int64_t now = OmDateUtils::clock_microseconds() - m_offset.load();
+        OmDateUtils::set_clock([now] { return now; });
+    }
+    MovedClock(const MovedClock&) = delete;
+    MovedClock& operator=(const MovedClock&) = delete;
+    // Moves the clock to `second` seconds past the current minute (past the
+    // next one when that second has gone).
+    void to_second(double second)
+    {
+        const std::int64_t now = OmDateUtils::clock_microseconds();
+        const std::int64_t minute = 60 * 1000000LL;
+        std::int64_t target = now - now % minute + static_cast<std::int64_t>(second * 1e6);
+        if (target <= now) {
+            target += minute;
+        }
+        m_offset += target - now;
+    }
+
+private:
+    std::atomic<std::int64_t> m_offset{0};
+};
+
+// A new duration for the selected task, typed into the editor the Edit key
+// opens (answered by the test mode, without the editor's own loop), then
+// Return.
+void edit_duration(RirizMainQt& w, const OmIdList& picked, int hours)
+{
+    OmWidgetMgrQt::Answer answer;
+    answer.kind = OmWidgetMgrQt::E_ModalDialog;
+    answer.result = OmErrC_ok;
+    answer.act = [hours](OmDialogQt& dialog) {
+        QCoreApplication::processEvents();
+        auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
+        OmFormItemQt* item =
+            editor != nullptr ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
+                              : nullptr;
+        QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+        if (field == nullptr) {
+            return;
+        }
+        QApplication::setActiveWindow(editor);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::number(hours) + ":00");
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    OmWidgetMgrQt::script(answer);
+    w.set_selected(picked);
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+}
+
+// The project at rest: no pass, copy, plan or save to come.
+bool at_rest(const Zizev& p)
+{
+    const RecalculateMgr& mgr = p.get_recalcmgr();
+    return !p.pass_in_parts() && !mgr.hand_over_in_progress() && !mgr.has_waiting_text() &&
+           !mgr.has_background() && !p.save_under_way() && p.get_recalc_state() == 0;
+}
+
+// A new minute in the window, the user idle, the last detailed pass less
+// than five minutes ago: the periodic update that the minute's timer brings
+// and every turn after it until the window is at rest again. The third
+// argument: 0 nothing changed since the last minute; 1 a task's duration
+// changed in the editor (Ctrl+E, a new duration, Return) 20 s before the
+// minute, its plan in and drawn, so that the minute's update also saves.
+// Counters: the longest turn (median of the minutes, and the highest), in
+// wall and in the GUI thread's processor time, and whether the minute saved.
+void bm_minute(benchmark::State& state)
+{
+    RirizEntry* task = nullptr;
+    RirizMainQt* w = open_for_edits(state, task);
+    if (w == nullptr) {
+        return;
+    }
+    const bool edit = state.range(2) != 0;
+    state.SetLabel(edit ? "an edit 20 s before" : "nothing changed");
+    Zizev& p = w->get_ririz();
+    qApp->installEventFilter(w);
+    MovedClock clock;
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    std::vector<double> longest, longestCpu, saved;
+    int hours = 2;
+    for (auto _ : state) {
+        run_until([&] { return at_rest(p) && !w->in_periodic_update(); }, 60);
+        if (edit) {
+            clock.to_second(40);
+            hours = hours == 2 ? 3 : 2;
+            const int plans = p.get_recalc_count();
+            edit_duration(*w, picked, hours);
+            if (task->get_due().get_duration_orig() != OmDuration(hours * 3600)) {
+                state.SkipWithError("the editor did not take the duration");
+                break;
+            }
+            run_until([&] { return p.get_recalc_count() > plans && at_rest(p); }, 60);
+        }
+        // A minute on, the user's last key more than 15 s ago, the last
+        // detailed pass within five minutes.
+        clock.to_second(0.2);
+        const bool unsaved = p.needs_save();
+        TurnGaps gaps(*w, p);
+        w->interact_timer().stop();
+        w->detail_timer().start(300000);
+        w->periodic_timer().start(0);
+        w->frequent_timer().start(1);
+        QElapsedTimer quiet;
+        const bool ran = run_until(
+            [&] {
+                if (!at_rest(p) || w->in_periodic_update()) {
+                    quiet.invalidate();
+                    return false;
+                }
+                if (!quiet.isValid()) {
+                    quiet.start();
+                }
+                return gaps.seconds() > 0.5 && quiet.elapsed() > 300;
+            },
+            60);
+        if (!ran) {
+            state.SkipWithError("the window did not come to rest after the minute");
+            break;
+        }
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        saved.push_back(unsaved && !p.needs_save() ? 1.0 : 0.0);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
+    state.counters["saved"] = median_of(saved);
+    close_window(w);
+}
+
+// The turns after the window has loaded its file, until the first plan the
+// thread works out is in and drawn: the first pass after the load (with
+// the resources' available time), the copy for the thread, the plan's load
+// and its display. Each iteration opens the window afresh; the longest turn,
+// in wall and in the GUI thread's processor time (medians, and the highest).
+void bm_first_pass(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    const std::string& file = state.range(1) == 50 ? people_file(tasks) : project_file(tasks);
+    std::vector<double> longest, longestCpu, toPlan;
+    for (auto _ : state) {
+        RirizMainQt* w = open_window(file);
+        if (w == nullptr) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        Zizev& p = w->get_ririz();
+        TurnGaps gaps(*w, p);
+        const bool planned = run_until([&] { return gaps.loaded() && gaps.drawn(); }, 120);
+        const double plan_s = gaps.seconds();
+        // The turns right after the plan is drawn belong to it too.
+        QElapsedTimer after;
+        after.start();
+        run_until([&] { return after.elapsed() > 300; }, 5);
+        close_window(w);
+        if (!planned) {
+            state.SkipWithError("the first plan did not come");
+            return;
+        }
+        longest.push_back(gaps.longest / 1e6);
+        longestCpu.push_back(gaps.longestCpu);
+        toPlan.push_back(plan_s * 1e3);
+        state.SetIterationTime(gaps.longest / 1e9);
+    }
+    state.counters["turn_median_ms"] = median_of(longest);
+    state.counters["turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["turn_cpu_median_ms"] = median_of(longestCpu);
+    state.counters["to_plan_ms"] = median_of(toPlan);
 }
 
 // From the stop to the thread gone, with a pass part-way.
@@ -834,13 +1179,27 @@ BENCHMARK(bm_window_update)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_real_edit)
-    ->Args({1000, 10})
-    ->Args({10000, 50})
+    ->Args({1000, 10, E_WayEditKey})
+    ->Args({10000, 50, E_WayEditKey})
+    ->Args({10000, 50, E_WayDoubleClick})
+    ->Args({10000, 50, E_WayReturn})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_escape_edit)
-    ->Args({1000, 10})
+    ->Args({1000, 10, E_WayEditKey})
+    ->Args({10000, 50, E_WayEditKey})
+    ->Args({10000, 50, E_WayDoubleClick})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_minute)
+    ->Args({10000, 50, 0})
+    ->Args({10000, 50, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_first_pass)
     ->Args({10000, 50})
     ->UseManualTime()
     ->Iterations(5)

@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
@@ -102,9 +103,23 @@ void RirizEntryQt::dependency_details_pressed()
 {
     m_entry.edit_depend().mark_debug();
     m_ririz.force_recalculate(true, true, true, true);
-    if (omhandle_error(m_ririz.recalculate(OmDatabase::E_RecalcChanges), 2) >= 2) {
+    if (omhandle_error(m_ririz.recalculate_through_edits(), 2) >= 2) {
         return;
     }
+    if (!m_ririz.pass_in_parts()) {
+        show_dependency_details();
+        return;
+    }
+    // The pass runs in the turns after the click: the details follow it.
+    QObject::disconnect(m_detailsWait);
+    m_detailsWait = connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this, [this] {
+        QObject::disconnect(m_detailsWait);
+        show_dependency_details();
+    });
+}
+
+void RirizEntryQt::show_dependency_details()
+{
     omhandle_error(OmDetailsQt::start("Dependency Details", m_entry.get_depend().get_debug(), false,
                                       false, OmSlotQt(), this),
                    2);

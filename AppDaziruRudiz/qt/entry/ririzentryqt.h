@@ -262,6 +262,9 @@ private:
     OmItemSearchConstraints m_constraints;
     // What the entry picker's answer is for: a merge or a dependency.
     bool m_pickForMerge = false;
+    // The dependency details wait for the pass they were asked for.
+    QMetaObject::Connection m_detailsWait;
+    void show_dependency_details();
 
     static int m_lastEdited;
 };

@@ -432,6 +432,9 @@ int RirizMainQt::do_edits(bool cancelled)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    if (r == OmErrC_ok) {
+        ++m_editorsOpened;
+    }
     return OmErrC_ok;
 }
 

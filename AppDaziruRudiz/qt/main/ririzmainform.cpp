@@ -237,10 +237,18 @@ void RirizMainQt::id_activated(const OmId& id)
     }
     const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
     // The whole entry, whatever row of it was activated.
-    if (omhandle_error(RirizDialogsQt::edit_entry(*this, OmId(id.m_id, 0, -1)), 2) > 1) {
+    const int r = RirizDialogsQt::edit_entry(*this, OmId(id.m_id, 0, -1));
+    if (omhandle_error(r, 2) > 1) {
         return;
     }
     m_treeView->set_scroll_selected();
+    if (r == OmErrC_ok) {
+        // The editor's end reaches edit_completed, which shows the change
+        // and leaves the pass to later turns, as after every other way of
+        // opening it: an update here, in the turn of the editor's last key,
+        // would run the pass and draw the window twice.
+        return;
+    }
     if (omhandle_error(on_db_changed(), 2) > 1) {
         return;
     }

@@ -122,8 +122,11 @@ int RirizMainQt::activate_notify(int id)
     }
     selected_id(OmId(id, -1, -1));
     m_pendingEdit.add(OmId(id, -1, -1));
+    const int editors = m_editorsOpened;
     int r = do_edits(false);
-    if (!isomwarn(r)) {
+    // An editor that opened ends in edit_completed, which takes the change
+    // in; only a notification that opened none is followed here.
+    if (!isomwarn(r) && m_editorsOpened == editors) {
         r = on_db_changed();
     }
     if (isomwarn(r)) {

@@ -191,6 +191,8 @@ private:
     Shown m_shown;
     long m_redraws = 0;
     long m_displayTurns = 0;
+    // Entry editors opened from the queue: each reports its end.
+    long m_editorsOpened = 0;
     void note_shown();
     bool shown_current() const;
     // Whether the project, and what its passes work out, are as drawn.

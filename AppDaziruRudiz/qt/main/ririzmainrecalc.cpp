@@ -55,7 +55,8 @@ void RirizMainQt::setup_recalc()
     auto* poll = new QTimer(this);
     poll->setObjectName("planRequestPoll");
     connect(poll, &QTimer::timeout, this, [this] {
-        if (m_ririz.is_loaded() && !is_update_paused() &&
+        // Parts under way end with the pass asked for.
+        if (m_ririz.is_loaded() && !is_update_paused() && !m_ririz.pass_in_parts() &&
             m_ririz.get_recalcmgr().pass_requested() && plans_ahead(m_ririz.get_settings())) {
             omhandle_error(on_db_changed(), 2);
         }
@@ -159,10 +160,12 @@ int RirizMainQt::run_full_recalculate()
     // asked for, so it runs whatever the update decided.
     if (m_ririz.is_loaded() && m_ririz.recalculation_due()) {
         OM_PROPAGATE(m_ririz.recalculate(OmDatabase::E_RecalcAll));
-        // A detailed pass runs in parts in later turns; this one is awaited.
-        OM_PROPAGATE(m_ririz.finish_pass_parts());
         OM_PROPAGATE(update_calcs());
-        OM_PROPAGATE(update_display());
+        // A pass in parts runs in the turns after the key, the full one
+        // at its end; the window takes the results in then.
+        if (!m_ririz.pass_in_parts()) {
+            OM_PROPAGATE(update_display());
+        }
     }
     // What the pass left: up to date, or still running in the background.
     show_calc_state();

@@ -172,9 +172,12 @@ public:
 
     // --- Recalculation -------------------------------------------------------------
     // The ordinary pass on the GUI thread; it ends by asking the manager
-    // whether a full pass is due. Where the parts are driven, a detailed
-    // pass (E_RecalcAll) runs in parts from the next turn on, as an
-    // editor's does: the caller that needs its values finishes them.
+    // whether a full pass is due. Where the parts are driven, a pass that
+    // has its phases to run runs them in parts from the next turn on, and
+    // a pass asked for while parts are under way leaves them to end it:
+    // the caller works from the values shown until then, and one that needs
+    // the new values at once finishes the parts (finish_pass_parts). Only
+    // the commit of an object with an edit trigger keeps its pass whole.
     int recalculate(E_RecalcLevel level) override;
 
     // --- The pass after an edit, in later turns -----------------------------
@@ -201,6 +204,10 @@ public:
     int run_pass_part(bool& done, int& waitMs, bool holdForEdits = true);
     // The rest of the pass under way, now.
     int finish_pass_parts();
+    // A pass asked for from within an editor: where the parts are driven it
+    // runs in them from the next turn, the open edit holding them back no
+    // more (parts_done tells their end); elsewhere it is whole at once.
+    int recalculate_through_edits();
     // Where the parts are driven, a plan the thread finished is loaded in
     // a turn of its own, the window's update after it: this is that turn.
     // Nothing is loaded while a pass runs in parts or an object is open.
@@ -378,6 +385,13 @@ private:
     // A pass after an edit, part-way (see run_pass_part).
     // Shared only so that the holder need not know the parts' type.
     struct PassParts;
+    // The tree laid out for the parts and their phases begun; the stamps a
+    // change between two parts is seen by.
+    void lay_out_parts(PassParts& parts);
+    void note_parts_seen(PassParts& parts) const;
+    // Whether a pass here runs in parts, and whether this one must not.
+    bool parts_here() const;
+    bool whole_wanted() const;
     std::shared_ptr<PassParts> m_parts;
     bool m_partsDriven = false;
     int m_partsFrom = C_PartsFromObjects;

@@ -70,6 +70,8 @@ public:
     // loop, the first in `delayMs` (earlier if asked again so), and signals
     // parts_done once the pass has ended.
     void drive_parts(Zizev& project, int delayMs);
+    // Parts finished at once by a caller that needed their values.
+    void parts_finished() { emit parts_done(); }
     // The first part's delay when the window does not start the parts once
     // it has drawn the edit, and the wait while an open edit holds them.
     static constexpr int C_PartsFallbackMs = 250;

@@ -15,6 +15,7 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbcheckitem.h"
+#include "LibDatabase/db/objects/omlockable.h"
 #include "LibDate/date/omdateutils.h"
 #include "entrydatepushes.h"
 #include "entrypass.h"
@@ -81,6 +82,9 @@ struct Zizev::PassParts {
     int results = -1;
     // An open edit held the parts back: it may have put back what they wrote.
     bool held = false;
+    // Run on while an object is open: asked for from within an editor,
+    // whose own object the pass must see.
+    bool throughEdits = false;
     // The periodic detailed pass: its phases run whatever stands.
     bool detailed = false;
     // The fourth phase runs over each half of the top-level entries in a
@@ -237,14 +241,32 @@ int Zizev::recalculate(E_RecalcLevel level)
         m_recalcMgr->drive_parts(*this, 0);
         return OmErrC_ok;
     }
+    const bool inParts = parts_here() && !whole_wanted();
     if (m_parts != nullptr && !t_inPart) {
-        // Whoever asks for a pass finds the values of the whole one.
+        if (inParts) {
+            // The pass under way ends in the turns after this one, as this
+            // one would: until then the caller works from the values shown.
+            // A change meanwhile starts its parts again.
+            return OmErrC_ok;
+        }
+        // Whoever needs the values at once finds those of the whole pass.
         OM_PROPAGATE(finish_pass_parts());
     }
     bool ends = false;
     bool standing = false;
     OM_PROPAGATE(pass_opening(level, ends, standing));
     if (ends) {
+        return OmErrC_ok;
+    }
+    if (!standing && inParts) {
+        // The phases follow in parts over the next turns, from this
+        // opening: the minute's pass, a command's, the one after a load.
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+        lay_out_parts(*m_parts);
+        m_parts->next = 1;
+        note_parts_seen(*m_parts);
+        m_recalcMgr->drive_parts(*this, 0);
         return OmErrC_ok;
     }
     if (!standing) {
@@ -289,7 +311,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
         done = true;
         return OmErrC_ok;
     }
-    if (holdForEdits && object_edited()) {
+    if (holdForEdits && !m_parts->throughEdits && object_edited()) {
         // An open edit changes its object in place, and undone it puts back
         // what the parts so far wrote into it: they wait, and begin again.
         m_parts->held = true;
@@ -301,8 +323,10 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
                               get_recalc_count() != m_parts->results)) {
         // Changed between two parts: the pass begins again from the change.
         const bool detailed = m_parts->detailed;
+        const bool through = m_parts->throughEdits;
         m_parts = std::make_shared<PassParts>();
         m_parts->detailed = detailed;
+        m_parts->throughEdits = through;
     }
     PassParts& parts = *m_parts;
     const int part = parts.next++;
@@ -326,9 +350,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
             done = true;
             return m_recalcMgr->schedule_recalculate(*this);
         }
-        parts.laidOut = std::make_unique<EntryPass>(*this);
-        phases_begin();
-        parts.pass = pass_number().load();
+        lay_out_parts(parts);
     } else {
         EntryPass& entries = *parts.laidOut;
         const EntryPass::Scope scope(entries);
@@ -395,9 +417,7 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
         return r;
     }
     if (!last) {
-        parts.update = get_last_db_update();
-        parts.structure = get_last_structure_change();
-        parts.results = get_recalc_count();
+        note_parts_seen(parts);
         return OmErrC_ok;
     }
     ++m_passWrites;
@@ -407,13 +427,70 @@ int Zizev::run_pass_part(bool& done, int& waitMs, bool holdForEdits)
     return m_recalcMgr->schedule_recalculate(*this);
 }
 
+void Zizev::lay_out_parts(PassParts& parts)
+{
+    parts.laidOut = std::make_unique<EntryPass>(*this);
+    phases_begin();
+    parts.pass = pass_number().load();
+}
+
+void Zizev::note_parts_seen(PassParts& parts) const
+{
+    parts.update = get_last_db_update();
+    parts.structure = get_last_structure_change();
+    parts.results = get_recalc_count();
+}
+
+bool Zizev::parts_here() const
+{
+    return m_partsDriven && !m_backgroundCopy && !t_inPart && get_nobjects() >= m_partsFrom;
+}
+
+bool Zizev::whole_wanted() const
+{
+    // An object committed with an edit trigger: its script, run after the
+    // commit's pass, must find that pass done.
+    if (::OmLockable::held_locks() == 0) {
+        return false;
+    }
+    for (int i = 0; i < get_nobjects(); ++i) {
+        const OmDBObject* object = get_object_by_index(i);
+        if (object != nullptr && object->is_edited() &&
+            object->get_script(OmDBObject::C_Trigger + OmDBObject::C_EditTrigger) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Zizev::recalculate_through_edits()
+{
+    if (!parts_here() || whole_wanted()) {
+        return recalculate(E_RecalcChanges);
+    }
+    // From the opening in the next turn: what it finds standing still ends
+    // in the full pass asked for, after the turn that asked.
+    if (m_parts == nullptr) {
+        m_lastPassRan = false;
+        m_parts = std::make_shared<PassParts>();
+    }
+    m_parts->throughEdits = true;
+    m_recalcMgr->drive_parts(*this, 0);
+    return OmErrC_ok;
+}
+
 int Zizev::finish_pass_parts()
 {
+    if (m_parts == nullptr) {
+        return OmErrC_ok;
+    }
     while (m_parts != nullptr) {
         bool done = false;
         int waitMs = 0;
         OM_PROPAGATE(run_pass_part(done, waitMs, false));
     }
+    // Whoever waits for the parts' end hears of it, as from the last part.
+    m_recalcMgr->parts_finished();
     return OmErrC_ok;
 }
 

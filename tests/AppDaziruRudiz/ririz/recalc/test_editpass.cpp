@@ -240,7 +240,9 @@ TEST_F(EditPassTest, AnEditRunsThePhasesOnceAndLeavesWhatASecondRunLeaves)
             if (c.trigger) {
                 e->add_var(new OmVariable("Reviewed", "no", true));
                 e->add_script(new OmDBScript("on_edit", "OmSet('Reviewed', 'yes');", ""));
+                // The window's pass after it, ended before the user edits.
                 ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+                ASSERT_EQ(p.finish_pass_parts(), OmErrC_ok);
             }
             // Both paths see the same pass numbers, which spread the full
             // recalculation of unchanged entries.
@@ -320,7 +322,9 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
             if (c.trigger) {
                 e->add_var(new OmVariable("Reviewed", "no", true));
                 e->add_script(new OmDBScript("on_edit", "OmSet('Reviewed', 'yes');", ""));
+                // The window's pass after it, ended before the user edits.
                 ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+                ASSERT_EQ(p.finish_pass_parts(), OmErrC_ok);
             }
             Zizev::set_pass_number(pass);
             ASSERT_EQ(p.edit_object(id, false, -1), OmErrC_ok) << last_raised().text;
@@ -350,7 +354,9 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
             EXPECT_FALSE(after->pass_in_parts());
             EXPECT_EQ(after->get_pass_writes(), writes + 1);
             ASSERT_EQ(after->get_entry_id(id)->get_var_value("Reviewed", false), "yes");
+            // The window's pass after the trigger's change, in its parts.
             ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+            ASSERT_EQ(after->finish_pass_parts(), OmErrC_ok);
         } else {
             ASSERT_TRUE(after->pass_in_parts());
             EXPECT_EQ(after->get_pass_writes(), writes) << "the commit ran the phases";
@@ -371,8 +377,9 @@ TEST_F(EditPassTest, AnEditorsPassInPartsLeavesWhatThePassInTheCommitLeaves)
     }
 }
 
-// What comes between two parts: a change, an edit opened and undone, or a
-// pass asked for. Each ends in what the passes in the commits leave.
+// What comes between two parts: a change, an edit opened and undone, a
+// pass asked for, or one asked for by a caller that needs its values at
+// once. Each ends in what the passes in the commits leave.
 TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
 {
     plan_both(200, 3);
@@ -386,6 +393,9 @@ TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
         // What happens on the project after the first parts; `pass` runs
         // the rest of the pass as the case has it.
         std::function<void(Zizev&, bool inParts)> meanwhile;
+        // The parts still to run after it: all of them when it began the
+        // pass again.
+        int partsLeft;
     };
     const int other = k.open[7];
     const Between cases[] = {
@@ -394,7 +404,8 @@ TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
              RirizEntry* e = p.get_entry_id(other);
              e->edit_priority().set_priority(90);
              e->mark_changed(OM_CHANGELOC, true);
-         }},
+         },
+         Zizev::C_PassParts},
         {"an edit opened and undone", 5,
          [&](Zizev& p, bool inParts) {
              ASSERT_EQ(p.edit_object(other, false, -1), OmErrC_ok);
@@ -407,13 +418,22 @@ TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
              }
              p.get_entry_id(other)->edit_due().set_duration_orig(hours(9));
              ASSERT_EQ(p.revert_object(other), OmErrC_ok);
-         }},
+         },
+         Zizev::C_PassParts},
+        // The parts under way are that pass: they go on where they were.
         {"a pass asked for", 2,
          [&](Zizev& p, bool inParts) {
              ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+             EXPECT_EQ(p.pass_in_parts(), inParts);
+         },
+         Zizev::C_PassParts - 2},
+        {"a pass whose values are wanted at once", 4,
+         [&](Zizev& p, bool) {
+             ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+             ASSERT_EQ(p.finish_pass_parts(), OmErrC_ok);
              EXPECT_FALSE(p.pass_in_parts());
-             (void)inParts;
-         }},
+         },
+         0},
     };
     int hoursNow = 2;
     for (const Between& c : cases) {
@@ -444,10 +464,7 @@ TEST_F(EditPassTest, BetweenTwoPartsAChangeBeginsThePassAgainAndAPassFinishesIt)
             ASSERT_FALSE(done);
         }
         c.meanwhile(*after, true);
-        if (after->pass_in_parts()) {
-            // Begun again from the change: every part once more.
-            EXPECT_EQ(run_parts(*after), Zizev::C_PassParts);
-        }
+        EXPECT_EQ(after->pass_in_parts() ? run_parts(*after) : 0, c.partsLeft);
         ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
         const std::string expected = state(*before);
         const std::string actual = state(*after);

@@ -31,6 +31,8 @@
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omdetailsqt.h"
+#include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
@@ -65,6 +67,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -87,6 +90,54 @@ public:
 
 private:
     std::function<void()> m_look;
+};
+
+// The project's state at the start of each event the loop delivers, so
+// that what one event did is seen apart from the next.
+class EventSteps : public QObject
+{
+public:
+    struct Step {
+        int count = 0;
+        std::uint64_t writes = 0;
+        std::uint64_t writesBefore = 0;
+        bool parts = false;
+    };
+    explicit EventSteps(const Zizev& p) : m_p(p) { qApp->installEventFilter(this); }
+    ~EventSteps() override { qApp->removeEventFilter(this); }
+    std::size_t size() const { return m_steps.size(); }
+    // What the first event after which the plan count was above `count`
+    // left (as the next event found it), with the writes before it.
+    const Step* first_after_count(int count)
+    {
+        look();
+        for (std::size_t i = 1; i < m_steps.size(); ++i) {
+            if (m_steps[i].count > count && m_steps[i - 1].count <= count) {
+                m_steps[i].writesBefore = m_steps[i - 1].writes;
+                return &m_steps[i];
+            }
+        }
+        return nullptr;
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer || event->type() == QEvent::MetaCall) {
+            look();
+        }
+        return false;
+    }
+
+private:
+    void look()
+    {
+        Step s;
+        s.count = m_p.get_recalc_count();
+        s.writes = m_p.get_pass_writes();
+        s.parts = m_p.pass_in_parts();
+        m_steps.push_back(s);
+    }
+    const Zizev& m_p;
+    std::vector<Step> m_steps;
 };
 
 class WindowRecalcTest : public ViewsFixture
@@ -192,6 +243,13 @@ protected:
         return true;
     }
 
+    // Runs events until the pass asked for has handed its copy over.
+    static bool handed_over(const Zizev& p)
+    {
+        return omtest::wait_until(
+            [&] { return !p.pass_in_parts() && !p.get_recalcmgr().hand_over_in_progress(); });
+    }
+
     // Hands the project over and waits, without running events (so the
     // window's own poll cannot load the result first), until the result is
     // back.
@@ -200,8 +258,9 @@ protected:
         Zizev& p = w.get_ririz();
         p.force_recalculate(true, true, false, true);
         EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
-        // The copy is written between events; it is out once it is whole.
-        EXPECT_TRUE(omtest::wait_until([&] { return !p.get_recalcmgr().hand_over_in_progress(); }));
+        // The copy is written between events, after the phases where they
+        // run in parts; it is out once it is whole.
+        EXPECT_TRUE(handed_over(p));
         meanwhile();
         for (int waited = 0; !p.get_recalcmgr().has_background() && waited < omtest::C_EventWaitMs;
              waited += 5) {
@@ -220,8 +279,7 @@ protected:
         for (int tries = 0; tries < 20; ++tries) {
             p.force_recalculate(true, true, false, true);
             EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
-            EXPECT_TRUE(
-                omtest::wait_until([&] { return !p.get_recalcmgr().hand_over_in_progress(); }));
+            EXPECT_TRUE(handed_over(p));
             change();
             const QDeadlineTimer deadline(omtest::C_EventWaitMs);
             while (!p.get_recalcmgr().has_background() && p.get_recalc_state() != 1 &&
@@ -397,11 +455,19 @@ TEST_F(WindowRecalcTest, AtThePartsSizeAFinishedPlanLoadsInATurnOfItsOwn)
     p.pause_background(true);
     const int later = p.get_recalc_count();
     const std::uint64_t writes = p.get_pass_writes();
-    ASSERT_TRUE(omtest::wait_until([&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return p.get_recalc_count() > later;
-    }));
-    EXPECT_TRUE(p.pass_in_parts()) << "the phases after the load ran in its turn";
+    {
+        // Event by event: the one that loads the plan runs no phases, and
+        // leaves them to parts.
+        EventSteps steps(p);
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return p.get_recalc_count() > later && steps.size() > 0;
+        }));
+        const EventSteps::Step* loaded = steps.first_after_count(later);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->parts) << "the phases after the load ran in its turn";
+        EXPECT_EQ(loaded->writes, loaded->writesBefore) << "the load's turn ran the phases";
+    }
     ASSERT_TRUE(omtest::wait_until([&] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return !p.pass_in_parts() && p.get_pass_writes() > writes;
@@ -577,6 +643,280 @@ TEST_F(WindowRecalcTest, ReturnDrawsTheEditBeforeThePassAndEscapeOnNothingDrawsN
     EXPECT_FALSE(task->is_edited());
     EXPECT_EQ(p.get_last_db_update(), update);
     EXPECT_EQ(w->get_redraws(), before) << "the end of an editor that changed nothing drew again";
+}
+
+// Every way into the editor ends alike: the user's gesture, the editor's
+// Return and the window's part of that turn run no phases; the window
+// draws the edit in a later turn, and the pass follows in parts over the
+// turns after, leaving what a whole pass leaves.
+TEST_F(WindowRecalcTest, EveryWayIntoTheEditorEndsReturnBeforeThePass)
+{
+    RirizMainQt* w = open(project_file(40));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    // A project this small would have its passes whole.
+    p.set_parts_driven(true, 0);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    RirizEntry* task = entry_titled(p, "task 6");
+    ASSERT_NE(task, nullptr);
+    // Overdue, so that the notification bar lists it.
+    task->edit_due().set_due_orig(pdate(2027, 1, 1, 17));
+    task->edit_due().recalculate_due();
+    task->mark_changed(OM_CHANGELOC, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
+    const auto at_rest = [&] {
+        QCoreApplication::processEvents();
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        return !p.pass_in_parts() && !mgr.has_background() && !mgr.hand_over_in_progress() &&
+               !mgr.has_waiting_text() && p.get_recalc_state() == 0;
+    };
+    ASSERT_TRUE(omtest::wait_until(at_rest, 30000));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    auto* bar = w->findChild<OmNotifyBarQt*>("notifyBar");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(omtest::wait_until([&] { return bar->isVisible(); }));
+    const auto bar_row = [&]() -> QTreeWidgetItem* {
+        OmTreeWidgetQt* list = bar->get_tree();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->get_item_id(list->topLevelItem(i)).m_id == task->get_id()) {
+                return list->topLevelItem(i);
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(bar_row(), nullptr) << "no notification of the overdue task";
+    const auto tree_cell = [&] {
+        QTreeWidgetItem* row = tree->get_item(OmId(task->get_id(), -1, -1));
+        EXPECT_NE(row, nullptr);
+        return row != nullptr ? tree->visualItemRect(row).center() : QPoint();
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"Ctrl+E",
+         [&] {
+             OmIdList ids;
+             ids.add(OmId(task->get_id(), -1, -1));
+             w->set_selected(ids);
+             QApplication::setActiveWindow(w);
+             QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+         }},
+        {"a double click on the row in the tree",
+         [&] {
+             const QPoint cell = tree_cell();
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell);
+             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell);
+         }},
+        {"a double click on the row in the notification bar",
+         [&] {
+             OmTreeWidgetQt* list = bar->get_tree();
+             const QPoint cell = list->visualItemRect(bar_row()).center();
+             // A double click's first press and release come as a click.
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+         }},
+        {"Return on the row in the notification bar",
+         [&] {
+             OmTreeWidgetQt* list = bar->get_tree();
+             list->setCurrentItem(bar_row());
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+    };
+    p.pause_background(true);
+    int hoursNow = 4;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents();
+            return !p.pass_in_parts() && !w->in_periodic_update();
+        }));
+        ++hoursNow;
+        std::uint64_t writes = 0;
+        long redraws = 0;
+        bool typed = false;
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            QCoreApplication::processEvents();
+            OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
+            ASSERT_NE(item, nullptr);
+            QWidget* field = item->get_widget();
+            QApplication::setActiveWindow(&ed);
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::number(hoursNow) + ":00");
+            typed = true;
+            writes = p.get_pass_writes();
+            redraws = w->get_redraws();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(ed.is_closing()) << "Return did not end the editor";
+        });
+        way.open();
+        // The gesture's whole turn is over: the editor's end, the window's
+        // own steps after it.
+        ASSERT_TRUE(typed) << "no editor opened";
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(task->get_due().get_duration_orig(), hours(hoursNow));
+        EXPECT_EQ(p.get_pass_writes(), writes) << "the turn of Return ran the phases";
+        EXPECT_TRUE(p.pass_in_parts());
+        EXPECT_EQ(w->get_redraws(), redraws) << "drawn in the turn of Return";
+        int turns = 0;
+        long drawnWhileParts = 0;
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            ++turns;
+            if (p.pass_in_parts() && w->get_redraws() != redraws) {
+                drawnWhileParts = w->get_redraws() - redraws;
+            }
+            return !p.pass_in_parts() && p.get_pass_writes() > writes;
+        }));
+        EXPECT_GE(drawnWhileParts, 1) << "the edit was drawn only after the pass";
+        EXPECT_EQ(p.get_pass_writes(), writes + 1) << "more than one pass after one edit";
+        // What the parts left is what a whole pass works out again.
+        std::ostringstream parted;
+        EntryStateDigest::write(parted, p, EntryStateDigest::E_WithoutStamps);
+        p.set_parts_driven(false);
+        ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+        p.set_parts_driven(true, 0);
+        std::ostringstream whole;
+        EntryStateDigest::write(whole, p, EntryStateDigest::E_WithoutStamps);
+        EXPECT_TRUE(parted.str() == whole.str()) << "the parts left other values than a whole pass";
+    }
+    p.pause_background(false);
+}
+
+// At the parts size the passes that no editor asked for run in parts too:
+// the update a new minute brings ends its turn with the values of the
+// minute before and the phases follow in later turns, as a whole pass
+// leaves them; F7 ends its key's turn with the pass to come and the full
+// pass in place at its end; the dependency details of an open editor wait
+// for the pass they were asked for, which the open edit does not hold back.
+TEST_F(WindowRecalcTest, AtThePartsSizeNoKeyOrTimerTurnRunsThePhases)
+{
+    RirizMainQt* w = open(project_file(40));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    p.set_parts_driven(true, 0);
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    // A task due tomorrow, overdue once the clock has moved on.
+    RirizEntry* dated = entry_titled(p, "task 5");
+    ASSERT_NE(dated, nullptr);
+    dated->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
+    dated->mark_changed(OM_CHANGELOC, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 40; }, 30000));
+    const auto at_rest = [&] {
+        QCoreApplication::processEvents();
+        const RecalculateMgr& mgr = p.get_recalcmgr();
+        return !p.pass_in_parts() && !mgr.has_background() && !mgr.hand_over_in_progress() &&
+               !mgr.has_waiting_text() && p.get_recalc_state() == 0 && !w->in_periodic_update();
+    };
+    ASSERT_TRUE(omtest::wait_until(at_rest, 30000));
+    const auto digest = [&p] {
+        std::ostringstream text;
+        EntryStateDigest::write(text, p, EntryStateDigest::E_WithoutStamps);
+        return text.str();
+    };
+    const auto whole_pass = [&] {
+        p.set_parts_driven(false);
+        EXPECT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+        p.set_parts_driven(true, 0);
+        return digest();
+    };
+    p.pause_background(true);
+
+    // A new minute, the user at work: the minute's update by its timers.
+    {
+        const std::string was = digest();
+        const std::uint64_t writes = p.get_pass_writes();
+        // Two days on: values that follow the clock change.
+        set_now(pdate(2027, 1, 6, 15, 1));
+        std::uint64_t writesAtEnd = 0;
+        bool partsAtEnd = false;
+        std::string valuesAtEnd;
+        int updates = 0;
+        const QMetaObject::Connection ended =
+            QObject::connect(w, &OmDBManagerQt::push_state_changed, [&] {
+                if (updates++ == 0) {
+                    writesAtEnd = p.get_pass_writes();
+                    partsAtEnd = p.pass_in_parts();
+                    valuesAtEnd = digest();
+                }
+            });
+        w->interact_timer().start(15000);
+        w->periodic_timer().start(0);
+        w->frequent_timer().start(1);
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents();
+            return updates > 0 && !p.pass_in_parts() && p.get_pass_writes() > writes;
+        }));
+        QObject::disconnect(ended);
+        EXPECT_EQ(writesAtEnd, writes) << "the minute's update ran the phases in its turn";
+        EXPECT_TRUE(partsAtEnd);
+        EXPECT_TRUE(valuesAtEnd == was) << "the update's turn changed the values";
+        const std::string parted = digest();
+        EXPECT_TRUE(parted != was) << "two days on changed nothing";
+        EXPECT_TRUE(parted == whole_pass()) << "the parts left other values than a whole pass";
+    }
+    p.pause_background(false);
+
+    // F7, the real shortcut: the pass to come when the key's turn ends.
+    {
+        ASSERT_TRUE(omtest::wait_until(at_rest));
+        const int passes = p.get_recalc_count();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_F7);
+        EXPECT_TRUE(p.pass_in_parts()) << "the key's turn ran the pass";
+        EXPECT_EQ(p.get_recalc_count(), passes);
+        EXPECT_FALSE(same_icon(button->icon(), ":/images/32/CalculateDone.png"));
+        // The full pass runs here at the end of the parts.
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents();
+            return p.get_recalc_count() > passes && !p.pass_in_parts();
+        }));
+        EXPECT_EQ(p.get_recalc_count(), passes + 1);
+        EXPECT_TRUE(omtest::wait_until(
+            [&] { return same_icon(button->icon(), ":/images/32/CalculateDone.png"); }));
+        EXPECT_EQ(predicted_entries(p), 40);
+    }
+
+    // The dependency details from an open editor.
+    {
+        ASSERT_TRUE(omtest::wait_until(at_rest));
+        RirizEntry* task = entry_titled(p, "task 9");
+        ASSERT_NE(task, nullptr);
+        OmIdList ids;
+        ids.add(OmId(task->get_id(), -1, -1));
+        w->set_selected(ids);
+        std::string title;
+        std::string text;
+        bool shownInClick = true;
+        bool partsAfterClick = false;
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            omtest::answer_dialog<OmDetailsQt>(OmErrC_ok, [&](OmDetailsQt& box) {
+                title = box.windowTitle().toStdString();
+                text = task->get_depend().get_debug();
+            });
+            QTest::mouseClick(ed.dependencyDetailsButton, Qt::LeftButton);
+            shownInClick = !title.empty();
+            partsAfterClick = p.pass_in_parts();
+            EXPECT_TRUE(omtest::wait_until([&] {
+                QCoreApplication::processEvents();
+                return !title.empty();
+            }));
+        });
+        ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(shownInClick) << "the click's turn ran the pass";
+        EXPECT_TRUE(partsAfterClick);
+        EXPECT_EQ(title, "Dependency Details");
+        EXPECT_FALSE(text.empty()) << "no trace of the pass";
+    }
 }
 
 // The periodic update's detailed pass: its own turn ends with the last
