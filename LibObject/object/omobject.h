@@ -177,6 +177,11 @@ public:
     // --- Clone, compare, assign through the text form ---------------------
     bool derived_compare(const OmObject& other, int version) const;
     int derived_assign(const OmObject& source, int version);
+    // A development check of a class's text form: the object written to
+    // "omclassST.txt" in the working folder, read back (into `into`, or a
+    // new object), cloned, and both compared with it. True when both
+    // match; `verbose` also writes the three blocks to the log.
+    bool selftest_serialisation(bool verbose, int version, std::ostream* log, OmObject* into) const;
 
     // --- Field operations for serialise() ---------------------------------
     // outer is the tag serialise() received; tag is the field's own.

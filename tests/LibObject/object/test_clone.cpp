@@ -3,7 +3,11 @@
 #include "LibObject/object/ommodobject.h"
 #include "objecttestclasses.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cstdio>
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -136,4 +140,63 @@ TEST_F(CloneTest, BaselinePrint)
     std::fclose(f);
     EXPECT_EQ(std::string(buffer, size), "        OmModObject Object:\n");
     std::free(buffer);
+}
+
+// The development check writes its file in the working folder: the tests
+// run it in a folder of their own and put the old one back.
+class SelfTestTest : public CloneTest
+{
+protected:
+    void SetUp() override
+    {
+        CloneTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_was = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_was);
+        CloneTest::TearDown();
+    }
+    bool leaves_no_file() const { return QDir(m_dir.path()).isEmpty(); }
+
+    QTemporaryDir m_dir;
+    QString m_was;
+};
+
+TEST_F(SelfTestTest, ARoundTripOfEachKindOfObjectIsLogged)
+{
+    const DayType d = sample_day_type();
+    DayType into;
+    DayTypeEntry other;
+    NotRegistered unregistered;
+    const std::string block = write(d);
+    struct Case {
+        const char* note;
+        const OmObject& object;
+        OmObject* into;
+        bool verbose;
+        bool passes;
+        std::string log;
+    } cases[] = {
+        {"quiet, a new object", d, nullptr, false, true, ""},
+        {"verbose, into a given object", d, &into, true, true,
+         "Original Object DayType\n" + block + "Read Object DayType\n" + block +
+             "Cloned Object DayType\n" + block},
+        // Read into another class, the block comes back as that class with
+        // the fields it does not know kept aside.
+        {"into an object of another class", d, &other, false, false,
+         "Read object DayType failed equality test.\n"},
+        {"a class that is not registered", unregistered, nullptr, true, false,
+         "Object not registered in class index.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::ostringstream log;
+        EXPECT_EQ(c.object.selftest_serialisation(c.verbose, 0, &log, c.into), c.passes);
+        EXPECT_EQ(log.str(), c.log);
+        EXPECT_TRUE(leaves_no_file());
+    }
+    EXPECT_TRUE(into.derived_compare(d, 0));
 }
