@@ -4,6 +4,7 @@
 
 #include "LibCore/omdump.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
