@@ -27,12 +27,13 @@ const Zone C_Zones[] = {
     {"Pacific/Auckland", 86401, 86400, 2024, 4, 6, 7},
 };
 
-class ZoneTest : public DateFixture, public ::testing::WithParamInterface<Zone>
+// The date fixture with the computer in another zone, put back afterwards.
+class InZoneFixture : public DateFixture
 {
 protected:
-    void SetUp() override
+    void enter(const char* tz)
     {
-        m_tz.reset(new TzScope(GetParam().tz));
+        m_tz = std::make_unique<TzScope>(tz);
         DateFixture::SetUp();
         plain_locale();
     }
@@ -42,6 +43,12 @@ protected:
         m_tz.reset();
     }
     std::unique_ptr<TzScope> m_tz;
+};
+
+class ZoneTest : public InZoneFixture, public ::testing::WithParamInterface<Zone>
+{
+protected:
+    void SetUp() override { enter(GetParam().tz); }
 };
 
 TEST_P(ZoneTest, LocalCodeFollowsTheDay)
@@ -282,21 +289,10 @@ TEST_F(DstCacheTest, DaysOutsideTheMonthAreNotConfused)
 // of time shows the wall clock of the instant it reaches: the spring hour
 // the clocks skip is never shown, nor an hour off in autumn. A date of
 // another zone keeps showing that zone's clock.
-class ClockChangeShowing : public DateFixture
+class ClockChangeShowing : public InZoneFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_tz = std::make_unique<TzScope>("Europe/Berlin");
-        DateFixture::SetUp();
-        plain_locale();
-    }
-    void TearDown() override
-    {
-        DateFixture::TearDown();
-        m_tz.reset();
-    }
-    std::unique_ptr<TzScope> m_tz;
+    void SetUp() override { enter("Europe/Berlin"); }
 };
 
 TEST_F(ClockChangeShowing, SpansAcrossTheChangesShowTheWallClock)
