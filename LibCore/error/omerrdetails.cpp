@@ -31,6 +31,7 @@ OmErrDetails& OmErrDetails::operator=(const OmErrDetails& other)
         m_details = other.m_details;
         m_location = other.m_location;
         m_extra = other.m_extra;
+        m_told = other.m_told;
     }
     return *this;
 }
@@ -57,6 +58,7 @@ void OmErrDetails::set_defaults()
     m_time = OmDateUtils::unow();
     m_location.clear();
     m_extra.clear();
+    m_told = false;
 }
 
 int OmErrDetails::compute_severity(int value)

@@ -45,6 +45,11 @@ public:
     const std::string& get_location() const { return m_location; }
     void set_location(const std::string& location) { m_location = location; }
     const std::string& get_extra() const { return m_extra; }
+    // The user has seen the record's text already where it arose (a fault
+    // in the command line, printed under its usage): the error stream does
+    // not write it again. Not part of the record's identity.
+    bool is_told() const { return m_told; }
+    void set_told(bool told) { m_told = told; }
 
     int get_value() const { return compute_combination(m_code, m_severity); }
 
@@ -69,6 +74,7 @@ private:
     OmDate m_time;
     std::string m_location;
     std::string m_extra;
+    bool m_told = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmErrDetails& record);

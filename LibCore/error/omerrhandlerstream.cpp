@@ -26,6 +26,9 @@ void OmErrHandlerStream::set_defaults(bool all)
 
 int OmErrHandlerStream::handle(const OmErrDetails& record)
 {
+    if (record.is_told()) {
+        return record.get_value();
+    }
     m_stream << record.get_details(1) << '\n' << std::flush;
     return record.get_value();
 }

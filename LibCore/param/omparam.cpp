@@ -2,6 +2,8 @@
 #include "omparamerrhandler.h"
 
 #include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/error/omerrquiet.h"
 #include "LibCore/omdump.h"
 
 #include <cstring>
@@ -307,7 +309,18 @@ int OmParam::parse(std::ostream* os)
         if (os != nullptr) {
             *os << userInfo << std::flush;
         }
-        const int v = omwarnuser(OmErrC_ParamInvalid, OMLOC, "%s", message.c_str());
+        int v = OmErrC_ok;
+        {
+            // Printed once, above: the record climbing the start-up must not
+            // print it again on the error stream at each step.
+            OmErrQuiet quiet([told = os != nullptr] { return told; });
+            v = omwarnuser(OmErrC_ParamInvalid, OMLOC, "%s", message.c_str());
+        }
+        if (os != nullptr) {
+            if (OmErrDetails* record = get_omerror()->error_details()) {
+                record->set_told(true);
+            }
+        }
         // The usage stays with the record as its user information, so a
         // caller without a stream can still show it.
         omuserinfo_set("%s%s", omuserinfo_get().c_str(), userInfo.c_str());

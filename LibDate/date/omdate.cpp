@@ -443,7 +443,18 @@ std::string OmDate::to_string(const std::string& pattern) const
     if (s.find('%') == std::string::npos) {
         return s;
     }
-    OmDateDetails dd(*this, C_OriginalTime);
+    // A date of the local zone shows the wall clock of its instant: one
+    // moved across a change of the clocks by a span of time still carries
+    // the other side's offset, and would show a time the clocks skip or an
+    // hour off. Dates of other zones show in their own.
+    const int local = loc->get_local_timezone();
+    int zone = m_timeZone;
+    if (OmDateUtils::zones_equivalent(zone, local)) {
+        zone = OmDateUtils::set_dst_flag(local, OmDateUtils::instant_is_dst(*this));
+    }
+    OmDate shown(*this);
+    shown.m_timeZone = zone;
+    OmDateDetails dd(shown, C_OriginalTime);
     FormatCodes codes(s);
 
     // The relative formats of %F, %C, %t and %c; only the first, second and
@@ -541,14 +552,14 @@ std::string OmDate::to_string(const std::string& pattern) const
     if (!codes.has('z') && !codes.has('Z')) {
         return s;
     }
-    const std::string zone = OmDateUtils::zone_to_string(m_timeZone, C_OriginalTime);
-    if (OmDateUtils::zones_equivalent(m_timeZone, loc->get_local_timezone())) {
+    const std::string zone_text = OmDateUtils::zone_to_string(zone, C_OriginalTime);
+    if (OmDateUtils::zones_equivalent(zone, local)) {
         repl_string(s, " %z", "");
         repl_string(s, "%z", "");
     } else {
-        repl_string(s, "%z", zone);
+        repl_string(s, "%z", zone_text);
     }
-    repl_string(s, "%Z", zone);
+    repl_string(s, "%Z", zone_text);
     return s;
 }
 

@@ -102,6 +102,7 @@ void PlanQt::build_form()
         auto* field = new OmLineEditQt(this);
         field->setObjectName(r.name);
         field->setToolTip(r.tip);
+        field->set_focusselect(true);
         grid->addWidget(label, at, 0);
         grid->addWidget(field, at, 1);
         *r.field = field;

@@ -53,6 +53,7 @@ void RirizMainQt::no_queries_pressed()
     OmMessageBoxQt::information("Query",
                                 "This project has no stored queries yet.\n\nTo make one, choose "
                                 "DB Schema in the Tools menu, press Add and then Query. Each "
-                                "query you store is listed here and in the Query menu.",
+                                "query you store is listed here, and the menu bar then shows "
+                                "a Query menu that lists them too.",
                                 this);
 }

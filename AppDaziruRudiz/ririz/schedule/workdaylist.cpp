@@ -42,7 +42,10 @@ void WorkDayList::add_entry(const OmDateDetails& day, int timetype)
 void WorkDayList::add_day(const OmDateDetails& day, const std::vector<int>& timetypes)
 {
     const long key = date_index(day);
-    std::vector<int>* types = m_key.empty() || m_key.back() < key ? nullptr : find(key);
+    // Only while the days came in ascending order is a key above the last
+    // one sure to be new; otherwise the day may be held further back.
+    const bool beyond = m_key.empty() || (m_ascending && m_key.back() < key);
+    std::vector<int>* types = beyond ? nullptr : find(key);
     if (types == nullptr) {
         m_ascending = m_ascending && (m_key.empty() || m_key.back() < key);
         m_key.push_back(key);

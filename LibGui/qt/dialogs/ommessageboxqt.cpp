@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -51,6 +53,7 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
     set_defaults(false);
     m_result = m_option[0];
     setWindowTitle(om_qs(title));
+    m_message = message;
     m_messageField->setText(om_qs(message));
     m_detailsField->setPlainText(om_qs(details));
     m_detailsField->hide();
@@ -58,7 +61,72 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
         setup_button(m_button[i], m_group[i], m_option[i], m_result);
     }
     m_iconLabel->setPixmap(icon.pixmap(m_iconLabel->size()));
+    fit_to_screen(om_qs(message));
     resize(minimumSizeHint());
+}
+
+namespace
+{
+// A word too long for the line (a path, a file name) gets chances to break
+// after its separators, so that none of it is cut off at the edge.
+QString breakable_words(const QString& text, const QFontMetrics& metrics, int width)
+{
+    const QChar chance(0x200b);
+    QString out;
+    QString word;
+    auto flush = [&] {
+        if (metrics.horizontalAdvance(word) <= width) {
+            out += word;
+        } else {
+            for (QChar c : word) {
+                out += c;
+                if (c == '/' || c == '\\' || c == '.' || c == '_' || c == '-') {
+                    out += chance;
+                }
+            }
+        }
+        word.clear();
+    };
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+} // namespace
+
+void OmMessageBoxQt::fit_to_screen(const QString& message)
+{
+    // The box keeps its one unwrapped line up to 60 pixels high while that
+    // fits; a message wider than the screen (a long file name), or taller
+    // than the line, would be cut off: it wraps at the screen's width and
+    // the box grows to show every line.
+    QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : this;
+    const QScreen* screen = anchor->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QFontMetrics metrics(m_messageField->font());
+    const QSize natural = metrics.size(0, message);
+    // The icon, the gaps and the window's own frame.
+    const int around = m_iconLabel->width() + 10 + 5 + 5 + 40;
+    const int width = std::max(200, room.width() - around);
+    if (natural.width() <= width && natural.height() <= m_messageField->maximumHeight()) {
+        return;
+    }
+    m_messageField->setWordWrap(true);
+    m_messageField->setText(breakable_words(message, metrics, width));
+    m_messageField->setMaximumWidth(width);
+    m_messageField->setMinimumWidth(std::min(width, natural.width()));
+    m_messageField->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_messageField->setMinimumHeight(std::min(
+        m_messageField->heightForWidth(m_messageField->minimumWidth()), room.height() - 120));
 }
 
 OmMessageBoxQt::~OmMessageBoxQt() = default;
@@ -319,7 +387,7 @@ void OmMessageBoxQt::run_box()
         exec();
         return;
     }
-    om_messagebox_test_messages().push_back(m_messageField->text().toStdString());
+    om_messagebox_test_messages().push_back(m_message);
     // The details toggle leaves the box open, as it does for a user: the
     // next scripted answer is the box's next press.
     for (int n = scripted_option(); n > 0 && !m_button[n - 1]->text().isEmpty();

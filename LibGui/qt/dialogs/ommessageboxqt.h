@@ -170,6 +170,7 @@ protected:
 
 private:
     void build_form();
+    void fit_to_screen(const QString& message);
     void button_pressed(int n);
     // Runs a template's box (or takes the scripted answer) and disposes of
     // it; an answer already queued still reaches the receiver.
@@ -183,6 +184,7 @@ private:
     string m_result;
     OmIdList m_ids;
     string m_key;
+    string m_message;
 
     QLabel* m_iconLabel = nullptr;
     QLabel* m_messageField = nullptr;

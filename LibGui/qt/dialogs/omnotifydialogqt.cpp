@@ -165,6 +165,21 @@ void OmNotifyDialogQt::close_single()
     }
 }
 
+bool OmNotifyDialogQt::event(QEvent* event)
+{
+    // A question the program asks modally leaves the pop-up's buttons dead,
+    // and the pop-up, kept on top, would cover the question: it gives way
+    // while the question is open and follows its rule again once it goes.
+    if (event->type() == QEvent::WindowBlocked && isVisible()) {
+        m_gaveWay = true;
+        omhandle_error(hide_dialog(), 2);
+    } else if (event->type() == QEvent::WindowUnblocked && m_gaveWay) {
+        m_gaveWay = false;
+        omhandle_error(update_state(), 2);
+    }
+    return OmDialogQt::event(event);
+}
+
 void OmNotifyDialogQt::closeEvent(QCloseEvent* event)
 {
     close_single();

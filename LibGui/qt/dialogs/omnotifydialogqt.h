@@ -49,6 +49,7 @@ public Q_SLOTS:
     void on_optionsButton_pressed();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -56,4 +57,6 @@ private:
 
     OmPtrArray<OmNotifyItem> m_notification{true};
     QWidget* m_mainwindow = nullptr;
+    // Hidden while a modal question of the program is open.
+    bool m_gaveWay = false;
 };

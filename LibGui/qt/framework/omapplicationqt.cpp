@@ -167,9 +167,9 @@ int OmApplicationQt::setup_error()
 
 int OmApplicationQt::start()
 {
-    // The first turn of the loop: nothing shows before this, so there is
-    // nothing to wait for.
-    QTimer::singleShot(0, this, &OmApplicationQt::app_started);
+    // Start-up waits for the loop to be running a little: file-open and
+    // link events the desktop sends with the start arrive before it.
+    QTimer::singleShot(100, Qt::PreciseTimer, this, &OmApplicationQt::app_started);
     const int c = QApplication::exec();
     if (isomwarn(c)) {
         omsysinfo_append(OMLOC);

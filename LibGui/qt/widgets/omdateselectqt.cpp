@@ -69,6 +69,12 @@ void OmDateSelectQt::set_defaults(bool)
 {
     m_readonly = false;
     m_dateStyle = omlocale()->get_date_style();
+    // A box full to its length takes no more keys: clicked into, it is
+    // selected whole so that what is typed replaces it, as in the time and
+    // duration fields.
+    for (OmLineEditQt* box : {dayField, monthField, yearField}) {
+        box->set_focusselect(true);
+    }
 }
 
 void OmDateSelectQt::set_date(const OmDate& date)

@@ -4,6 +4,7 @@
 
 #include "LibCore/omdump.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -258,7 +259,6 @@ void OmLineEditQt::highlight_word()
 
 bool OmLineEditQt::event(QEvent* e)
 {
-    // While the field has focus every key reaches it; no window shortcut fires.
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const QKeySequence pressed(static_cast<int>(key->modifiers() & ~Qt::KeypadModifier) |
@@ -267,8 +267,17 @@ bool OmLineEditQt::event(QEvent* e)
             e->ignore();
             return true;
         }
-        e->accept();
-        return true;
+        // Escape and Ctrl+Return go to the parent by the key press (the
+        // dialog's own Cancel and OK); the field keeps the keys it edits
+        // with (typing, moving the cursor, the clipboard, undo), as the
+        // toolkit's field decides; every other key is left to the window's
+        // shortcuts.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_Escape || (enter && (key->modifiers() & Qt::ControlModifier))) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
     }
     return QLineEdit::event(e);
 }
@@ -308,8 +317,39 @@ void OmLineEditQt::focusInEvent(QFocusEvent* e)
     }
     if (m_focusSelect) {
         selectAll();
+        // The press that gave the focus goes on to place the cursor, which
+        // would undo the selection: it is made again after the press.
+        m_pressSelect = e->reason() == Qt::MouseFocusReason;
     }
     Q_EMIT focused();
+}
+
+void OmLineEditQt::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (m_pressSelect && e->button() == Qt::LeftButton) {
+        m_pressAt = e->pos();
+        selectAll();
+    } else {
+        m_pressSelect = false;
+    }
+}
+
+void OmLineEditQt::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_pressSelect && (e->buttons() & Qt::LeftButton) &&
+        (e->pos() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        // A drag from the focusing press selects from where it began.
+        m_pressSelect = false;
+        setCursorPosition(cursorPositionAt(m_pressAt));
+    }
+    QLineEdit::mouseMoveEvent(e);
+}
+
+void OmLineEditQt::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_pressSelect = false;
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void OmLineEditQt::mouseDoubleClickEvent(QMouseEvent* e)

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
+#include <QPoint>
 
 #include <iosfwd>
 #include <string>
@@ -46,8 +47,8 @@ public:
     int get_buttonheight() const { return 20; }
     QPushButton* create_button();
     void refresh_field();
-    // A window shortcut that still fires while the field has focus (the
-    // field takes every other key); for keys a line edit has no use for.
+    // A window shortcut that fires while the field has focus even though
+    // the field edits with the key (the field keeps such keys otherwise).
     void pass_shortcut(const QKeySequence& keys);
 
     QPushButton* get_side_button() const { return m_sideButton; }
@@ -71,6 +72,9 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -85,6 +89,9 @@ private:
     QPushButton* m_clearButton = nullptr;
     int m_prevCursor = 0;
     bool m_focusSelect = false;
+    // The focus came with a press of the mouse that has not ended yet.
+    bool m_pressSelect = false;
+    QPoint m_pressAt;
     // Whether the field said editingFinished since it last took the focus.
     bool m_finished = true;
     QList<QKeySequence> m_passed;

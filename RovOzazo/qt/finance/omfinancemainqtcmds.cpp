@@ -330,7 +330,7 @@ void OmFinanceMainQt::preferences_selected()
                         OmFormItemQt::E_Bool);
     settings->add_param(OmFinanceDisplay::C_BudgetBreakdown, "Breakdown for budget display.",
                         OmFinanceMgr::breakdown_options(true));
-    settings->add_form(new OmLocaleQt(this), "Locale");
+    settings->add_form(new OmLocaleQt(this), ":/LibGui/images/32/Clock.png");
     if (omhandle_error(OmDBSettingsFormQt::add_settings(*settings, m_ririz, *this, true), 2) >= 2) {
         delete settings;
         return;

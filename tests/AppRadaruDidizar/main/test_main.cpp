@@ -14,7 +14,17 @@ namespace
 struct ProgramRun {
     int exit_code = -1;
     std::string out;
+    std::string err;
 };
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
 
 // Without a screen the program must print and end: started with one, a
 // fault shows a dialog that waits for the user.
@@ -39,6 +49,7 @@ ProgramRun run_program(const QStringList& args, bool screen = true)
     }
     run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
     return run;
 }
 
@@ -114,6 +125,10 @@ TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
         const ProgramRun run = run_program({c.first}, false);
         EXPECT_NE(run.exit_code, 0) << c.first;
         EXPECT_EQ(run.out, std::string("Error: ") + c.second + "\n\n" + usage()) << c.first;
+        // Once on the terminal: the error stream does not say it again.
+        const std::string both = run.out + run.err;
+        EXPECT_EQ(count_of(both, c.second), 1u) << c.first << "\n" << run.err;
+        EXPECT_EQ(count_of(both, usage()), 1u) << c.first << "\n" << run.err;
     }
     const ProgramRun two = run_program({"a.omp", "b.omp"}, false);
     EXPECT_NE(two.exit_code, 0);

@@ -49,7 +49,8 @@ TEST_F(DbWindowFixture, QuestionsAndMessagesShowWhole)
         QApplication::processEvents();
         QLabel* text = box.get_message_field();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text().toStdString(), b.message);
+        // Break chances in a long file name are all it adds.
+        EXPECT_EQ(text->text().remove(QChar(0x200b)).toStdString(), b.message);
         // The whole text fits: no line is cut off at the box's edge.
         EXPECT_GE(text->height(), text->wordWrap() ? text->heightForWidth(text->width())
                                                    : text->sizeHint().height())

@@ -27,12 +27,13 @@ const Zone C_Zones[] = {
     {"Pacific/Auckland", 86401, 86400, 2024, 4, 6, 7},
 };
 
-class ZoneTest : public DateFixture, public ::testing::WithParamInterface<Zone>
+// The date fixture with the computer in another zone, put back afterwards.
+class InZoneFixture : public DateFixture
 {
 protected:
-    void SetUp() override
+    void enter(const char* tz)
     {
-        m_tz.reset(new TzScope(GetParam().tz));
+        m_tz = std::make_unique<TzScope>(tz);
         DateFixture::SetUp();
         plain_locale();
     }
@@ -42,6 +43,12 @@ protected:
         m_tz.reset();
     }
     std::unique_ptr<TzScope> m_tz;
+};
+
+class ZoneTest : public InZoneFixture, public ::testing::WithParamInterface<Zone>
+{
+protected:
+    void SetUp() override { enter(GetParam().tz); }
 };
 
 TEST_P(ZoneTest, LocalCodeFollowsTheDay)
@@ -276,6 +283,51 @@ TEST_F(DstCacheTest, DaysOutsideTheMonthAreNotConfused)
     OmDateUtils::reset_zone_cache();
     EXPECT_FALSE(OmDateUtils::date_is_dst(64, 9, 2024));
     EXPECT_TRUE(OmDateUtils::date_is_dst(0, 10, 2024));
+}
+
+// A date of the local zone moved across a change of the clocks by a span
+// of time shows the wall clock of the instant it reaches: the spring hour
+// the clocks skip is never shown, nor an hour off in autumn. A date of
+// another zone keeps showing that zone's clock.
+class ClockChangeShowing : public InZoneFixture
+{
+protected:
+    void SetUp() override { enter("Europe/Berlin"); }
+};
+
+TEST_F(ClockChangeShowing, SpansAcrossTheChangesShowTheWallClock)
+{
+    struct Case {
+        const char* note;
+        OmDate from;
+        int seconds;
+        const char* shown; // "%d/%m %H:%M %z"
+    };
+    const Case cases[] = {
+        {"spring, an hour from 01:30", OmDate(2027, 2, 27, 1, 30, 0, 0, OmDate::C_LocalTime), 3600,
+         "28/03 03:30"},
+        {"spring, half an hour from 01:30", OmDate(2027, 2, 27, 1, 30, 0, 0, OmDate::C_LocalTime),
+         1800, "28/03 03:00"},
+        {"spring, back from 04:00", OmDate(2027, 2, 27, 4, 0, 0, 0, OmDate::C_LocalTime), -7200,
+         "28/03 01:00"},
+        {"autumn, an hour from the first 02:30",
+         OmDate(2027, 9, 30, 1, 30, 0, 0, OmDate::C_LocalTime) + OmDuration(3600), 3600,
+         "31/10 02:30"},
+        {"autumn, a day of 24 hours", OmDate(2027, 9, 30, 0, 0, 0, 0, OmDate::C_LocalTime), 86400,
+         "31/10 23:00"},
+        {"another zone keeps its clock", OmDate(2027, 2, 27, 1, 30, 0, 0, 36000), 3600,
+         "28/03 02:30 GMT+05"},
+    };
+    for (const Case& c : cases) {
+        const OmDate moved = c.from + OmDuration(c.seconds);
+        EXPECT_EQ(moved.to_string("%d/%m %H:%M %z"), c.shown) << c.note;
+        // The instant stays as moved; only the showing follows the clock.
+        EXPECT_EQ(moved - c.from, OmDuration(c.seconds)) << c.note;
+    }
+    // Its zone is named as the clock shows it.
+    const OmDate spring = OmDate(2027, 2, 27, 1, 30, 0, 0, OmDate::C_LocalTime) + OmDuration(3600);
+    const OmDate summer(2027, 6, 1, 3, 30, 0, 0, OmDate::C_LocalTime);
+    EXPECT_EQ(spring.to_string("%Z"), summer.to_string("%Z"));
 }
 
 } // namespace

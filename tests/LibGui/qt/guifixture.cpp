@@ -3,10 +3,12 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/param/omparam.h"
 #include "LibGui/qt/framework/omanimatedqt.h"
+#include "LibGui/qt/framework/omdialogqt.h"
 #include "common/omtestutil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTest>
 
@@ -57,6 +59,19 @@ bool wait_for_slides()
         }
     }
     return false;
+}
+
+void close_dialogs()
+{
+    std::vector<QPointer<OmDialogQt>> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<OmDialogQt*>(w)) {
+            open.emplace_back(d);
+        }
+    }
+    for (const QPointer<OmDialogQt>& d : open) {
+        delete d.data();
+    }
 }
 
 void press_row(QTreeWidget* tree, QTreeWidgetItem* item)

@@ -84,6 +84,10 @@ bool wait_for_slides();
 // tree's own press handling selects the row and emits its signals.
 void press_row(QTreeWidget* tree, QTreeWidgetItem* item);
 
+// Deletes the program's dialogs that are still open (a failing test leaves
+// them), so that none outlives the data it shows.
+void close_dialogs();
+
 class GuiFixture : public ::testing::Test
 {
 protected:

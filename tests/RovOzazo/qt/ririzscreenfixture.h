@@ -101,15 +101,7 @@ protected:
     void TearDown() override
     {
         // Screens left open by a failing test go before their ririz.
-        std::vector<QPointer<OmDialogQt>> open;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<OmDialogQt*>(w)) {
-                open.emplace_back(d);
-            }
-        }
-        for (const QPointer<OmDialogQt>& d : open) {
-            delete d.data();
-        }
+        guitest::close_dialogs();
         if (m_ririz != nullptr && !m_ririz->get_filename().empty()) {
             m_ririz->unload();
         }

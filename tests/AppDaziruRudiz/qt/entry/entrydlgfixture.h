@@ -83,15 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        std::vector<QPointer<OmDialogQt>> open;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<OmDialogQt*>(w)) {
-                open.emplace_back(d);
-            }
-        }
-        for (const QPointer<OmDialogQt>& d : open) {
-            delete d.data();
-        }
+        guitest::close_dialogs();
         RirizQtData::instance().set_user(m_savedUser);
         m_display.reset();
         if (m_project != nullptr) {

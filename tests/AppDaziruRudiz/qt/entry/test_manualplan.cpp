@@ -63,6 +63,31 @@ TEST_F(ManualPlanTest, FieldsFollowEachOther)
     EXPECT_EQ(t->get_plan().get_planned().size(), 0);
 }
 
+// A plan typed across the spring change in Berlin: 01:30 and an hour is
+// stored as an hour, and the End field shows 03:30, the time the clocks
+// show then (02:30 does not happen that night).
+TEST_F(ManualPlanTest, AcrossTheSpringChangeTheEndShowsTheWallClock)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    freeze(omdatetest::local_clock(2027, 3, 27, 12, 0) / 1000000);
+    RirizEntry* t = task(1);
+    const OmDate start = local(2027, 3, 28, 1, 30, 0);
+    std::string end;
+    answer_dialog<PlanQt>(OmErrC_okCancel, [&](PlanQt& d) {
+        type(d.startField, start.to_string("%C"));
+        end = d.endField->text().toStdString();
+        d.ok_pressed();
+    });
+    EXPECT_EQ(run({t->get_id()}), OmErrC_ok);
+    EXPECT_NE(end.find("03:30"), std::string::npos) << end;
+    EXPECT_EQ(end.find("02:30"), std::string::npos) << end;
+    const OmDateSet& plans = t->get_plan().get_planned();
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans[0].m_date.m_start, start);
+    EXPECT_EQ(plans[0].m_date.m_end - plans[0].m_date.m_start, OmDuration(3600));
+    EXPECT_EQ(plans[0].m_date.m_end.get_time_t(), start.get_time_t() + 3600);
+}
+
 TEST_F(ManualPlanTest, OkAddsTheSlotAsOneStep)
 {
     RirizEntry* t = task(2);

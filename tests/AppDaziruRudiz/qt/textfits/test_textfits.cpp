@@ -5,7 +5,7 @@
 // opened the way the program opens them (their start functions, whose modal
 // run the widget manager's test mode answers) or built directly where the
 // program builds them with plain values.
-#include "LibGui/qt/editorfixture.h"
+#include "AppDaziruRudiz/qt/screensfixture.h"
 #include "common/omtestutil.h"
 #include "common/omtextfits.h"
 
@@ -138,69 +138,24 @@ namespace
 // goes when its dialog fits.
 const std::map<std::string, std::string> C_KnownUnfit = {};
 
-class TextFitsTest : public guitest::EditorFixture
+class TextFitsTest : public ScreensFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        ScreensFixture::SetUp();
         m_font = QApplication::font();
         QFont font = m_font;
         font.setPixelSize(15);
         QApplication::setFont(font);
-        om_planner_register_classes();
-        om_ririz_register_classes();
-        om_register_metatypes();
-        RirizQtData::install_images();
-        m_project = std::make_unique<Zizev>();
-        ASSERT_EQ(m_project->create(temp_path("plan.omp"), false), OmErrC_ok) << last_error();
-        m_display = std::make_unique<RirizDisplay>(*m_project);
         m_clipboard = std::make_unique<OmDBClipboardQt>(*m_project);
-        m_ann = new Resource;
-        m_ann->set_username("ann");
-        ASSERT_EQ(m_project->add_object(m_ann, m_project.get(), ZaZorad::C_ResourceTag, "", -1,
-                                        "Add resource", -1),
-                  OmErrC_ok);
-        m_task = new RirizEntry;
-        m_task->set_entrytype('T');
-        m_task->set_summary("Write the yearly report");
-        ASSERT_EQ(m_project->add_object(m_task, m_project.get(), ZaZorad::C_EntryTag, "", -1,
-                                        "Add entry", -1),
-                  OmErrC_ok);
-        m_savedUser = RirizQtData::instance().get_user();
-        RirizQtData::instance().set_user(m_ann->get_id());
-        m_project->complete_operation("Set up");
-        m_ririz = std::make_unique<ZaZorad>("Zizev");
-        ASSERT_EQ(m_ririz->create(temp_path("screens.zz"), false), OmErrC_ok) << last_error();
     }
     void TearDown() override
     {
-        close_dialogs();
-        RirizQtData::instance().set_user(m_savedUser);
-        if (m_ririz != nullptr && !m_ririz->get_filename().empty()) {
-            m_ririz->unload();
-        }
-        m_ririz.reset();
+        guitest::close_dialogs();
         m_clipboard.reset();
-        m_display.reset();
-        if (m_project != nullptr) {
-            m_project->unload();
-        }
-        m_project.reset();
         QApplication::setFont(m_font);
-        EditorFixture::TearDown();
-    }
-    static void close_dialogs()
-    {
-        std::vector<QPointer<OmDialogQt>> open;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<OmDialogQt*>(w)) {
-                open.emplace_back(d);
-            }
-        }
-        for (const QPointer<OmDialogQt>& d : open) {
-            delete d.data();
-        }
+        ScreensFixture::TearDown();
     }
 
     // What the dialog shows cut off, after its layout ran at its own size.
@@ -283,7 +238,7 @@ protected:
             OmWidgetMgrQt::set_test_mode(false);
             OmWidgetMgrQt::set_test_mode(true);
             EXPECT_TRUE(checked) << c.name << " did not open: " << last_error();
-            close_dialogs();
+            guitest::close_dialogs();
             get_omerror()->clear_all();
             out[c.name] = found;
         }
@@ -310,14 +265,8 @@ protected:
         }
     }
 
-    std::unique_ptr<Zizev> m_project;
-    std::unique_ptr<RirizDisplay> m_display;
     std::unique_ptr<OmDBClipboardQt> m_clipboard;
-    std::unique_ptr<ZaZorad> m_ririz;
-    Resource* m_ann = nullptr;
-    RirizEntry* m_task = nullptr;
     QFont m_font;
-    int m_savedUser = -1;
 };
 
 } // namespace

@@ -122,7 +122,11 @@ TEST_F(EntryOrderTest, FastSortEqualsLiteralSortForEveryOrderOnRandomListsWithTi
         {"child priority", EntryOrder::compare_of(6)},
         {"type", &EntryOrder::compare_type},
         {"plan", &EntryOrder::compare_plan}};
-    for (const auto& [name, compare] : orders) {
+    // Plain names, not a structured binding: the comparison's lambda
+    // captures them, which C++17 allows only for variables.
+    for (const auto& named : orders) {
+        const char* const name = named.first;
+        const EntryOrder::KeyCompare compare = named.second;
         ASSERT_NE(compare, nullptr) << name;
         for (int trial = 0; trial < 120; ++trial) {
             const int n = trial < 20 ? trial : static_cast<int>(rng() % 400);

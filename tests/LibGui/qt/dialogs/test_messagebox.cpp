@@ -4,12 +4,15 @@
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
 
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxmqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "common/omtestutil.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -377,4 +380,54 @@ TEST_F(MessageBoxTest, InformationShowsOneDefaultOk)
     });
     OmMessageBoxQt::information("Saved", "The project was saved.", nullptr);
     EXPECT_TRUE(checked);
+}
+
+// A message too wide or too tall for the box's single line wraps at the
+// screen's width and the box grows to show every line: nothing is cut off
+// at the screen's edge or under the buttons. A short message keeps its one
+// line.
+TEST_F(MessageBoxTest, LongMessagesWrapAtTheScreen)
+{
+    const std::string folder = "/home/sam/Projects/Customers/Northwind Trading Company/2027 "
+                               "budget and delivery plan for the warehouse extension/";
+    const std::string kept = folder + "warehouse-extension-delivery-plan.omp.journal-kept-"
+                                      "20270328-013000";
+    struct Case {
+        const char* note;
+        std::string message;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"short", "The project was saved.", false},
+        {"a kept journal's name",
+         "The session file of " + folder +
+             "warehouse-extension-delivery-plan.omp could not be replayed; it was kept as " + kept +
+             ".",
+         true},
+        {"one long name without spaces", kept + kept, true},
+        {"many lines", "One.\nTwo.\nThree.\nFour.\nFive.\nSix.\nSeven.", true},
+    };
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmMessageBoxQt box(OmIdList(), "", "Partial Save", c.message, "", OmMessageBox::C_Ok, "",
+                           "", "", OmMessageBoxQt::information_icon(), nullptr);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, omtest::C_EventWaitMs));
+        QApplication::processEvents();
+        QLabel* text = box.get_message_field();
+        EXPECT_EQ(text->wordWrap(), c.wraps);
+        EXPECT_LE(box.frameGeometry().width(), screen.width());
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        EXPECT_LE(text->geometry().right(), box.width());
+        // Every line of the text has room in the label.
+        const int needed =
+            text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height();
+        EXPECT_GE(text->height(), needed);
+        // Words keep their letters; break chances are all that is added.
+        EXPECT_EQ(text->text().remove(QChar(0x200b)).toStdString(), c.message);
+        // The button row stays below the text.
+        EXPECT_GE(box.get_button(1)->mapTo(&box, QPoint(0, 0)).y(),
+                  text->mapTo(&box, QPoint(0, text->height())).y());
+    }
 }

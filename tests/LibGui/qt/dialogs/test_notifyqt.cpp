@@ -3,11 +3,13 @@
 // routing of each scheme's notifications to the list, the tray and the
 // pop-up, with Snooze, Dismiss and row activation.
 #include "LibGui/qt/editorfixture.h"
+#include "LibGui/qt/modaldriver.h"
 #include "common/omtestutil.h"
 #include "common/omuserevents.h"
 
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifyscheme.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/dialogs/omnotifydialogqt.h"
 #include "LibGui/qt/dialogs/omnotifylistqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
@@ -143,6 +145,32 @@ TEST_F(NotifyQtTest, DialogDiscardsWhileTheUserWorks)
     QApplication::setActiveWindow(nullptr);
     d.remove(item("Unknown", 9, 3, 1));
     EXPECT_FALSE(d.isVisible());
+}
+
+// A modal question of the program (a message box, as "Discard Changes" or
+// the autosave's error) is not covered by the pop-up left open: the pop-up
+// gives way while the question is up, and its rule decides afterwards.
+TEST_F(NotifyQtTest, DialogGivesWayToAModalQuestion)
+{
+    OmWidgetMgrQt::set_test_mode(false);
+    OmNotifyDialogQt d;
+    d.add(item("Waiting", 1, 3, 1));
+    ASSERT_TRUE(d.isVisible());
+    bool asked = false;
+    bool covered = true;
+    on_next_modal([&](QWidget* box) {
+        asked = true;
+        covered = d.isVisible();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    OmMessageBoxQt::question("Discard Changes", "Discard the changes to the entry?",
+                             OmMessageBox::C_Yes, OmMessageBox::C_No, nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(covered) << "the pop-up stayed over the question";
+    // Nothing of the program is active again: the pop-up shows its item.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(omtest::wait_until([&] { return d.isVisible(); }));
+    EXPECT_EQ(d.get_nwaiting(), 1);
 }
 
 TEST_F(NotifyQtTest, RoutingMatrix)

@@ -10,6 +10,7 @@
 #include "LibObject/object/omid.h"
 #include "common/omchildrun.h"
 
+#include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QMetaType>
@@ -104,14 +105,24 @@ TEST_F(StartupTest, StepsAsATable)
 
 TEST_F(StartupTest, NothingRunsBeforeTheTimer)
 {
-    m_app->m_run = [] {
+    m_app->m_params = [] { return static_cast<int>(OmErrC_ok); };
+    EXPECT_EQ(m_app->m_runs, 0);
+    // Start-up runs from a precise timer of 100 ms: a timer due earlier
+    // finds nothing run yet, and the run comes no sooner than that.
+    int runs_early = -1;
+    QTimer::singleShot(50, Qt::PreciseTimer, [&] { runs_early = m_app->m_runs; });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 ran_at = -1;
+    m_app->m_run = [&] {
+        ran_at = clock.elapsed();
         QCoreApplication::exit(0);
         return static_cast<int>(OmErrC_ok);
     };
-    m_app->m_params = [] { return static_cast<int>(OmErrC_ok); };
-    EXPECT_EQ(m_app->m_runs, 0);
     EXPECT_EQ(m_app->start(), OmErrC_ok);
     EXPECT_EQ(m_app->m_runs, 1);
+    EXPECT_EQ(runs_early, 0);
+    EXPECT_GE(ran_at, 100);
 }
 
 TEST_F(StartupTest, FileOpenEvents)

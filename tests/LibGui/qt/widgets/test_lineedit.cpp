@@ -90,10 +90,52 @@ TEST_F(LineEditTest, EscapeAndCtrlReturnReachTheParent)
     QTest::keyClick(m_edit, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClick(m_edit, Qt::Key_Return);
     EXPECT_EQ(m_parent.m_keys, (std::vector<std::string>{"Esc", "Ctrl+Return", "Return"}));
-    // Shortcut overrides are taken by the field.
-    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_E, Qt::ControlModifier);
-    QCoreApplication::sendEvent(m_edit, &over);
-    EXPECT_TRUE(over.isAccepted());
+}
+
+// The field keeps the keys it types and edits with, and Escape and
+// Ctrl+Return, which it hands to its parent; every other key is left to the
+// window's shortcuts, and a key handed on explicitly goes to them too.
+TEST_F(LineEditTest, KeepsOnlyTheKeysItEditsWith)
+{
+    m_edit->setText("some text");
+    m_edit->pass_shortcut(QKeySequence("Right"));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", true},
+        {Qt::Key_A, Qt::ShiftModifier, "A", true},
+        {Qt::Key_7, Qt::KeypadModifier, "7", true},
+        {Qt::Key_Left, Qt::NoModifier, "", true},
+        {Qt::Key_Home, Qt::NoModifier, "", true},
+        {Qt::Key_End, Qt::ShiftModifier, "", true},
+        {Qt::Key_Delete, Qt::NoModifier, "", true},
+        {Qt::Key_Backspace, Qt::NoModifier, "", true},
+        {Qt::Key_C, Qt::ControlModifier, "", true},
+        {Qt::Key_V, Qt::ControlModifier, "", true},
+        {Qt::Key_Z, Qt::ControlModifier, "", true},
+        {Qt::Key_A, Qt::ControlModifier, "", true},
+        {Qt::Key_Right, Qt::NoModifier, "", false},
+        {Qt::Key_E, Qt::ControlModifier, "", false},
+        {Qt::Key_F, Qt::ControlModifier, "", false},
+        {Qt::Key_F, Qt::ControlModifier | Qt::AltModifier, "", false},
+        {Qt::Key_Home, Qt::AltModifier, "", false},
+        {Qt::Key_F1, Qt::NoModifier, "", false},
+        {Qt::Key_Down, Qt::NoModifier, "", false},
+        // Handed to the parent by the key press instead.
+        {Qt::Key_Escape, Qt::NoModifier, "", true},
+        {Qt::Key_Return, Qt::ControlModifier, "", true},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent over(QEvent::ShortcutOverride, c.key, c.modifiers, c.text);
+        over.ignore();
+        QCoreApplication::sendEvent(m_edit, &over);
+        EXPECT_EQ(over.isAccepted(), c.kept)
+            << QKeySequence(c.key | int(c.modifiers)).toString().toStdString();
+    }
 }
 
 TEST_F(LineEditTest, CompletionChosenByKeyboard)

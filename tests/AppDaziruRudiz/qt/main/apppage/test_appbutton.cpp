@@ -7,9 +7,12 @@
 #include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -98,4 +101,14 @@ TEST_F(CommandsFixture, QueryOnThePageWithoutQueriesSaysHowToMakeOne)
     EXPECT_NE(said.find("no stored queries"), std::string::npos) << said;
     EXPECT_NE(said.find("DB Schema"), std::string::npos) << said;
     EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Query");
+    // Each menu it sends the user to is in the window's menu bar.
+    const QRegularExpression named("the (\\w+) menu");
+    for (auto it = named.globalMatch(QString::fromStdString(said)); it.hasNext();) {
+        const QString title = it.next().captured(1);
+        bool there = false;
+        for (QAction* menu : w->menuBar()->actions()) {
+            there = there || (menu->isVisible() && QString(menu->text()).remove('&') == title);
+        }
+        EXPECT_TRUE(there) << title.toStdString() << " is not in the menu bar";
+    }
 }

@@ -8,6 +8,7 @@
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDatabase/qt/setup/omapppageqt.h"
+#include "LibDate/qt/omlocaleqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
@@ -32,6 +33,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -642,12 +646,20 @@ TEST_F(FinMainTest, PreferencesOfferTheFinanceSettingsAndCancelKeepsThem)
     std::vector<std::string> tags;
     std::vector<std::string> labels;
     int pages = 0;
+    std::string localeText = "no locale page";
+    QImage localeIcon;
     answer_dialog<OmSettingsQt>(OmErrC_okCancel, [&](OmSettingsQt& settings) {
         for (const OmSettingsQtEntry& e : settings.get_entries()) {
             tags.push_back(e.tag);
             labels.push_back(e.label);
         }
         pages = settings.tabWidget->count();
+        for (int i = 0; i < pages; ++i) {
+            if (qobject_cast<OmLocaleQt*>(settings.tabWidget->widget(i)) != nullptr) {
+                localeText = settings.tabWidget->tabText(i).toStdString();
+                localeIcon = settings.tabWidget->tabIcon(i).pixmap(32, 32).toImage();
+            }
+        }
         settings.resize(640, 480);
         grab(settings, "finance_preferences");
         settings.form_modified(QString::fromStdString(OmFinanceDisplay::C_AccountTree), "1");
@@ -662,6 +674,10 @@ TEST_F(FinMainTest, PreferencesOfferTheFinanceSettingsAndCancelKeepsThem)
     EXPECT_EQ(labels[3], "Breakdown for budget display.");
     // Settings, notifications, locale and the file pages.
     EXPECT_GE(pages, 3);
+    // The locale page's tab is the clock, as in the other windows.
+    EXPECT_EQ(localeText, "");
+    EXPECT_FALSE(localeIcon.isNull());
+    EXPECT_EQ(localeIcon, QIcon(":/LibGui/images/32/Clock.png").pixmap(32, 32).toImage());
     EXPECT_EQ(omparam()->get_system_value(OmFinanceDisplay::C_AccountTree), "0");
 }
 
