@@ -119,6 +119,11 @@ struct OmDatabase::Impl {
     std::string m_damage;
     // The highest transaction number of the journal last replayed.
     int m_journalHighest = -1;
+    // Set when the load replayed changes of an earlier run from the journal
+    // that no save has put in the file since.
+    bool m_recovered = false;
+    // The records a journal replay applied (skipped blocks count none).
+    int m_replayedRecords = 0;
     // Set while a journal without a tie to its save is replayed although
     // it may hold blocks older than the file: the reader refuses it.
     bool m_journalUntied = false;
