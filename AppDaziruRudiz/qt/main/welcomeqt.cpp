@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -171,12 +172,47 @@ void WelcomeQt::start_pressed()
 
 void WelcomeQt::tutorial_pressed()
 {
-    store_name();
-    // The manual belongs to the window under the greeting, which stays.
-    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    dialog_done(OmErrC_ok, false);
+    // The tutorial opens beside the greeting, which stays until Start: the
+    // name is asked for, and kept, there. As a window of the greeting the
+    // manual takes the user's input while the greeting is modal.
+    if (QWidget* open = tutorial_window()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     omhandle_error(
-        omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", owner), 2);
+        omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", this), 2);
+}
+
+QWidget* WelcomeQt::tutorial_window() const
+{
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w != nullptr && w->isWindow() && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void WelcomeQt::hideEvent(QHideEvent* event)
+{
+    OmDialogQt::hideEvent(event);
+    if (event->spontaneous()) {
+        // Minimised: the greeting is still there.
+        return;
+    }
+    // The greeting goes, however it was closed; the manual stays open where
+    // it is, as a window of the window under the greeting.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    while (QWidget* manual = tutorial_window()) {
+        const QPoint at = manual->pos();
+        const QSize size = manual->size();
+        manual->setParent(owner, manual->windowFlags());
+        manual->resize(size);
+        manual->move(at);
+        manual->show();
+    }
 }
 
 std::ostream& WelcomeQt::dump(std::ostream& os, int indent) const
