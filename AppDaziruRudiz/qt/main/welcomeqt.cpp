@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -182,6 +184,35 @@ void WelcomeQt::tutorial_pressed()
     }
     omhandle_error(
         omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", this), 2);
+    if (QWidget* manual = tutorial_window()) {
+        place_beside(*manual);
+    }
+}
+
+void WelcomeQt::place_beside(QWidget& manual)
+{
+    // Side by side on the greeting's screen: the greeting at the right edge
+    // and the manual in the room left of it, so that neither covers the
+    // other. A screen too narrow for a readable manual there leaves both.
+    constexpr int C_NarrowestManual = 480;
+    const QScreen* shown = screen();
+    if (shown == nullptr) {
+        return;
+    }
+    const QRect room = shown->availableGeometry();
+    const QRect self = frameGeometry();
+    const int frame_width = self.width() - width();
+    const int frame_height = self.height() - height();
+    const int width = std::min(manual.width(), room.width() - self.width() - frame_width);
+    if (width < C_NarrowestManual) {
+        return;
+    }
+    move(room.right() + 1 - self.width(), std::max(room.top(), self.top()));
+    // The manual has only just been shown and has no frame yet: it is
+    // placed by its inside, within a frame like the greeting's.
+    const QPoint inside = geometry().topLeft() - frameGeometry().topLeft();
+    manual.setGeometry(room.left() + inside.x(), room.top() + inside.y(), width,
+                       std::min(manual.height(), room.height() - frame_height));
 }
 
 QWidget* WelcomeQt::tutorial_window() const

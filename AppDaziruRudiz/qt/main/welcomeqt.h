@@ -48,6 +48,7 @@ private:
     void store_name();
     // The manual the Tutorial button opened, while it is shown.
     QWidget* tutorial_window() const;
+    void place_beside(QWidget& manual);
 
     Zizev& m_ririz;
 };
