@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -52,6 +53,9 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
     m_result = m_option[0];
     setWindowTitle(om_qs(title));
     m_messageField->setText(om_qs(message));
+    // A message of more lines than the field's usual height holds would be
+    // cut off at its top and bottom: the field grows to show it whole.
+    m_messageField->setMaximumHeight(std::max(60, m_messageField->sizeHint().height()));
     m_detailsField->setPlainText(om_qs(details));
     m_detailsField->hide();
     for (int i = 0; i < 4; ++i) {
