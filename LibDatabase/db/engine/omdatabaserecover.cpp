@@ -99,10 +99,11 @@ int OmDatabase::Impl::drop_leftover(const OmDatabase& db, const std::string& nam
     }
     OM_PROPAGATE(OmDBFileIO::rename(name, kept));
     OmDBFileIO::sync_dir(kept);
+    // A path a line: the box does not wrap its text.
     m_loadNote += (m_loadNote.empty() ? "" : "\n") + name +
                   " was left by a save that was stopped.\n" + file +
-                  " opened without it; the copy was kept as " + kept + "." +
-                  (replaced ? " It replaces the copy an earlier stopped save left." : "");
+                  " opened without it.\nThe copy was kept as " + kept + "." +
+                  (replaced ? "\nIt replaces the copy an earlier stopped save left." : "");
     return OmErrC_ok;
 }
 

@@ -396,8 +396,8 @@ TEST_F(SaveCrashTest, ACopyAStoppedSaveLeftIsToldAndKeptOnce)
             EXPECT_FALSE(om_file_exists(kept + "1")) << "one copy only";
             EXPECT_EQ(db.get_load_note(),
                       fresh + " was left by a save that was stopped.\n" + file +
-                          " opened without it; the copy was kept as " + kept + "." +
-                          (run == 2 ? " It replaces the copy an earlier stopped save left." : ""));
+                          " opened without it.\nThe copy was kept as " + kept + "." +
+                          (run == 2 ? "\nIt replaces the copy an earlier stopped save left." : ""));
             // Closed as the program closes it, ready for the next run's load.
             ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
             ASSERT_EQ(db.unload(), OmErrC_ok);
