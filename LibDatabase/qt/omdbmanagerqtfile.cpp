@@ -261,9 +261,16 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
         int r = OmErrC_ok;
         {
             OmSetCursorQt cursor(Qt::WaitCursor);
-            r = m_db.save_as(name, false);
+            try {
+                r = m_db.save_as(name, false);
+            } catch (const OmErrDetails&) {
+                omsysinfo_append(OMLOC);
+                r = omerrorvalue();
+            }
         }
-        if (omhandle_error(r, 2) > 1) {
+        // A failure after the work moved leaves the project under the new
+        // name; the lock and the title follow the name it has.
+        if (omhandle_error(r, 2) > 1 && m_db.get_filename() != name) {
             return;
         }
         target.unlock();

@@ -4,6 +4,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
 
@@ -53,10 +54,23 @@ void OmDBUnloadQt::step1()
         }
         if (m_db.needs_save()) {
             if (!m_db.get_autosave()) {
-                OmMessageBoxQt::question(this, &OmDBUnloadQt::save_chosen, "Save",
-                                         m_db.get_filename() +
-                                             " has changes and needs to be saved.",
-                                         C_Save, C_Discard, OmMessageBox::C_Cancel, &m_window);
+                // Changes brought back from a run that ended without saving
+                // are not the user's own of this session: the question says
+                // so, or a Discard meant for today's edits drops them too.
+                string text = m_db.get_filename() + " has changes and needs to be saved.";
+                if (m_db.has_recovered_changes()) {
+                    text += "\nSome were recovered from a session that ended without saving; "
+                            "Discard drops those too.";
+                }
+                m_asked = true;
+                OmMessageBoxQt::question(this, &OmDBUnloadQt::save_chosen, "Save", text, C_Save,
+                                         C_Discard, OmMessageBox::C_Cancel, &m_window);
+                if (!OmWindow::is_mobile()) {
+                    // The box has closed; its answer, if it gave one, is
+                    // queued ahead of this.
+                    QMetaObject::invokeMethod(this, &OmDBUnloadQt::question_closed,
+                                              Qt::QueuedConnection);
+                }
                 return;
             }
             if (failed(m_db.save(true, true, true))) {
@@ -69,8 +83,20 @@ void OmDBUnloadQt::step1()
     }
 }
 
+void OmDBUnloadQt::question_closed()
+{
+    if (!m_asked) {
+        return;
+    }
+    // Closed by its title bar: no answer is no consent to drop anything.
+    m_asked = false;
+    emit unload_cancelled();
+    finish();
+}
+
 void OmDBUnloadQt::save_chosen(string option)
 {
+    m_asked = false;
     try {
         if (option == C_Save) {
             int r = OmErrC_ok;
@@ -87,7 +113,9 @@ void OmDBUnloadQt::save_chosen(string option)
             if (failed(m_db.remove_partial(""))) {
                 return;
             }
-        } else if (option == OmMessageBox::C_Cancel) {
+        } else {
+            // Cancel, or an answer that is neither: the file stays open
+            // with its changes, which an unload would take away.
             emit unload_cancelled();
             finish();
             return;

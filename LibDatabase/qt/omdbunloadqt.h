@@ -41,9 +41,14 @@ private:
     // so the caller keeps the window and the database with its changes.
     bool failed(int value);
     void finish();
+    // Runs after the save question's box has closed: a box closed without
+    // an answer cancels the unload.
+    void question_closed();
 
     OmDatabase& m_db;
     OmDBManagerQt& m_window;
     bool m_wait_sync = false;
+    // The save question is up and has not been answered.
+    bool m_asked = false;
     QTimer m_retry;
 };

@@ -399,6 +399,10 @@ void RirizEntryQt::name_edit_pressed()
     omhandle_error(OmDetailsEditQt::start(this, &RirizEntryQt::add_depend, "Dependency Name",
                                           m_editedName, this),
                    2);
+    // The editor runs modally: its answer, if any, has come. One closed by
+    // its title bar gave none, and the name it was opened on stays; the
+    // next name added must not take it away.
+    m_editingName = false;
 }
 
 void RirizEntryQt::prevent_others_toggled(bool checked)

@@ -12,12 +12,15 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -171,12 +174,76 @@ void WelcomeQt::start_pressed()
 
 void WelcomeQt::tutorial_pressed()
 {
-    store_name();
-    // The manual belongs to the window under the greeting, which stays.
-    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    dialog_done(OmErrC_ok, false);
+    // The tutorial opens beside the greeting, which stays until Start: the
+    // name is asked for, and kept, there. As a window of the greeting the
+    // manual takes the user's input while the greeting is modal.
+    if (QWidget* open = tutorial_window()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     omhandle_error(
-        omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", owner), 2);
+        omhelp()->start(Zizev::is_project() ? "project_intro.html" : "ririz_intro.html", this), 2);
+    if (QWidget* manual = tutorial_window()) {
+        place_beside(*manual);
+    }
+}
+
+void WelcomeQt::place_beside(QWidget& manual)
+{
+    // Side by side on the greeting's screen: the greeting at the right edge
+    // and the manual in the room left of it, so that neither covers the
+    // other. A screen too narrow for a readable manual there leaves both.
+    constexpr int C_NarrowestManual = 480;
+    const QScreen* shown = screen();
+    if (shown == nullptr) {
+        return;
+    }
+    const QRect room = shown->availableGeometry();
+    const QRect self = frameGeometry();
+    const int frame_width = self.width() - width();
+    const int frame_height = self.height() - height();
+    const int width = std::min(manual.width(), room.width() - self.width() - frame_width);
+    if (width < C_NarrowestManual) {
+        return;
+    }
+    move(room.right() + 1 - self.width(), std::max(room.top(), self.top()));
+    // The manual has only just been shown and has no frame yet: it is
+    // placed by its inside, within a frame like the greeting's.
+    const QPoint inside = geometry().topLeft() - frameGeometry().topLeft();
+    manual.setGeometry(room.left() + inside.x(), room.top() + inside.y(), width,
+                       std::min(manual.height(), room.height() - frame_height));
+}
+
+QWidget* WelcomeQt::tutorial_window() const
+{
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w != nullptr && w->isWindow() && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void WelcomeQt::hideEvent(QHideEvent* event)
+{
+    OmDialogQt::hideEvent(event);
+    if (event->spontaneous()) {
+        // Minimised: the greeting is still there.
+        return;
+    }
+    // The greeting goes, however it was closed; the manual stays open where
+    // it is, as a window of the window under the greeting.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    while (QWidget* manual = tutorial_window()) {
+        const QPoint at = manual->pos();
+        const QSize size = manual->size();
+        manual->setParent(owner, manual->windowFlags());
+        manual->resize(size);
+        manual->move(at);
+        manual->show();
+    }
 }
 
 std::ostream& WelcomeQt::dump(std::ostream& os, int indent) const

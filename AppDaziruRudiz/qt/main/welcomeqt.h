@@ -8,6 +8,7 @@
 
 class OmButtonBoxQt;
 class QFrame;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QTextBrowser;
@@ -40,8 +41,14 @@ public Q_SLOTS:
     void tutorial_pressed();
     void start_pressed();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void store_name();
+    // The manual the Tutorial button opened, while it is shown.
+    QWidget* tutorial_window() const;
+    void place_beside(QWidget& manual);
 
     Zizev& m_ririz;
 };

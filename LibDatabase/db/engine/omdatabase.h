@@ -278,6 +278,9 @@ public:
     // name had go first, so neither name keeps the other's history.
     static int move_side_files(const std::string& from, const std::string& to);
     bool has_partial(const std::string& file_name) const;
+    // True while the loaded data holds changes of an earlier run that the
+    // load replayed from its journal and no save has written to the file.
+    bool has_recovered_changes() const;
 
     // --- Session journal --------------------------------------------------
     int save_partial(const std::string& operation);

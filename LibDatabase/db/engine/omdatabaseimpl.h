@@ -119,6 +119,11 @@ struct OmDatabase::Impl {
     std::string m_damage;
     // The highest transaction number of the journal last replayed.
     int m_journalHighest = -1;
+    // Set when the load replayed changes of an earlier run from the journal
+    // that no save has put in the file since.
+    bool m_recovered = false;
+    // The records a journal replay applied (skipped blocks count none).
+    int m_replayedRecords = 0;
     // Set while a journal without a tie to its save is replayed although
     // it may hold blocks older than the file: the reader refuses it.
     bool m_journalUntied = false;
@@ -147,8 +152,11 @@ struct OmDatabase::Impl {
     static bool holds_nothing(const std::string& name);
     // True when the text reads as a whole database file of this kind.
     bool reads_whole(const OmDatabase& db, const std::string& text) const;
-    // Deletes a leftover whose digest is same_as, sets aside any other.
-    static int drop_leftover(const std::string& name, const std::string& same_as);
+    // Deletes a leftover whose digest is same_as; sets any other aside, in
+    // place of the copy an earlier stopped save set aside, and notes it for
+    // the user, who opens file without it.
+    int drop_leftover(const OmDatabase& db, const std::string& name, const std::string& same_as,
+                      const std::string& file);
     static const std::string C_KeptExtension;
 
     // --- Saving, save as, snapshots, import and export ---

@@ -396,6 +396,7 @@ int OmDatabase::unload()
     d.m_baseFile.clear();
     d.m_indexFile.clear();
     d.m_fileDigest.clear();
+    d.m_recovered = false;
     return OmErrC_ok;
 }
 

@@ -267,6 +267,7 @@ int OmDatabase::load_partial(bool skip_saved)
         skip_saved && scan.ties().empty() &&
         (scan.numbers_restart() || Impl::written_after(d.m_writeTime, d.m_partialFile));
     OmTextInStream in(text);
+    d.m_replayedRecords = 0;
     int r = OmErrC_ok;
     try {
         r = read(in, true, skip_saved);
@@ -275,6 +276,10 @@ int OmDatabase::load_partial(bool skip_saved)
         OM_RETHROW();
     }
     d.m_journalUntied = false;
+    // The crash recovery's replay, not the rebuild of undo and redo.
+    if (skip_saved && !isomwarn(r) && r != OmErrC_okDelete && d.m_replayedRecords > 0) {
+        d.m_recovered = true;
+    }
     if (r == OmErrC_okDelete) {
         // Only a journal that holds nothing goes. One whose first line is
         // damaged may still hold the session's edits: it fails, and the
@@ -305,6 +310,7 @@ int OmDatabase::remove_partial(const std::string& file_name)
         if (!d.m_completeFile.empty()) {
             OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
             d.m_firstPartialWrite = true;
+            d.m_recovered = false;
         }
         return OmErrC_ok;
     }

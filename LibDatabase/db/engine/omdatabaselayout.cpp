@@ -332,6 +332,9 @@ int OmDatabase::RecordReader::apply(Pending& p)
 {
     std::unique_ptr<OmDBObject> made(p.made);
     p.made = nullptr;
+    if (m_partial) {
+        ++d.m_replayedRecords;
+    }
     if (p.database) {
         // A later database record replaces an earlier one; it is read into
         // the database after all object records.

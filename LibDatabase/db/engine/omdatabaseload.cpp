@@ -414,6 +414,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     d.m_trustRefused = false;
     d.m_loadNote.clear();
     d.m_restoredFrom.clear();
+    d.m_recovered = false;
     if (file_name.empty()) {
         d.m_isLoaded = true;
         d.m_appFileVersion = current_appfileversion();
@@ -593,6 +594,11 @@ const std::string& OmDatabase::get_load_note() const
 const std::string& OmDatabase::get_restored_from() const
 {
     return impl->m_restoredFrom;
+}
+
+bool OmDatabase::has_recovered_changes() const
+{
+    return impl->m_recovered;
 }
 
 int OmDatabase::create(const std::string& file_name, bool overwrite)

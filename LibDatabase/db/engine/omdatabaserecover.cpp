@@ -80,13 +80,31 @@ bool OmDatabase::Impl::reads_whole(const OmDatabase& db, const std::string& text
     return true;
 }
 
-int OmDatabase::Impl::drop_leftover(const std::string& name, const std::string& same_as)
+int OmDatabase::Impl::drop_leftover(const OmDatabase& db, const std::string& name,
+                                    const std::string& same_as, const std::string& file)
 {
     // A copy of what stays in place holds nothing of its own.
     if (!same_as.empty() && look_at(name).digest == same_as) {
         return om_delete_file(name, false);
     }
-    return OmDBFileIO::rename(name, aside_name(name, C_KeptExtension));
+    // One copy a name: the copy an earlier stopped save left is a whole
+    // file of an older state, and the newer one takes its place. What does
+    // not read whole may be all that is left of a file that went missing,
+    // and is never replaced.
+    std::string kept = name + C_KeptExtension;
+    const Leftover earlier = look_at(kept);
+    const bool replaced = earlier.exists && reads_whole(db, earlier.text);
+    if (earlier.exists && !replaced) {
+        kept = aside_name(name, C_KeptExtension);
+    }
+    OM_PROPAGATE(OmDBFileIO::rename(name, kept));
+    OmDBFileIO::sync_dir(kept);
+    // A path a line: the box does not wrap its text.
+    m_loadNote += (m_loadNote.empty() ? "" : "\n") + name +
+                  " was left by a save that was stopped.\n" + file +
+                  " opened without it.\nThe copy was kept as " + kept + "." +
+                  (replaced ? "\nIt replaces the copy an earlier stopped save left." : "");
+    return OmErrC_ok;
 }
 
 int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
@@ -150,7 +168,7 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
                       take->name + ".\nThe file was restored from that copy.";
         const Leftover& other = take == &fresh ? old : fresh;
         if (other.exists) {
-            OM_PROPAGATE(drop_leftover(other.name, take->digest));
+            OM_PROPAGATE(drop_leftover(db, other.name, take->digest, file));
         }
         return OmErrC_ok;
     }
@@ -160,7 +178,7 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
         OM_PROPAGATE(OmDBFileIO::rename(new_name, file));
         OmDBFileIO::sync_dir(file);
         if (old.exists) {
-            OM_PROPAGATE(drop_leftover(old_name, current.digest));
+            OM_PROPAGATE(drop_leftover(db, old_name, current.digest, file));
         }
         return OmErrC_ok;
     }
@@ -173,10 +191,10 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
                        name.c_str());
     }
     if (fresh.exists) {
-        OM_PROPAGATE(drop_leftover(new_name, current.digest));
+        OM_PROPAGATE(drop_leftover(db, new_name, current.digest, file));
     }
     if (old.exists) {
-        OM_PROPAGATE(drop_leftover(old_name, current.digest));
+        OM_PROPAGATE(drop_leftover(db, old_name, current.digest, file));
     }
     return OmErrC_ok;
 }

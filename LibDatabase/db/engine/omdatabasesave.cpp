@@ -431,6 +431,7 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
     OM_PROPAGATE(d.m_dbIndex.mark_save());
     d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
     d.m_lastFullWrite = d.m_lastPartialWrite;
+    d.m_recovered = false;
     if (mark_write) {
         OM_PROPAGATE(push_all(include_manual, false));
     }

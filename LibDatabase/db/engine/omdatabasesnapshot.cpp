@@ -74,24 +74,97 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
     const std::string old_partial = d.m_partialFile;
     std::string target;
     OM_PROPAGATE(Impl::save_target(file, target));
+    if (save_under_way()) {
+        // A save in steps writes under the old name, and would put its text
+        // in place there after the name has moved on, tied to no journal:
+        // it stops, and the copy it wrote goes with it.
+        cancel_save();
+        std::string old_target;
+        if (!isomwarn(Impl::save_target(old_file, old_target))) {
+            OM_PROPAGATE(
+                om_delete_file(get_cache_name(old_target + Impl::C_NewExtension, false), false));
+        } else {
+            get_omerror()->clear_last_error();
+        }
+    }
     set_filename(file);
     if (!old_base.empty()) {
         d.m_baseFile = get_cache_name(d.m_completeFile, true) + Impl::C_BaseExtension;
-        OM_PROPAGATE(om_create_dir(om_dirname(d.m_baseFile), true));
     }
+    // The project keeps the old name until its journal is under the new
+    // one: before that a failure puts back what moved, so that the name is
+    // always that of the file that opens with the work. What cannot be put
+    // back leaves it under the new name, with the side files.
+    const std::string new_index = d.m_indexFile;
+    const std::string new_base = d.m_baseFile;
+    bool copied = false;
+    bool index_moved = false;
+    bool base_moved = false;
+    const bool target_there = om_file_exists(target);
+    // Each step of the way back tells only of its own failure, which the
+    // user does not need: the failure that stopped the move is the one shown.
+    const auto undone = [](int r) {
+        if (isomwarn(r)) {
+            get_omerror()->clear_last_error();
+            return false;
+        }
+        return true;
+    };
+    const auto put_back = [&]() {
+        try {
+            if ((base_moved && !undone(move_side_file(new_base, old_base))) ||
+                (index_moved && !undone(move_side_file(new_index, old_index)))) {
+                return;
+            }
+            // A copy of the old file made here would pass for the saved work.
+            if (copied && !target_there) {
+                undone(om_delete_file(target, false));
+            }
+        } catch (const OmErrDetails&) {
+            get_omerror()->clear_last_error();
+            return;
+        }
+        set_filename(old_file);
+        d.m_baseFile = old_base;
+    };
     // The file is copied before the side files move, so that until the
     // journal has moved the old name opens with all completed work, and from
     // then on the new one does.
     const bool had_file = !old_file.empty() && om_file_exists(old_file);
-    if (had_file) {
-        OM_PROPAGATE(om_create_dir(om_dirname(target), true));
-        OM_PROPAGATE(OmDBFileIO::copy(old_file, target));
+    int moved = OmErrC_ok;
+    try {
+        if (!old_base.empty()) {
+            moved = om_create_dir(om_dirname(d.m_baseFile), true);
+        }
+        if (!isomwarn(moved) && had_file) {
+            moved = om_create_dir(om_dirname(target), true);
+            if (!isomwarn(moved)) {
+                moved = OmDBFileIO::copy(old_file, target);
+                copied = !isomwarn(moved);
+            }
+        }
+        if (!isomwarn(moved)) {
+            index_moved = old_index != d.m_indexFile && om_file_exists(old_index);
+            moved = move_side_file(old_index, d.m_indexFile);
+            index_moved = index_moved && !isomwarn(moved);
+        }
+        if (!isomwarn(moved) && !old_base.empty()) {
+            base_moved = old_base != d.m_baseFile && om_file_exists(old_base);
+            moved = move_side_file(old_base, d.m_baseFile);
+            base_moved = base_moved && !isomwarn(moved);
+        }
+        if (!isomwarn(moved)) {
+            moved = move_side_file(old_partial, d.m_partialFile);
+        }
+    } catch (const OmErrDetails&) {
+        put_back();
+        OM_RETHROW();
     }
-    OM_PROPAGATE(move_side_file(old_index, d.m_indexFile));
-    if (!old_base.empty()) {
-        OM_PROPAGATE(move_side_file(old_base, d.m_baseFile));
+    if (isomwarn(moved)) {
+        put_back();
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
     }
-    OM_PROPAGATE(move_side_file(old_partial, d.m_partialFile));
     if (!had_file) {
         return omreport_user(OmErrC_FileNotExist, OmErrSev_Warning, OMLOC,
                              "The file %s does not exist.", old_file.c_str());

@@ -55,6 +55,9 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
     setWindowTitle(om_qs(title));
     m_message = message;
     m_messageField->setText(om_qs(message));
+    // A message of more lines than the field's usual height holds would be
+    // cut off at its top and bottom: the field grows to show it whole.
+    m_messageField->setMaximumHeight(std::max(60, m_messageField->sizeHint().height()));
     m_detailsField->setPlainText(om_qs(details));
     m_detailsField->hide();
     for (int i = 0; i < 4; ++i) {

@@ -32,6 +32,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 
 OmDValueEditQt::OmDValueEditQt(ZaZorad& ririz, OmDRecord& record, OmDInput& input, bool newRecord,
@@ -219,13 +221,16 @@ void OmDValueEditQt::form_edited(int id, const QString& value)
             return;
         }
         double divisor = m_record.get_quantity() >= 0.0001 ? m_record.get_quantity() : 1.0;
-        if (target->get_value() == 130 && m_newRecord && !m_timeEdited) {
-            OmDuration duration;
-            duration.from_string(text, 0);
-            const OmDate start = OmDateUtils::now() - duration;
+        const double typed = OmUnits::from_text(text, cal.get_unit_for_target(id), true);
+        // The Time text is read once, in the field's unit, for both the time
+        // stored and the start it moves a new record to: read again as a
+        // duration, a bare "1800" stored 30 minutes and moved the start
+        // 1,800 hours back.
+        if (target->get_value() == 130 && m_newRecord && !m_timeEdited && typed >= 0) {
+            const OmDate start =
+                OmDateUtils::now() - OmDuration(static_cast<std::int64_t>(std::llround(typed)));
             m_record.set_time(OmDateSlot(start, start));
         }
-        const double typed = OmUnits::from_text(text, cal.get_unit_for_target(id), true);
         double amount = 0.0;
         if (is_day_record() && is_day_target(id)) {
             divisor = 1.0;

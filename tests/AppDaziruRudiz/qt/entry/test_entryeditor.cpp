@@ -255,7 +255,8 @@ TEST_F(EntryEditorTest, UndoOfAnEditKeepsTheResourcesCalendars)
 // A dependency name picked in its list and the edit button clicked: the
 // text editor opens on it, and its answer takes the old name's place at the
 // end of the list; a cancelled edit only moves the name to the end, and an
-// editor closed without an answer changes nothing.
+// editor closed without an answer changes nothing, also for the names added
+// after it.
 TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
@@ -297,10 +298,13 @@ TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
         pick_first();
         QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
-        // An editor closed without an answer leaves the name where it was.
+        // An editor closed without an answer leaves the name where it was,
+        // and a name added next is only added.
         pick_first();
         QTest::mouseClick(editName, Qt::LeftButton);
         EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review"}));
+        QTest::mouseClick(ed.findChild<QPushButton*>("addDependNameButton"), Qt::LeftButton);
+        EXPECT_EQ(rows(list), (std::vector<std::string>{"Set up", "Review", "Testing"}));
         shoot(ed, "entry_editor_depend_name_edit");
     });
     answer_dialog<OmDetailsEditQt>(OmErrC_ok, [&](OmDetailsEditQt& d) {
@@ -318,11 +322,21 @@ TEST_F(EntryEditorTest, ANamedDependencyIsEditedThroughItsButton)
         ADD_FAILURE() << "no Cancel";
     });
     answer_dialog<OmDetailsEditQt>(OmErrC_okCancel, [](OmDetailsEditQt& d) { d.close(); });
+    answer_dialog<OmDetailsEditQt>(OmErrC_ok, [](OmDetailsEditQt& d) {
+        QTest::keyClicks(d.detailsField, "Testing");
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Ok") {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Ok";
+    });
     edit(task);
     ASSERT_TRUE(finished());
     EXPECT_EQ(opened, "Setup") << "the editor opens on the picked name";
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
-    EXPECT_EQ(titles(*task), (std::vector<std::string>{"Set up", "Review"}));
+    EXPECT_EQ(titles(*task), (std::vector<std::string>{"Set up", "Review", "Testing"}));
 }
 
 TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -445,6 +446,74 @@ TEST_F(JournalTest, ChangesMadeWithoutANameReachTheNextBlock)
         EXPECT_NE(block.find(record), std::string::npos) << record << "\n---\n" << block;
     }
     EXPECT_EQ(replayed_text(), objects_text(m_db));
+}
+
+} // namespace
+
+namespace
+{
+
+// A load tells whether its replay brought back changes the file lacks: a
+// session killed after an edit did; one killed right after its save, or a
+// load with no journal, did not; a save, a Discard (removing the journal)
+// or an unload ends it.
+TEST_F(JournalTest, ALoadTellsWhetherItsReplayRecoveredChanges)
+{
+    struct Case {
+        const char* note;
+        bool edit_after_save;
+        bool journal;
+        bool recovered;
+    };
+    const Case cases[] = {{"killed after an edit", true, true, true},
+                          {"killed right after a save", false, true, false},
+                          {"no journal", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        add_item(m_db, "saved", "Add");
+        ASSERT_EQ(m_db.save(true, true, false), OmErrC_ok) << last_raised().text;
+        if (c.edit_after_save) {
+            add_item(m_db, "unsaved", "Add");
+        }
+        if (!c.journal) {
+            ASSERT_EQ(m_db.remove_partial(""), OmErrC_ok);
+        }
+        // Killed: the file name goes without an unload.
+        m_db.set_filename("");
+        DbTestDatabase next("Zizev");
+        ASSERT_EQ(next.load(m_file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(next.has_recovered_changes(), c.recovered);
+        next.set_filename("");
+        m_db.unload();
+        ASSERT_EQ(m_db.load(m_file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+    }
+    ASSERT_EQ(m_db.unload(), OmErrC_ok);
+    const auto killed_with_edit = [this] {
+        DbTestDatabase run("Zizev");
+        EXPECT_EQ(run.load(m_file, false, "", true, true, false), OmErrC_ok);
+        add_item(run, "lost?", "Add");
+        run.set_filename("");
+    };
+    struct End {
+        const char* note;
+        std::function<int(OmDatabase&)> act;
+    };
+    const End ends[] = {{"save", [](OmDatabase& db) { return db.save(true, true, false); }},
+                        {"discard", [](OmDatabase& db) { return db.remove_partial(""); }},
+                        {"unload", [](OmDatabase& db) { return db.unload(); }}};
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.note);
+        killed_with_edit();
+        ASSERT_EQ(m_db.load(m_file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+        ASSERT_TRUE(m_db.has_recovered_changes());
+        ASSERT_EQ(e.act(m_db), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(m_db.has_recovered_changes());
+        if (m_db.is_loaded()) {
+            ASSERT_EQ(m_db.save(true, true, false), OmErrC_ok);
+            ASSERT_EQ(m_db.unload(), OmErrC_ok);
+        }
+    }
+    ASSERT_EQ(m_db.load(m_file, false, "", true, true, false), OmErrC_ok);
 }
 
 } // namespace

@@ -349,6 +349,62 @@ TEST_F(SaveCrashTest, AFirstSaveStoppedAtAnyStepNeverBlocksTheFile)
     EXPECT_GT(emptyLeftovers, 0) << "a run stopped between making the copy and writing it";
 }
 
+// A save killed once its ".new" is whole but before the journal names it:
+// the next opening keeps the file as it stood, with the journal's changes,
+// sets the copy aside and says so, as it says what it removed or restored.
+// The copy of a later such save takes the earlier one's place, so they never
+// pile up, whichever way the save ran.
+TEST_F(SaveCrashTest, ACopyAStoppedSaveLeftIsToldAndKeptOnce)
+{
+    for (const std::string scenario : {"save", "steps"}) {
+        SCOPED_TRACE(scenario);
+        int steps = 0;
+        const std::vector<std::string> states = expected_states(scenario, steps);
+        // The step that the kill must come before: the first whose kill
+        // leaves a whole ".new" that the next opening sets aside.
+        int at = 0;
+        for (int step = 1; step <= steps && at == 0; ++step) {
+            const std::string dir = fresh_run(scenario + "-find" + std::to_string(step));
+            const std::string file = dir + "/plan.omp";
+            run_child(scenario, file, dir + "/home", "kill:" + std::to_string(step), "");
+            FolderScope folders(dir + "/home");
+            if (file_content(file + ".new") == states[1]) {
+                recovered(file);
+                at = om_file_exists(file + ".new.kept") ? step : 0;
+            }
+        }
+        ASSERT_GT(at, 0);
+        const std::string dir = fresh_run(scenario + "-twice");
+        const std::string file = dir + "/plan.omp";
+        const std::string fresh = file + ".new";
+        const std::string kept = fresh + ".kept";
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const SaveChildRun child =
+                run_child(scenario, file, dir + "/home", "kill:" + std::to_string(at), "");
+            ASSERT_TRUE(child.crashed);
+            FolderScope folders(dir + "/home");
+            const std::string written = read_file(fresh);
+            ASSERT_FALSE(written.empty());
+            clear_errors();
+            DbTestDatabase db("Zizev");
+            ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+            // The file and its journal hold what the stopped save wrote.
+            EXPECT_EQ(objects_text(db), file_content(kept));
+            EXPECT_FALSE(om_file_exists(fresh));
+            EXPECT_EQ(read_file(kept), written);
+            EXPECT_FALSE(om_file_exists(kept + "1")) << "one copy only";
+            EXPECT_EQ(db.get_load_note(),
+                      fresh + " was left by a save that was stopped.\n" + file +
+                          " opened without it.\nThe copy was kept as " + kept + "." +
+                          (run == 2 ? "\nIt replaces the copy an earlier stopped save left." : ""));
+            // Closed as the program closes it, ready for the next run's load.
+            ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+            ASSERT_EQ(db.unload(), OmErrC_ok);
+        }
+    }
+}
+
 TEST_F(SaveCrashTest, SaveAsKilledOrFailingAtEveryStep)
 {
     int steps = 0;

@@ -146,6 +146,34 @@ TEST_F(MessageBoxTest, ButtonsRightToLeftAndHidden)
     save_screenshot(*box, "messagebox_yesno");
 }
 
+// The message field shows every line of a message; one or two lines keep
+// the field's usual height.
+TEST_F(MessageBoxTest, EveryLineOfTheMessageShows)
+{
+    for (int lines : {1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(lines);
+        std::string message = "Line 1 of a message that a load left for the user.";
+        for (int n = 2; n <= lines; ++n) {
+            message += "\nLine " + std::to_string(n) + " of it.";
+        }
+        std::unique_ptr<OmMessageBoxQt> box(
+            new OmMessageBoxQt(OmIdList(), "", "Temp Files", message, "", OmMessageBox::C_Ok, "",
+                               "", "", OmMessageBoxQt::information_icon(), nullptr));
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        auto* field = box->findChild<QLabel*>("messageField");
+        ASSERT_NE(field, nullptr);
+        const int needed = field->fontMetrics().lineSpacing() * lines;
+        EXPECT_GE(field->contentsRect().height(), needed) << "cut off";
+        if (lines <= 2) {
+            EXPECT_LE(field->height(), 60);
+        }
+        if (lines == 5) {
+            save_screenshot(*box, "messagebox_five_lines");
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, SignalsByIdCount)
 {
     struct Case {
