@@ -7,6 +7,9 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "common/omerrorbox.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 using namespace dbwindowtest;
 
 namespace
@@ -59,6 +62,45 @@ TEST_F(DbWindowSaveFailTest, OkOnAFailedAutosaveKeepsTheProgramAndTheWork)
         EXPECT_EQ(again.get_nnotes(), 1);
         again.unload();
     }
+}
+
+// The box waits for the user while the window's timers run on: the pass
+// that comes meanwhile finds the error under handling, and does not take
+// the record on show for one of its own that ends the program.
+TEST_F(DbWindowSaveFailTest, APassWhileTheBoxIsOnShowLeavesTheProgramRunning)
+{
+    // A Quit of an earlier test told the loops to end, as it ends the
+    // program: a loop run and ended here forgets it, as at a new start.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db(), "bought the tickets");
+    OmErrorQt::clear_reports();
+    int loop = 0;
+    omtest::answer_dialog<OmErrorQt>(OmErrC_ok, [&w, &loop](OmErrorQt& box) {
+        // The user leaves the box a while: the window's next tick comes.
+        bool ticked = false;
+        QObject::connect(
+            &w.frequent_timer(), &QTimer::timeout, &box, [&ticked] { ticked = true; },
+            Qt::QueuedConnection);
+        w.interact_timer().start(0);
+        ASSERT_TRUE(omtest::wait_until([&ticked] { return ticked; }));
+        // Told to end, the program would run no event loop any more.
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+        loop = probe.exec();
+        QTest::mouseClick(box.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+    w.interact_timer().stop();
+    advance(60);
+    ASSERT_EQ(w.do_periodic_update(), OmErrC_ok) << last_error();
+    ASSERT_TRUE(omtest::wait_until([] { return !OmErrorQt::reports().empty(); }))
+        << omtest::asked();
+    OmDBFileIO::clear_fault();
+    EXPECT_EQ(loop, 1) << "the program was told to end";
+    EXPECT_FALSE(m_ends.asked());
 }
 
 } // namespace
