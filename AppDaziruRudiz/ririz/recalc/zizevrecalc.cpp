@@ -441,6 +441,11 @@ void Zizev::note_parts_seen(PassParts& parts) const
     parts.results = get_recalc_count();
 }
 
+bool Zizev::pass_pending() const
+{
+    return pass_in_parts() || m_recalcMgr->hand_over_in_progress();
+}
+
 bool Zizev::parts_here() const
 {
     return m_partsDriven && !m_backgroundCopy && !t_inPart && get_nobjects() >= m_partsFrom;
