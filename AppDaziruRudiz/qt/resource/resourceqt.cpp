@@ -120,8 +120,12 @@ int ResourceQt::read_interface(bool commit)
     if (!commit) {
         return OmErrC_ok;
     }
-    return resourceform::appended(m_ririz.commit_object(m_resource.get_id(), "Edit Resource"),
-                                  OMLOC);
+    OM_PROPAGATE(
+        resourceform::appended(m_ririz.commit_object(m_resource.get_id(), "Edit Resource"), OMLOC));
+    // The dates bound the person's working time, which the plan is made of:
+    // planned again at once, as after an edit of their calendar.
+    m_ririz.force_recalculate(true, true, false, true);
+    return OmErrC_ok;
 }
 
 void ResourceQt::ok_pressed()

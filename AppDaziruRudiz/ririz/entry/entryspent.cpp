@@ -131,8 +131,22 @@ void EntrySpent::set_closed(const OmDate& date)
 
 int EntrySpent::update_session()
 {
-    if (m_currentSession.m_date.m_start.is_blank()) {
+    const long before = m_owner != nullptr ? m_owner->get_last_plan_change() : -1;
+    if (!extend_session()) {
         return OmErrC_ok;
+    }
+    // Booked each second while the session runs: the plan a copy worked out
+    // a moment before still stands for the entry.
+    if (m_owner != nullptr) {
+        m_owner->note_session_tick(before);
+    }
+    return OmErrC_ok;
+}
+
+bool EntrySpent::extend_session()
+{
+    if (m_currentSession.m_date.m_start.is_blank()) {
+        return false;
     }
     const OmDate now = OmDateUtils::now();
     m_currentSession.m_date = OmDateSlot(m_currentSession.m_date.m_start, now, true);
@@ -140,7 +154,7 @@ int EntrySpent::update_session()
     FixedTimesIndex::forget();
     // The time worked so far is stored: it must reach the journal too.
     changed();
-    return OmErrC_ok;
+    return true;
 }
 
 int EntrySpent::start_session(int resource)
@@ -149,9 +163,14 @@ int EntrySpent::start_session(int resource)
     const OmDate now = OmDateUtils::now();
     m_currentSession.m_id = resource;
     m_currentSession.m_date = OmDateSlot(now, now);
-    OM_PROPAGATE(update_session());
+    extend_session();
     if (m_ownerObject != nullptr) {
         OM_PROPAGATE(m_ownerObject->run_trigger_script(RirizEntry::C_StartTrigger));
+    }
+    // Work under way from now: the rest of it, and what follows, is
+    // planned after it.
+    if (m_owner != nullptr) {
+        m_owner->request_plan();
     }
     return OmErrC_ok;
 }
@@ -159,7 +178,7 @@ int EntrySpent::start_session(int resource)
 int EntrySpent::stop_session()
 {
     const int resource = m_currentSession.m_id;
-    OM_PROPAGATE(update_session());
+    extend_session();
     m_currentSession.m_id = -1;
     m_currentSession.m_date = OmDateSlot::C_Blank;
     if (m_owner != nullptr) {

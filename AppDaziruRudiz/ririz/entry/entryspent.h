@@ -58,6 +58,8 @@ public:
     int remove_fixed(OmDateSet& free_time, int resource) const;
 
 private:
+    // Books the running session up to now; false when none runs.
+    bool extend_session();
     void changed();
     // Builds and passes are compared by a digest of every member.
     friend class EntryStateDigest;

@@ -563,6 +563,18 @@ void RirizEntry::request_plan()
     }
 }
 
+void RirizEntry::note_session_tick(long before)
+{
+    impl->tickFrom = before;
+    impl->tickStamp = get_last_update();
+}
+
+long RirizEntry::get_last_plan_change() const
+{
+    const long last = get_last_update();
+    return last == impl->tickStamp ? impl->tickFrom : last;
+}
+
 namespace
 {
 // The stamp of the memo that lives on this thread; 0 without one.
@@ -814,5 +826,14 @@ int RirizEntry::on_remove()
         impl->depend.splice_out(*ririz);
     }
     impl->depend.clear_intermediate();
+    // Its time stays held, and what waited for it waits, until a pass
+    // plans the project without it.
+    request_plan();
     return OmErrC_ok;
+}
+
+void RirizEntry::mark_structure_change()
+{
+    OmDEntry::mark_structure_change();
+    request_plan();
 }

@@ -70,6 +70,9 @@ public:
     int remap_id(int old_id, int new_id) override;
     bool allow_children() const override { return true; }
     int on_remove() override;
+    // A place of the entry in the tree that changed (an entry moved, added
+    // or taken away) changes what the plan reads: the project plans again.
+    void mark_structure_change() override;
 
     // --- System values ------------------------------------------------------------
     using OmDEntry::get_sysvalue;
@@ -170,6 +173,12 @@ public:
     // Something the plan is made from changed: the project plans again at
     // its next update.
     void request_plan();
+    // The running session's time booked up to now, which the window does
+    // each second, is no edit that a plan worked out on a copy taken before
+    // it must give way to: the entry keeps the stamp of its last other
+    // change for that.
+    void note_session_tick(long before);
+    long get_last_plan_change() const;
     // Not complete, no active dependency, and started (or, for a parent,
     // with an active child).
     bool is_active() const;

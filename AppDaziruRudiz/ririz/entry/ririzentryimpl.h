@@ -24,6 +24,10 @@ struct RirizEntry::Impl {
     OmCalcPair<char> entryType;
     std::int64_t lastRecalculate = 0;
     std::uint64_t activeStamp = 0;
+    // The stamp the last booking of a running session drew, and the
+    // entry's last stamp before it (see note_session_tick).
+    long tickStamp = -1;
+    long tickFrom = -1;
     OmDate planStart;
     // The parts every phase reads follow in the order of their use, the
     // small ones first so that they share lines; each large part keeps the

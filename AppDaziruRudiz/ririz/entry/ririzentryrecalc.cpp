@@ -421,7 +421,7 @@ int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool 
     std::vector<Visit> stack;
     const auto enter = [&](RirizEntry& entry, RirizEntry* hint) -> int {
         Impl& d = *entry.impl;
-        const bool changedSince = entry.get_last_update() > since;
+        const bool changedSince = entry.get_last_plan_change() > since;
         if (changedSince && edited != nullptr) {
             *edited = true;
         }

@@ -171,6 +171,9 @@ int Zizev::initialise(bool tolerant)
     }
     OM_PROPAGATE(m_recalcMgr->initialise(*this));
     m_recalcMgr->set_ririz_initialising(false);
+    // A project read afresh (opened, or rebuilt by an undo or a redo) holds
+    // the plan of the project it was before: it is planned again at once.
+    force_recalculate(true, true, false, true);
     return OmErrC_ok;
 }
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -162,6 +163,16 @@ protected:
         a.text = text;
         a.act = std::move(act);
         OmWidgetMgrQt::script(a);
+    }
+
+    // A file of the test's folder with the text; its path.
+    std::string write_file(const char* name, const std::string& text)
+    {
+        const std::string file = m_dir.filePath(name).toStdString();
+        QFile out(QString::fromStdString(file));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.c_str());
+        return file;
     }
 
     static Zizev& project(RirizMainQt& w) { return *dynamic_cast<Zizev*>(w.edit_database()); }

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 
 namespace
 {
@@ -21,14 +20,6 @@ namespace
 class ImportDialogsTest : public CommandsFixture
 {
 protected:
-    std::string write(const char* name, const std::string& text)
-    {
-        const std::string file = m_dir.filePath(name).toStdString();
-        QFile f(QString::fromStdString(file));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.c_str());
-        return file;
-    }
     static void select_row(ImportListQt& list, int position)
     {
         list.importList->clearSelection();
@@ -56,8 +47,8 @@ TEST_F(ImportDialogsTest, DefinitionsAreAddedEditedRunAndDeleted)
               OmErrC_ok)
         << error_text();
     const int spec = p.get_objectspec_id_for_name("Task");
-    const std::string csv = write("tasks.csv", "Code,ObjectParent,Details\nP1,,Phase one\n"
-                                               "T1,P1,Write\nT2,P1,Review\n");
+    const std::string csv = write_file("tasks.csv", "Code,ObjectParent,Details\nP1,,Phase one\n"
+                                                    "T1,P1,Write\nT2,P1,Review\n");
 
     // The list, as the File menu opens it: add two definitions, edit the
     // first, run it, delete the second.
