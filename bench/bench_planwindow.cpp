@@ -9,6 +9,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -480,9 +481,11 @@ struct EditMoments {
 
 // The ways a user opens the entry editor on a task: the window's Edit key
 // with the task selected, a double click on its row in the tree, and
-// Return on its row.
+// Return on its row in the notification bar (Return on a row of the tree
+// picks the row and opens no editor).
 enum EditWay { E_WayEditKey = 0, E_WayDoubleClick = 1, E_WayReturn = 2 };
-const char* const C_WayNames[] = {"Ctrl+E", "double click on the row", "Return on the row"};
+const char* const C_WayNames[] = {"Ctrl+E", "double click on the row",
+                                  "Return on the row in the notification bar"};
 
 // Runs the event loop as the program's own does, waiting while there is
 // nothing to do, until `done` holds or the seconds are out.
@@ -532,6 +535,26 @@ QTreeWidgetItem* row_on_screen(RirizMainQt& w, const RirizEntry& task)
     return row;
 }
 
+// The notification bar's row of an open task without children, and its
+// task; null when the bar lists none.
+QTreeWidgetItem* bar_row(RirizMainQt& w, RirizEntry*& task)
+{
+    task = nullptr;
+    auto* bar = w.findChild<OmNotifyBarQt*>("notifyBar");
+    OmTreeWidgetQt* list = bar != nullptr ? bar->get_tree() : nullptr;
+    for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        RirizEntry* e = w.get_ririz().get_entry_id(list->get_item_id(row).m_id);
+        if (e != nullptr && e->get_entrytype() == 'T' && e->get_nchildren() == 0 &&
+            !e->is_complete()) {
+            list->scrollToItem(row);
+            task = e;
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 // Runs `act` once, at the first idle turn after the entry editor painted,
 // within whatever loop runs then (the editor's own).
 class EditorShown final : public QObject
@@ -570,10 +593,27 @@ private:
     bool m_queued = false;
 };
 
-// The user's gesture that opens the editor on the task's row.
-void open_by(EditWay way, RirizMainQt& w, QTreeWidgetItem* row)
+// The user's gesture that opens the editor on the task's row (of the
+// tree, or of the notification bar for Return), found as the gesture comes:
+// a turn before, the rows may have been made anew.
+void open_by(EditWay way, RirizMainQt& w, const RirizEntry& task)
 {
-    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
+    QTreeWidgetItem* row = nullptr;
+    if (way == E_WayReturn) {
+        auto* bar = w.findChild<OmNotifyBarQt*>("notifyBar");
+        OmTreeWidgetQt* list = bar != nullptr ? bar->get_tree() : nullptr;
+        for (int i = 0; list != nullptr && i < list->topLevelItemCount() && row == nullptr; ++i) {
+            if (list->get_item_id(list->topLevelItem(i)).m_id == task.get_id()) {
+                row = list->topLevelItem(i);
+            }
+        }
+    } else if (auto* view = w.findChild<OmTreeWidgetQt*>("treeView")) {
+        row = view->get_item(OmId(task.get_id(), -1, -1));
+    }
+    if (row == nullptr) {
+        return;
+    }
+    auto* tree = qobject_cast<OmTreeWidgetQt*>(row->treeWidget());
     const QPoint at = tree->visualItemRect(row).center();
     QApplication::setActiveWindow(&w);
     if (way == E_WayEditKey) {
@@ -583,10 +623,20 @@ void open_by(EditWay way, RirizMainQt& w, QTreeWidgetItem* row)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else {
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        tree->setFocus(Qt::MouseFocusReason);
+        tree->setCurrentItem(row);
+        tree->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(tree, Qt::Key_Return);
     }
+}
+
+// The row a way opens the editor from: the task's in the tree, or for
+// Return the notification bar's row of a task, which `task` then names.
+QTreeWidgetItem* row_for(EditWay way, RirizMainQt& w, RirizEntry*& task)
+{
+    if (way == E_WayReturn) {
+        return bar_row(w, task);
+    }
+    return task != nullptr ? row_on_screen(w, *task) : nullptr;
 }
 
 // The turns after Return in the editor: the first tick of a 1 ms timer (a
@@ -710,11 +760,13 @@ void bm_real_edit(benchmark::State& state)
                        !p.get_recalcmgr().has_background() && p.get_recalc_state() == 0;
             },
             30);
-        QTreeWidgetItem* row = row_on_screen(*w, *task);
+        QTreeWidgetItem* row = row_for(way, *w, task);
         if (row == nullptr) {
-            state.SkipWithError("the task has no row in the tree");
+            state.SkipWithError("the task has no row to open it from");
             break;
         }
+        picked.clear();
+        picked.add(OmId(task->get_id(), -1, -1));
         w->set_selected(picked);
         QElapsedTimer clock;
         EditMoments m;
@@ -753,7 +805,7 @@ void bm_real_edit(benchmark::State& state)
         clock.start();
         QTimer::singleShot(0, w, [&] {
             outer = QThread::currentThread()->loopLevel();
-            open_by(way, *w, row);
+            open_by(way, *w, *task);
         });
         bool tickSeen = false;
         const bool ended = loop_until(
@@ -840,11 +892,13 @@ void bm_escape_edit(benchmark::State& state)
     picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> tick, idle, tickCpu, updates, longest;
     for (auto _ : state) {
-        QTreeWidgetItem* row = row_on_screen(*w, *task);
+        QTreeWidgetItem* row = row_for(way, *w, task);
         if (row == nullptr) {
-            state.SkipWithError("the task has no row in the tree");
+            state.SkipWithError("the task has no row to open it from");
             break;
         }
+        picked.clear();
+        picked.add(OmId(task->get_id(), -1, -1));
         w->set_selected(picked);
         // The window's next periodic look is not part of the key's wait.
         QElapsedTimer settle;
@@ -873,7 +927,7 @@ void bm_escape_edit(benchmark::State& state)
         OmWidgetMgrQt::set_test_mode(false);
         QTimer::singleShot(0, w, [&] {
             outer = QThread::currentThread()->loopLevel();
-            open_by(way, *w, row);
+            open_by(way, *w, *task);
         });
         loop_until(
             [&] {
@@ -1190,6 +1244,7 @@ BENCHMARK(bm_escape_edit)
     ->Args({1000, 10, E_WayEditKey})
     ->Args({10000, 50, E_WayEditKey})
     ->Args({10000, 50, E_WayDoubleClick})
+    ->Args({10000, 50, E_WayReturn})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
