@@ -332,6 +332,8 @@ private:
     RirizImport m_import;
     int m_sessionId = -1;
     bool m_backgroundCopy = false;
+    // A save's read-back: it proves the file reads, and is dropped unplanned.
+    bool m_readBack = false;
     // The display stamp, and the run counts it was last moved for. The
     // phases and the plans count their runs where they run; the stamp
     // follows those counts. Never copied.

@@ -197,6 +197,12 @@ int RecalculateMgr::schedule_recalculate(Zizev& project)
         return OmErrC_ok;
     }
     const RirizSettings& settings = project.get_settings();
+    // Nothing starts while the project initialises, and a word about the
+    // look-ahead then would fail the load (a save's read-back above all):
+    // the first pass after it tells.
+    if (m_initialising) {
+        return OmErrC_ok;
+    }
     if (!plans_ahead(settings) && !settings.get_lookahead().empty() &&
         settings.get_lookahead() != m_badLookahead) {
         // Planned as if empty: told once, not on every update.

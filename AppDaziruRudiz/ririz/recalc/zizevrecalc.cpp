@@ -219,6 +219,10 @@ void Zizev::pass_taken()
 
 int Zizev::recalculate(E_RecalcLevel level)
 {
+    if (m_readBack) {
+        // Nothing reads what a pass would work out in a save's read-back.
+        return OmDatabase::recalculate(level);
+    }
     if (level == E_RecalcChanges && m_partsArmed && !m_backgroundCopy) {
         // An editor's commit: the window draws the edit first, and the pass
         // follows in parts over the next turns. A pass part-way begins again.
