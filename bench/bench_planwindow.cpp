@@ -654,6 +654,7 @@ public:
           m_outer(outer)
     {
         m_clock.start();
+        m_startCpu = thread_cpu_ms();
         m_tick.setInterval(1);
         QObject::connect(&m_tick, &QTimer::timeout, [this] { look(); });
         m_tick.start();
@@ -672,6 +673,7 @@ public:
         const qint64 now = m_clock.nsecsElapsed();
         if (tick < 0 && QThread::currentThread()->loopLevel() <= m_outer) {
             tick = now;
+            tickCpu = thread_cpu_ms() - m_startCpu;
         }
         if (drawn < 0 && m_w.get_redraws() != m_redraws) {
             drawn = now;
@@ -685,6 +687,8 @@ public:
     }
     TurnGaps gaps;
     qint64 tick = -1;
+    // The GUI thread's processor time from Return to that tick.
+    double tickCpu = 0.0;
     qint64 idle = -1;
     qint64 drawn = -1;
     qint64 settled = -1;
@@ -696,6 +700,7 @@ private:
     const long m_redraws;
     const std::uint64_t m_writes;
     const int m_outer;
+    double m_startCpu = 0.0;
     QElapsedTimer m_clock;
     QTimer m_tick;
     QMetaObject::Connection m_idle;
@@ -835,7 +840,7 @@ void bm_real_edit(benchmark::State& state)
         // AfterReturn's clock started with Return.
         tick.push_back(ms_or_none(after->tick));
         idle.push_back(ms_or_none(after->idle));
-        tickCpu.push_back(m.idleCpu - m.typedCpu);
+        tickCpu.push_back(after->tickCpu);
         drawn.push_back(ms_or_none(after->drawn));
         settled.push_back(ms_or_none(after->settled));
         planned.push_back(ms_or_none(after->planDrawn));
@@ -951,7 +956,7 @@ void bm_escape_edit(benchmark::State& state)
         }
         tick.push_back(after->tick / 1e6);
         idle.push_back(ms_or_none(after->idle));
-        tickCpu.push_back(tickedCpu - typedCpu);
+        tickCpu.push_back(after->tickCpu);
         longest.push_back(after->gaps.longest / 1e6);
         updates.push_back(static_cast<double>(w->get_redraws() - redraws));
         state.SetIterationTime(tick.back() / 1e3);
