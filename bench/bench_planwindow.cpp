@@ -510,31 +510,6 @@ template <class Pred> bool loop_until(Pred done, int seconds)
     return met;
 }
 
-// The task's row in the tree, selected and scrolled to, as the window shows it.
-QTreeWidgetItem* row_on_screen(RirizMainQt& w, const RirizEntry& task)
-{
-    w.show_tab("treeTab");
-    w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
-    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
-    QTreeWidgetItem* row = nullptr;
-    run_until(
-        [&] {
-            row = tree != nullptr ? tree->get_item(OmId(task.get_id(), -1, -1)) : nullptr;
-            return row != nullptr;
-        },
-        10);
-    if (row != nullptr) {
-        tree->scrollToItem(row);
-        QCoreApplication::processEvents();
-        // The turns just run may have made the rows anew.
-        row = tree->get_item(OmId(task.get_id(), -1, -1));
-        if (row != nullptr) {
-            tree->scrollToItem(row);
-        }
-    }
-    return row;
-}
-
 // The notification bar's row of an open task without children, and its
 // task; null when the bar lists none.
 QTreeWidgetItem* bar_row(RirizMainQt& w, RirizEntry*& task)
@@ -629,14 +604,24 @@ void open_by(EditWay way, RirizMainQt& w, const RirizEntry& task)
     }
 }
 
-// The row a way opens the editor from: the task's in the tree, or for
-// Return the notification bar's row of a task, which `task` then names.
-QTreeWidgetItem* row_for(EditWay way, RirizMainQt& w, RirizEntry*& task)
+// The task on show and selected in the row a way opens the editor from:
+// its row in the tree, or for Return the notification bar's row of a task,
+// which `task` then names. False when there is no such row.
+bool pick(EditWay way, RirizMainQt& w, RirizEntry*& task)
 {
+    const QTreeWidgetItem* row = nullptr;
     if (way == E_WayReturn) {
-        return bar_row(w, task);
+        row = bar_row(w, task);
+    } else if (task != nullptr) {
+        row = row_on_screen(w, *task);
     }
-    return task != nullptr ? row_on_screen(w, *task) : nullptr;
+    if (row == nullptr) {
+        return false;
+    }
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    w.set_selected(picked);
+    return true;
 }
 
 // The turns after Return in the editor: the first tick of a 1 ms timer (a
@@ -750,8 +735,6 @@ void bm_real_edit(benchmark::State& state)
     // The window hears the user's keys as the program's windows do, and
     // its shortcuts answer in the active window.
     qApp->installEventFilter(w);
-    OmIdList picked;
-    picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> open, commit, tick, idle, tickCpu, drawn, settled, planned, stall, stallCpu,
         loadTurn, display;
     int plans = 0;
@@ -765,14 +748,10 @@ void bm_real_edit(benchmark::State& state)
                        !p.get_recalcmgr().has_background() && p.get_recalc_state() == 0;
             },
             30);
-        QTreeWidgetItem* row = row_for(way, *w, task);
-        if (row == nullptr) {
+        if (!pick(way, *w, task)) {
             state.SkipWithError("the task has no row to open it from");
             break;
         }
-        picked.clear();
-        picked.add(OmId(task->get_id(), -1, -1));
-        w->set_selected(picked);
         QElapsedTimer clock;
         EditMoments m;
         qint64 committed = -1;
@@ -893,18 +872,12 @@ void bm_escape_edit(benchmark::State& state)
     state.SetLabel(C_WayNames[way]);
     Zizev& p = w->get_ririz();
     qApp->installEventFilter(w);
-    OmIdList picked;
-    picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> tick, idle, tickCpu, updates, longest;
     for (auto _ : state) {
-        QTreeWidgetItem* row = row_for(way, *w, task);
-        if (row == nullptr) {
+        if (!pick(way, *w, task)) {
             state.SkipWithError("the task has no row to open it from");
             break;
         }
-        picked.clear();
-        picked.add(OmId(task->get_id(), -1, -1));
-        w->set_selected(picked);
         // The window's next periodic look is not part of the key's wait.
         QElapsedTimer settle;
         settle.start();
@@ -1237,22 +1210,17 @@ BENCHMARK(bm_window_update)
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_real_edit)
-    ->Args({1000, 10, E_WayEditKey})
-    ->Args({10000, 50, E_WayEditKey})
-    ->Args({10000, 50, E_WayDoubleClick})
-    ->Args({10000, 50, E_WayReturn})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_escape_edit)
-    ->Args({1000, 10, E_WayEditKey})
-    ->Args({10000, 50, E_WayEditKey})
-    ->Args({10000, 50, E_WayDoubleClick})
-    ->Args({10000, 50, E_WayReturn})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+// The edits' sizes and ways: the Edit key at 1000 tasks, every way at 10k.
+void edit_ways(benchmark::internal::Benchmark* b)
+{
+    b->Args({1000, 10, E_WayEditKey});
+    for (const EditWay way : {E_WayEditKey, E_WayDoubleClick, E_WayReturn}) {
+        b->Args({10000, 50, way});
+    }
+    b->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(bm_real_edit)->Apply(edit_ways);
+BENCHMARK(bm_escape_edit)->Apply(edit_ways);
 BENCHMARK(bm_minute)
     ->Args({10000, 50, 0})
     ->Args({10000, 50, 1})
