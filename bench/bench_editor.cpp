@@ -190,32 +190,6 @@ RirizTreeQt* tree_of(RirizMainQt& w)
     return w.findChild<RirizTreeQt*>("treeView");
 }
 
-// The task's row, selected and scrolled to, as the window shows it.
-QTreeWidgetItem* show_row(RirizMainQt& w, const RirizEntry& task)
-{
-    // As a link to it does: its parents open.
-    w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
-    RirizTreeQt* tree = tree_of(w);
-    // Rows under a parent just opened come with the refill queued after it.
-    QTreeWidgetItem* row = nullptr;
-    run_until(
-        [&] {
-            row = tree->get_item(OmId(task.get_id(), -1, -1));
-            return row != nullptr;
-        },
-        10);
-    if (row != nullptr) {
-        tree->scrollToItem(row);
-        QCoreApplication::processEvents();
-        // The turns just run may have made the rows anew, in a new order.
-        row = tree->get_item(OmId(task.get_id(), -1, -1));
-        if (row != nullptr) {
-            tree->scrollToItem(row);
-        }
-    }
-    return row;
-}
-
 bool in_editor(QWidget* widget)
 {
     return qobject_cast<RirizEntryQt*>(widget->window()) != nullptr;
@@ -259,7 +233,7 @@ void bm_editor_open(benchmark::State& state)
         return;
     }
     RirizEntry* task = first_open_task(w->get_ririz());
-    QTreeWidgetItem* row = task != nullptr ? show_row(*w, *task) : nullptr;
+    QTreeWidgetItem* row = task != nullptr ? row_on_screen(*w, *task) : nullptr;
     if (row == nullptr) {
         state.SkipWithError("no row of an open task");
         close_window(w);
@@ -276,7 +250,7 @@ void bm_editor_open(benchmark::State& state)
         }
         times.push_back(ms);
         state.SetIterationTime(ms / 1e3);
-        row = show_row(*w, *task);
+        row = row_on_screen(*w, *task);
     }
     state.counters["median_ms"] = median(times);
     state.counters["rss_before_mib"] = before.now;
@@ -312,7 +286,7 @@ void bm_tree_down(benchmark::State& state)
     RirizTreeQt* tree = tree_of(*w);
     EntryDetailsQt* details = w->get_entry_display();
     RirizEntry* task = first_open_task(w->get_ririz());
-    QTreeWidgetItem* row = task != nullptr ? show_row(*w, *task) : nullptr;
+    QTreeWidgetItem* row = task != nullptr ? row_on_screen(*w, *task) : nullptr;
     if (row == nullptr || details == nullptr || !details->isVisible()) {
         state.SkipWithError("no row, or no details pane");
         close_window(w);
@@ -377,7 +351,7 @@ void bm_edits_memory(benchmark::State& state)
     std::vector<double> open;
     for (auto _ : state) {
         for (int edit = 0; edit < 10; ++edit) {
-            QTreeWidgetItem* row = show_row(*w, *task);
+            QTreeWidgetItem* row = row_on_screen(*w, *task);
             const OmDuration was = task->get_due().get_duration_orig();
             const int plans = p.get_recalc_count();
             const char* hours = edit % 2 == 0 ? "7 Hours" : "5 Hours";

@@ -9,6 +9,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -480,9 +481,11 @@ struct EditMoments {
 
 // The ways a user opens the entry editor on a task: the window's Edit key
 // with the task selected, a double click on its row in the tree, and
-// Return on its row.
+// Return on its row in the notification bar (Return on a row of the tree
+// picks the row and opens no editor).
 enum EditWay { E_WayEditKey = 0, E_WayDoubleClick = 1, E_WayReturn = 2 };
-const char* const C_WayNames[] = {"Ctrl+E", "double click on the row", "Return on the row"};
+const char* const C_WayNames[] = {"Ctrl+E", "double click on the row",
+                                  "Return on the row in the notification bar"};
 
 // Runs the event loop as the program's own does, waiting while there is
 // nothing to do, until `done` holds or the seconds are out.
@@ -507,29 +510,24 @@ template <class Pred> bool loop_until(Pred done, int seconds)
     return met;
 }
 
-// The task's row in the tree, selected and scrolled to, as the window shows it.
-QTreeWidgetItem* row_on_screen(RirizMainQt& w, const RirizEntry& task)
+// The notification bar's row of an open task without children, and its
+// task; null when the bar lists none.
+QTreeWidgetItem* bar_row(RirizMainQt& w, RirizEntry*& task)
 {
-    w.show_tab("treeTab");
-    w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
-    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
-    QTreeWidgetItem* row = nullptr;
-    run_until(
-        [&] {
-            row = tree != nullptr ? tree->get_item(OmId(task.get_id(), -1, -1)) : nullptr;
-            return row != nullptr;
-        },
-        10);
-    if (row != nullptr) {
-        tree->scrollToItem(row);
-        QCoreApplication::processEvents();
-        // The turns just run may have made the rows anew.
-        row = tree->get_item(OmId(task.get_id(), -1, -1));
-        if (row != nullptr) {
-            tree->scrollToItem(row);
+    task = nullptr;
+    auto* bar = w.findChild<OmNotifyBarQt*>("notifyBar");
+    OmTreeWidgetQt* list = bar != nullptr ? bar->get_tree() : nullptr;
+    for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        RirizEntry* e = w.get_ririz().get_entry_id(list->get_item_id(row).m_id);
+        if (e != nullptr && e->get_entrytype() == 'T' && e->get_nchildren() == 0 &&
+            !e->is_complete()) {
+            list->scrollToItem(row);
+            task = e;
+            return row;
         }
     }
-    return row;
+    return nullptr;
 }
 
 // Runs `act` once, at the first idle turn after the entry editor painted,
@@ -570,10 +568,27 @@ private:
     bool m_queued = false;
 };
 
-// The user's gesture that opens the editor on the task's row.
-void open_by(EditWay way, RirizMainQt& w, QTreeWidgetItem* row)
+// The user's gesture that opens the editor on the task's row (of the
+// tree, or of the notification bar for Return), found as the gesture comes:
+// a turn before, the rows may have been made anew.
+void open_by(EditWay way, RirizMainQt& w, const RirizEntry& task)
 {
-    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
+    QTreeWidgetItem* row = nullptr;
+    if (way == E_WayReturn) {
+        auto* bar = w.findChild<OmNotifyBarQt*>("notifyBar");
+        OmTreeWidgetQt* list = bar != nullptr ? bar->get_tree() : nullptr;
+        for (int i = 0; list != nullptr && i < list->topLevelItemCount() && row == nullptr; ++i) {
+            if (list->get_item_id(list->topLevelItem(i)).m_id == task.get_id()) {
+                row = list->topLevelItem(i);
+            }
+        }
+    } else if (auto* view = w.findChild<OmTreeWidgetQt*>("treeView")) {
+        row = view->get_item(OmId(task.get_id(), -1, -1));
+    }
+    if (row == nullptr) {
+        return;
+    }
+    auto* tree = qobject_cast<OmTreeWidgetQt*>(row->treeWidget());
     const QPoint at = tree->visualItemRect(row).center();
     QApplication::setActiveWindow(&w);
     if (way == E_WayEditKey) {
@@ -583,10 +598,30 @@ void open_by(EditWay way, RirizMainQt& w, QTreeWidgetItem* row)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else {
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        tree->setFocus(Qt::MouseFocusReason);
+        tree->setCurrentItem(row);
+        tree->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(tree, Qt::Key_Return);
     }
+}
+
+// The task on show and selected in the row a way opens the editor from:
+// its row in the tree, or for Return the notification bar's row of a task,
+// which `task` then names. False when there is no such row.
+bool pick(EditWay way, RirizMainQt& w, RirizEntry*& task)
+{
+    const QTreeWidgetItem* row = nullptr;
+    if (way == E_WayReturn) {
+        row = bar_row(w, task);
+    } else if (task != nullptr) {
+        row = row_on_screen(w, *task);
+    }
+    if (row == nullptr) {
+        return false;
+    }
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    w.set_selected(picked);
+    return true;
 }
 
 // The turns after Return in the editor: the first tick of a 1 ms timer (a
@@ -604,6 +639,7 @@ public:
           m_outer(outer)
     {
         m_clock.start();
+        m_startCpu = thread_cpu_ms();
         m_tick.setInterval(1);
         QObject::connect(&m_tick, &QTimer::timeout, [this] { look(); });
         m_tick.start();
@@ -622,6 +658,7 @@ public:
         const qint64 now = m_clock.nsecsElapsed();
         if (tick < 0 && QThread::currentThread()->loopLevel() <= m_outer) {
             tick = now;
+            tickCpu = thread_cpu_ms() - m_startCpu;
         }
         if (drawn < 0 && m_w.get_redraws() != m_redraws) {
             drawn = now;
@@ -635,6 +672,8 @@ public:
     }
     TurnGaps gaps;
     qint64 tick = -1;
+    // The GUI thread's processor time from Return to that tick.
+    double tickCpu = 0.0;
     qint64 idle = -1;
     qint64 drawn = -1;
     qint64 settled = -1;
@@ -646,6 +685,7 @@ private:
     const long m_redraws;
     const std::uint64_t m_writes;
     const int m_outer;
+    double m_startCpu = 0.0;
     QElapsedTimer m_clock;
     QTimer m_tick;
     QMetaObject::Connection m_idle;
@@ -695,8 +735,6 @@ void bm_real_edit(benchmark::State& state)
     // The window hears the user's keys as the program's windows do, and
     // its shortcuts answer in the active window.
     qApp->installEventFilter(w);
-    OmIdList picked;
-    picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> open, commit, tick, idle, tickCpu, drawn, settled, planned, stall, stallCpu,
         loadTurn, display;
     int plans = 0;
@@ -710,12 +748,10 @@ void bm_real_edit(benchmark::State& state)
                        !p.get_recalcmgr().has_background() && p.get_recalc_state() == 0;
             },
             30);
-        QTreeWidgetItem* row = row_on_screen(*w, *task);
-        if (row == nullptr) {
-            state.SkipWithError("the task has no row in the tree");
+        if (!pick(way, *w, task)) {
+            state.SkipWithError("the task has no row to open it from");
             break;
         }
-        w->set_selected(picked);
         QElapsedTimer clock;
         EditMoments m;
         qint64 committed = -1;
@@ -753,7 +789,7 @@ void bm_real_edit(benchmark::State& state)
         clock.start();
         QTimer::singleShot(0, w, [&] {
             outer = QThread::currentThread()->loopLevel();
-            open_by(way, *w, row);
+            open_by(way, *w, *task);
         });
         bool tickSeen = false;
         const bool ended = loop_until(
@@ -783,7 +819,7 @@ void bm_real_edit(benchmark::State& state)
         // AfterReturn's clock started with Return.
         tick.push_back(ms_or_none(after->tick));
         idle.push_back(ms_or_none(after->idle));
-        tickCpu.push_back(m.idleCpu - m.typedCpu);
+        tickCpu.push_back(after->tickCpu);
         drawn.push_back(ms_or_none(after->drawn));
         settled.push_back(ms_or_none(after->settled));
         planned.push_back(ms_or_none(after->planDrawn));
@@ -836,16 +872,12 @@ void bm_escape_edit(benchmark::State& state)
     state.SetLabel(C_WayNames[way]);
     Zizev& p = w->get_ririz();
     qApp->installEventFilter(w);
-    OmIdList picked;
-    picked.add(OmId(task->get_id(), -1, -1));
     std::vector<double> tick, idle, tickCpu, updates, longest;
     for (auto _ : state) {
-        QTreeWidgetItem* row = row_on_screen(*w, *task);
-        if (row == nullptr) {
-            state.SkipWithError("the task has no row in the tree");
+        if (!pick(way, *w, task)) {
+            state.SkipWithError("the task has no row to open it from");
             break;
         }
-        w->set_selected(picked);
         // The window's next periodic look is not part of the key's wait.
         QElapsedTimer settle;
         settle.start();
@@ -873,7 +905,7 @@ void bm_escape_edit(benchmark::State& state)
         OmWidgetMgrQt::set_test_mode(false);
         QTimer::singleShot(0, w, [&] {
             outer = QThread::currentThread()->loopLevel();
-            open_by(way, *w, row);
+            open_by(way, *w, *task);
         });
         loop_until(
             [&] {
@@ -897,7 +929,7 @@ void bm_escape_edit(benchmark::State& state)
         }
         tick.push_back(after->tick / 1e6);
         idle.push_back(ms_or_none(after->idle));
-        tickCpu.push_back(tickedCpu - typedCpu);
+        tickCpu.push_back(after->tickCpu);
         longest.push_back(after->gaps.longest / 1e6);
         updates.push_back(static_cast<double>(w->get_redraws() - redraws));
         state.SetIterationTime(tick.back() / 1e3);
@@ -1178,21 +1210,17 @@ BENCHMARK(bm_window_update)
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_real_edit)
-    ->Args({1000, 10, E_WayEditKey})
-    ->Args({10000, 50, E_WayEditKey})
-    ->Args({10000, 50, E_WayDoubleClick})
-    ->Args({10000, 50, E_WayReturn})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_escape_edit)
-    ->Args({1000, 10, E_WayEditKey})
-    ->Args({10000, 50, E_WayEditKey})
-    ->Args({10000, 50, E_WayDoubleClick})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+// The edits' sizes and ways: the Edit key at 1000 tasks, every way at 10k.
+void edit_ways(benchmark::internal::Benchmark* b)
+{
+    b->Args({1000, 10, E_WayEditKey});
+    for (const EditWay way : {E_WayEditKey, E_WayDoubleClick, E_WayReturn}) {
+        b->Args({10000, 50, way});
+    }
+    b->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(bm_real_edit)->Apply(edit_ways);
+BENCHMARK(bm_escape_edit)->Apply(edit_ways);
 BENCHMARK(bm_minute)
     ->Args({10000, 50, 0})
     ->Args({10000, 50, 1})

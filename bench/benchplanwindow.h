@@ -10,6 +10,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "benchhome.h"
 #include "benchmain.h"
 #include "projectgenerator.h"
@@ -79,6 +80,37 @@ template <class Pred> bool run_until(Pred done, int seconds)
         std::this_thread::yield();
     }
     return true;
+}
+
+// The task's row in the tree, selected and scrolled to, as the window shows
+// it; null when the tree shows none.
+inline QTreeWidgetItem* row_on_screen(RirizMainQt& w, const RirizEntry& task)
+{
+    w.show_tab("treeTab");
+    // As a link to it does: its parents open.
+    w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
+    auto* tree = w.findChild<OmTreeWidgetQt*>("treeView");
+    if (tree == nullptr) {
+        return nullptr;
+    }
+    // Rows under a parent just opened come with the refill queued after it.
+    QTreeWidgetItem* row = nullptr;
+    run_until(
+        [&] {
+            row = tree->get_item(OmId(task.get_id(), -1, -1));
+            return row != nullptr;
+        },
+        10);
+    if (row != nullptr) {
+        tree->scrollToItem(row);
+        QCoreApplication::processEvents();
+        // The turns just run may have made the rows anew, in a new order.
+        row = tree->get_item(OmId(task.get_id(), -1, -1));
+        if (row != nullptr) {
+            tree->scrollToItem(row);
+        }
+    }
+    return row;
 }
 
 // The window on `file` once its project has loaded, or null.

@@ -231,7 +231,9 @@ int Zizev::create_omobject(OmObject*& out, const OmObject* from)
 
 OmDatabase* Zizev::create_verification_db(const std::string&) const
 {
-    return new Zizev();
+    auto* check = new Zizev();
+    check->m_readBack = true;
+    return check;
 }
 
 std::ostream& Zizev::dump(std::ostream& os, int indent) const

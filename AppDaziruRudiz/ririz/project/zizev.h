@@ -236,7 +236,9 @@ public:
     std::uint64_t get_pass_writes() const { return m_passWrites; }
     std::uint64_t unstamped_writes() const override { return m_passWrites; }
     int finish_pending_pass() override { return finish_pass_parts(); }
-    bool pass_pending() const override { return pass_in_parts(); }
+    // A save in steps waits for the parts and for a copy for the thread
+    // being written in slices: one turn does not hold the steps of both.
+    bool pass_pending() const override;
     // The clock's seconds when the phases last began, and when they and the
     // display order after them last ended.
     std::int64_t get_phases_begun() const { return m_phasesBegun; }
@@ -330,6 +332,8 @@ private:
     RirizImport m_import;
     int m_sessionId = -1;
     bool m_backgroundCopy = false;
+    // A save's read-back: it proves the file reads, and is dropped unplanned.
+    bool m_readBack = false;
     // The display stamp, and the run counts it was last moved for. The
     // phases and the plans count their runs where they run; the stamp
     // follows those counts. Never copied.

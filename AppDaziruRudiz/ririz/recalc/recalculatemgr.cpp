@@ -118,6 +118,10 @@ void RecalculateMgr::set_defaults(bool)
     m_lastTextSize = 0;
     m_adopted = false;
     drop_copy();
+    m_availOf = nullptr;
+    if (m_availTimer != nullptr) {
+        m_availTimer->stop();
+    }
 }
 
 int RecalculateMgr::initialise(Zizev& project)
@@ -193,6 +197,12 @@ int RecalculateMgr::schedule_recalculate(Zizev& project)
         return OmErrC_ok;
     }
     const RirizSettings& settings = project.get_settings();
+    // Nothing starts while the project initialises, and a word about the
+    // look-ahead then would fail the load (a save's read-back above all):
+    // the first pass after it tells.
+    if (m_initialising) {
+        return OmErrC_ok;
+    }
     if (!plans_ahead(settings) && !settings.get_lookahead().empty() &&
         settings.get_lookahead() != m_badLookahead) {
         // Planned as if empty: told once, not on every update.
@@ -364,8 +374,36 @@ int RecalculateMgr::finish_copy(Zizev& project, std::unique_ptr<Pending> pending
         m_recalcText = std::move(pending);
     }
     OM_PROPAGATE(project.signal_recalc_thread());
+    if (m_sliceMicros > 0) {
+        // A copy written in slices has had its turns: the available time,
+        // worked out afresh when the pass moved what it is made of (the
+        // first pass after a load), takes a turn of its own.
+        m_availOf = &project;
+        if (m_availTimer == nullptr) {
+            m_availTimer = new QTimer(this);
+            m_availTimer->setSingleShot(true);
+            connect(m_availTimer, &QTimer::timeout, this, &RecalculateMgr::avail_turn);
+        }
+        m_availTimer->start(0);
+        return OmErrC_ok;
+    }
     OM_PROPAGATE(allocate_lookahead(project));
     return OmErrC_ok;
+}
+
+void RecalculateMgr::avail_turn()
+{
+    try {
+        Zizev* project = m_availOf;
+        m_availOf = nullptr;
+        if (project == nullptr || project->is_stopping() || !project->is_loaded()) {
+            return;
+        }
+        omhandle_error(allocate_lookahead(*project), 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
 }
 
 void RecalculateMgr::drive_parts(Zizev& project, int delayMs)

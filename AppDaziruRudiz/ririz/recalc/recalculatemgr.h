@@ -59,8 +59,12 @@ public:
     // never holds the window up for the whole text; 0, the default, writes
     // it at once.
     void set_hand_over_slice(int microseconds) { m_sliceMicros = microseconds; }
-    // Whether a copy for the thread is being written in slices.
-    bool hand_over_in_progress() const { return m_copying != nullptr || m_copyOf != nullptr; }
+    // Whether a copy for the thread is being written in slices, or the
+    // turn after it, which works out the available time, is to come.
+    bool hand_over_in_progress() const
+    {
+        return m_copying != nullptr || m_copyOf != nullptr || m_availOf != nullptr;
+    }
     // Whether the last load took the phases' results from the copy, so the
     // pass that loaded it need not run them; reading clears it.
     bool take_adopted();
@@ -180,6 +184,10 @@ private:
     QTimer* m_partTimer = nullptr;
     void load_turn();
     QTimer* m_loadTimer = nullptr;
+    // The live project's available time after a copy handed over in slices.
+    void avail_turn();
+    QTimer* m_availTimer = nullptr;
+    Zizev* m_availOf = nullptr;
     Zizev* m_partsOf = nullptr;
 };
 

@@ -219,6 +219,10 @@ void Zizev::pass_taken()
 
 int Zizev::recalculate(E_RecalcLevel level)
 {
+    if (m_readBack) {
+        // Nothing reads what a pass would work out in a save's read-back.
+        return OmDatabase::recalculate(level);
+    }
     if (level == E_RecalcChanges && m_partsArmed && !m_backgroundCopy) {
         // An editor's commit: the window draws the edit first, and the pass
         // follows in parts over the next turns. A pass part-way begins again.
@@ -439,6 +443,11 @@ void Zizev::note_parts_seen(PassParts& parts) const
     parts.update = get_last_db_update();
     parts.structure = get_last_structure_change();
     parts.results = get_recalc_count();
+}
+
+bool Zizev::pass_pending() const
+{
+    return pass_in_parts() || m_recalcMgr->hand_over_in_progress();
 }
 
 bool Zizev::parts_here() const

@@ -11,6 +11,7 @@
 #include "LibDate/date/omduration.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
@@ -41,6 +42,8 @@ const std::string& OmNotifyListQt::key_snooze()
 
 OmNotifyListQt::OmNotifyListQt()
 {
+    m_rowsTimer.setSingleShot(true);
+    connect(&m_rowsTimer, &QTimer::timeout, this, &OmNotifyListQt::rows_turn);
     set_defaults(false);
     connect(&m_dialog, &OmNotifyDialogQt::selected, this, &OmNotifyListQt::item_selected);
     connect(&m_dialog, &OmNotifyDialogQt::context_menu, this, &OmNotifyListQt::item_context);
@@ -69,6 +72,9 @@ void OmNotifyListQt::set_defaults(bool all)
     m_dialog.set_defaults(true);
     m_trayId = -1;
     m_shown = false;
+    m_rowsToCome.clear();
+    m_rowsNext = 0;
+    m_rowsTimer.stop();
     const OmApplication& app = omapplication();
     m_systemTray.setToolTip(
         QString::fromUtf8((app.get_application() + " " + app.get_release()).c_str()));
@@ -77,6 +83,10 @@ void OmNotifyListQt::set_defaults(bool all)
 int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, const string& icon)
 {
     OM_PROPAGATE(OmNotifyList::initialise());
+    // Rows to come were for the tree before.
+    m_rowsToCome.clear();
+    m_rowsNext = 0;
+    m_rowsTimer.stop();
     m_tree = tree;
     m_shown = false;
     m_askTimer.setSingleShot(true);
@@ -233,27 +243,73 @@ std::string OmNotifyListQt::listed_schemes() const
     return key;
 }
 
+void OmNotifyListQt::add_row(const ComingRow& row)
+{
+    QTreeWidgetItem* made = m_tree->add(row.id, {row.message, "", "", "", "", "", "", ""});
+    made->setBackground(0, QBrush(row.background));
+    made->setForeground(0, QBrush(OmQtUtils::get_foreground(row.background)));
+    m_rowKeys.push_back(row.key);
+}
+
 int OmNotifyListQt::update_tree()
 {
     if (m_tree == nullptr) {
         return OmErrC_ok;
     }
+    m_rowsToCome.clear();
+    m_rowsNext = 0;
     OM_PROPAGATE(m_tree->start_refill());
     m_rowKeys.clear();
-    for (const OmNotifyItem* item : listed()) {
-        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
-        QTreeWidgetItem* row =
-            m_tree->add(item->get_object_id(), {item->get_message(), "", "", "", "", "", "", ""});
-        const QColor background = OmQtUtils::to_qcolor(scheme->get_colour());
-        row->setBackground(0, QBrush(background));
-        row->setForeground(0, QBrush(OmQtUtils::get_foreground(background)));
-        m_rowKeys.push_back(row_key(*item));
+    const std::vector<const OmNotifyItem*> items = listed();
+    // Thousands of rows (a large project's first plan) would hold the
+    // window for tens of milliseconds: the first ones, more than a bar
+    // shows, come at once, and the rest in later turns. A sorted tree
+    // takes them all at once, in its own order.
+    const std::size_t now =
+        m_tree->isSortingEnabled() ? items.size() : std::min(items.size(), C_RowsAtOnce);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const OmNotifyItem& item = *items[i];
+        const OmNotifyScheme* scheme = get_scheme_id(item.get_scheme());
+        ComingRow row{item.get_object_id(), item.get_message(),
+                      OmQtUtils::to_qcolor(scheme->get_colour()), row_key(item)};
+        if (i < now) {
+            add_row(row);
+        } else {
+            m_rowsToCome.push_back(std::move(row));
+        }
     }
     m_rowSchemes = listed_schemes();
     m_rowsGeneration = get_generation();
     OM_PROPAGATE(m_tree->complete_refill());
     m_tree->setVisible(!m_rowKeys.empty());
+    if (!m_rowsToCome.empty()) {
+        m_rowsTimer.start(0);
+    }
     return OmErrC_ok;
+}
+
+void OmNotifyListQt::rows_turn()
+{
+    if (m_tree == nullptr || m_rowsNext >= m_rowsToCome.size()) {
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool blocked = m_tree->blockSignals(true);
+    // The clock is read every few rows: each takes a few microseconds.
+    while (m_rowsNext < m_rowsToCome.size() &&
+           (m_rowsNext % 16 != 0 || clock.elapsed() < C_RowsSliceMs)) {
+        add_row(m_rowsToCome[m_rowsNext++]);
+    }
+    m_tree->blockSignals(blocked);
+    if (m_rowsNext < m_rowsToCome.size()) {
+        m_rowsTimer.start(0);
+        return;
+    }
+    m_rowsToCome.clear();
+    m_rowsNext = 0;
+    // The later rows' texts may be wider than the first ones'.
+    omhandle_error(m_tree->resize_columns(), 2);
 }
 
 int OmNotifyListQt::update_rows()
@@ -268,6 +324,10 @@ int OmNotifyListQt::update_rows()
         m_tree->topLevelItemCount() == static_cast<int>(m_rowKeys.size())) {
         m_tree->setVisible(!m_rowKeys.empty());
         return OmErrC_ok;
+    }
+    if (!m_rowsToCome.empty()) {
+        // Rows still to come of the last fill: it begins again.
+        return update_tree();
     }
     const std::vector<const OmNotifyItem*> items = listed();
     std::vector<std::string> keys;

@@ -9,6 +9,7 @@
 #include "LibGui/base/omnotifylist.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QColor>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -37,6 +38,8 @@ public:
     void set_defaults(bool all);
     int initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, const string& icon);
     int update_tree();
+    // Whether rows of the last fill are still to come.
+    bool has_rows_to_come() const { return !m_rowsToCome.empty(); }
     void set_selected(const OmIdList& ids);
     const OmIdList& get_selected() const { return m_selected; }
     int get_badge_count() const { return m_badgeCount; }
@@ -107,4 +110,19 @@ private:
     std::string m_rowSchemes;
     // The list's generation the rows were last made to follow.
     long m_rowsGeneration = -1;
+    // A row as a fill makes it; the rows of a large fill still to come, put
+    // in idle turns of at most a few milliseconds each.
+    struct ComingRow {
+        OmId id;
+        string message;
+        QColor background;
+        string key;
+    };
+    void add_row(const ComingRow& row);
+    void rows_turn();
+    std::vector<ComingRow> m_rowsToCome;
+    std::size_t m_rowsNext = 0;
+    QTimer m_rowsTimer;
+    static constexpr std::size_t C_RowsAtOnce = 200;
+    static constexpr int C_RowsSliceMs = 4;
 };

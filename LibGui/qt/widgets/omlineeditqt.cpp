@@ -22,6 +22,15 @@ OmLineEditQt::OmLineEditQt(QWidget* parent) : QLineEdit(parent)
     connect(qApp, &QApplication::focusChanged, this, &OmLineEditQt::focus_moved);
 }
 
+OmLineEditQt::~OmLineEditQt()
+{
+    // The toolkit's widget, gone on, takes the focus from this field as it
+    // goes, and the application says so: not to this field any more.
+    if (qApp != nullptr) {
+        disconnect(qApp, &QApplication::focusChanged, this, &OmLineEditQt::focus_moved);
+    }
+}
+
 // While the completion list is open the completer swallows the field's
 // focus-out, so a Tab or click onward from the list leaves the field without
 // its editingFinished: what the user typed would not be taken up. Said here

@@ -20,6 +20,7 @@ class OmLineEditQt : public QLineEdit
     Q_OBJECT
 public:
     explicit OmLineEditQt(QWidget* parent = nullptr);
+    ~OmLineEditQt() override;
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
     void set_defaults(bool all);

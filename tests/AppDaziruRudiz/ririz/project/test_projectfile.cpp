@@ -253,6 +253,40 @@ TEST_F(ProjectFileTest, SavedProjectFileOpensTheSame)
     project->set_filename("");
 }
 
+// A file whose look-ahead is no period ahead (written by hand, or by an
+// older program) saves with its read-back as any other: the read-back
+// proves the file reads, and the planning's word about the look-ahead is
+// no fault of the file.
+TEST_F(ProjectFileTest, AFileWithAnUnusableLookAheadSavesWithItsReadBack)
+{
+    QTemporaryDir dir;
+    int made = 0;
+    for (const char* lookahead : {"banana", "-3 weeks", "20 years"}) {
+        SCOPED_TRACE(lookahead);
+        const std::string name = dir.filePath(QString("Plan%1.omp").arg(++made)).toStdString();
+        Zizev p;
+        ASSERT_EQ(p.create(name, false), OmErrC_ok) << last_raised().text;
+        add_resource(p, "ann");
+        add_entry(p, nullptr, 'T', "Write report")->edit_due().set_duration_orig(hours(3));
+        p.edit_settings().set_lookahead(lookahead);
+        ASSERT_EQ(p.save(true, true, true), OmErrC_ok) << last_raised().text;
+        Zizev again;
+        ASSERT_EQ(again.load(name, false, "", true, false, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(again.get_settings().get_lookahead(), lookahead);
+        again.get_entry_index(0)->set_summary("Write the report");
+        again.get_entry_index(0)->mark_changed(OM_CHANGELOC, true);
+        EXPECT_EQ(again.save(true, true, true), OmErrC_ok) << last_raised().text;
+        Zizev third;
+        ASSERT_EQ(third.load(name, false, "", true, false, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(third.get_nentries(), 1);
+        EXPECT_EQ(third.get_entry_index(0)->get_summary(), "Write the report");
+        for (Zizev* z : {&p, &again, &third}) {
+            z->set_filename("");
+        }
+        get_omerror()->clear_last_error();
+    }
+}
+
 TEST_F(ProjectFileTest, WrittenWholeWithoutAUserConfiguration)
 {
     // The settings hand two values to the user's configuration file as the

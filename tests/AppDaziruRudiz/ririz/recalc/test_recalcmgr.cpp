@@ -643,6 +643,65 @@ TEST_F(RecalcMgrTest, ACopyWrittenInSlicesHoldsTheProjectAsTheLastSliceFindsIt)
     EXPECT_FALSE(mgr.hand_over_in_progress());
 }
 
+// A copy written in slices hands its text over in the turn of its last
+// slice and works out the live project's available time in a turn of its
+// own after it: a meeting added while the copy is written is out of the
+// person's time once that turn has run, not in the hand-over's.
+TEST_F(RecalcMgrTest, ACopyInSlicesWorksOutTheAvailableTimeInATurnOfItsOwn)
+{
+    start_paused();
+    RecalculateMgr& mgr = live->get_recalcmgr();
+    const int who = live->get_resource_by_index(0)->get_id();
+    live->force_recalculate(true, true, true, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+    const OmDateSlot tuesday(pdate(2027, 1, 5), pdate(2027, 1, 6));
+    const OmDuration before = live->get_avail_time(tuesday, who);
+    ASSERT_GT(before.get_seconds(), 3600) << "no working time on Tuesday";
+    mgr.set_hand_over_slice(1);
+    live->force_recalculate(false, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(mgr.hand_over_in_progress());
+    // Added while the copy is being written, which begins again with it.
+    RirizEntry* meeting = add_entry(*live, nullptr, 'A', "meeting");
+    meeting->edit_props().set_resource_orig(who);
+    meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 5, 10), pdate(2027, 1, 5, 11)));
+    meeting->mark_changed(OM_CHANGELOC, true);
+    // What each event found at its start, so that what one did is seen
+    // apart from the next.
+    struct Step {
+        bool waiting;
+        std::int64_t avail;
+    };
+    std::vector<Step> steps;
+    struct Look : QObject {
+        std::function<void()> look;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Timer || e->type() == QEvent::MetaCall) {
+                look();
+            }
+            return false;
+        }
+    } watch;
+    watch.look = [&] {
+        steps.push_back({mgr.has_waiting_text(), live->get_avail_time(tuesday, who).get_seconds()});
+    };
+    qApp->installEventFilter(&watch);
+    const bool ended = omtest::wait_until([&] { return !mgr.hand_over_in_progress(); });
+    watch.look();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(mgr.has_waiting_text());
+    std::size_t handed = 0;
+    while (handed < steps.size() && !steps[handed].waiting) {
+        ++handed;
+    }
+    ASSERT_LT(handed, steps.size());
+    EXPECT_EQ(steps[handed].avail, before.get_seconds())
+        << "the turn that handed the text over worked out the available time";
+    EXPECT_EQ(steps.back().avail, before.get_seconds() - 3600);
+}
+
 // Loading a plan takes what the copy's phases worked out from it, and runs no
 // phases here, only while nothing the phases read moved since the copy was
 // made: no edit, no work session, and the clock in the minute the copy's

@@ -410,10 +410,9 @@ TEST_F(MessageBoxTest, InformationShowsOneDefaultOk)
     EXPECT_TRUE(checked);
 }
 
-// A message too wide or too tall for the box's single line wraps at the
-// screen's width and the box grows to show every line: nothing is cut off
-// at the screen's edge or under the buttons. A short message keeps its one
-// line.
+// A message too wide for the screen wraps at the screen's width, and one of
+// many lines makes the box grow to show them all: nothing is cut off at the
+// screen's edge or under the buttons. A short message keeps its one line.
 TEST_F(MessageBoxTest, LongMessagesWrapAtTheScreen)
 {
     const std::string folder = "/home/sam/Projects/Customers/Northwind Trading Company/2027 "
@@ -433,7 +432,7 @@ TEST_F(MessageBoxTest, LongMessagesWrapAtTheScreen)
              ".",
          true},
         {"one long name without spaces", kept + kept, true},
-        {"many lines", "One.\nTwo.\nThree.\nFour.\nFive.\nSix.\nSeven.", true},
+        {"many lines", "One.\nTwo.\nThree.\nFour.\nFive.\nSix.\nSeven.", false},
     };
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
     for (const Case& c : cases) {

@@ -424,6 +424,72 @@ TEST_F(NotifyQtTest, AFewChangedItemsChangeOnlyTheirRows)
     }
 }
 
+// A thousand items: the first rows come with the update, the rest in later
+// turns, and the tree ends as the items are, in their order, with the row
+// picked elsewhere selected once it comes; a pass while rows are still to
+// come ends in that pass's items, each once.
+TEST_F(NotifyQtTest, AThousandItemsComeInTurnsAndEndInTheirOrder)
+{
+    ListInWindow w;
+    ASSERT_TRUE(w.ok);
+    const auto pass = [&](const std::string& suffix, int count) {
+        w.list.reset();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Item " + std::to_string(i) + suffix;
+            w.list.add(item(name.c_str(), i + 1, 3, 5000.0 - i));
+        }
+        EXPECT_EQ(w.list.update(), OmErrC_ok);
+    };
+    const auto rows = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = w.tree->topLevelItem(i);
+            out.push_back(row->text(0).toStdString() + " " +
+                          std::to_string(w.tree->get_item_id(row).m_id));
+        }
+        return out;
+    };
+    const auto expected = [](const std::string& suffix, int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) {
+            out.push_back("Item " + std::to_string(i) + suffix + " " + std::to_string(i + 1));
+        }
+        return out;
+    };
+    const auto settle = [&] {
+        return omtest::wait_until([&] {
+            QCoreApplication::processEvents();
+            return !w.list.has_rows_to_come();
+        });
+    };
+    // Picked in another view, far down the list.
+    OmIdList picked;
+    picked.add(OmId(901, 1, 0));
+    w.tree->m_selected = picked;
+    pass("", 1000);
+    const int first = w.tree->topLevelItemCount();
+    EXPECT_GT(first, 20) << "the rows on show wait for later turns";
+    EXPECT_LT(first, 1000) << "every row in the update's turn";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rows(), expected("", 1000));
+    const QTreeWidgetItem* row = w.tree->topLevelItem(900);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isSelected()) << "the row picked elsewhere";
+    EXPECT_EQ(w.tree->selectedItems().size(), 1);
+
+    // Rows still to come when the next pass brings other items.
+    pass(" again", 1000);
+    ASSERT_TRUE(w.list.has_rows_to_come());
+    pass(" once more", 700);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rows(), expected(" once more", 700));
+    // The same items again keep the rows as they are.
+    QTreeWidgetItem* last = w.tree->topLevelItem(699);
+    pass(" once more", 700);
+    EXPECT_FALSE(w.list.has_rows_to_come());
+    EXPECT_EQ(w.tree->topLevelItem(699), last);
+}
+
 TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
 {
     TestList list;

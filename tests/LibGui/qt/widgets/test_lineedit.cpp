@@ -10,6 +10,7 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -51,6 +52,33 @@ protected:
     KeyParent m_parent;
     OmLineEditQt* m_edit = nullptr;
 };
+
+// A field that goes with the focus in it (its dialog closed after a key)
+// says nothing as it goes: its end of editing is said to nobody by then,
+// and a half-destroyed field must not be asked what it holds.
+TEST_F(LineEditTest, AFieldDestroyedWithTheFocusSaysNothing)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new OmLineEditQt(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(field, "typed");
+    int finished = 0;
+    QObject::connect(field, &QLineEdit::editingFinished, [&] { ++finished; });
+    ASSERT_TRUE(field->hasFocus());
+    delete field;
+    EXPECT_EQ(finished, 0) << "the dying field said its editing ended";
+    // The focus moves on as for any widget that goes.
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 0);
+}
 
 TEST_F(LineEditTest, ButtonsAndPadding)
 {

@@ -316,6 +316,20 @@ protected:
         EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
     }
 
+    // The editor's duration field as the user clicks into it, once the
+    // editor's first turn has run; null without one.
+    static QWidget* duration_field(RirizEntryQt& ed)
+    {
+        QCoreApplication::processEvents();
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
+        QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+        if (field != nullptr) {
+            QApplication::setActiveWindow(&ed);
+            QTest::mouseClick(field, Qt::LeftButton);
+        }
+        return field;
+    }
+
     static bool same_icon(const QIcon& a, const char* path)
     {
         return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
@@ -741,12 +755,8 @@ TEST_F(WindowRecalcTest, EveryWayIntoTheEditorEndsReturnBeforeThePass)
         long redraws = 0;
         bool typed = false;
         omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
-            QCoreApplication::processEvents();
-            OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
-            ASSERT_NE(item, nullptr);
-            QWidget* field = item->get_widget();
-            QApplication::setActiveWindow(&ed);
-            QTest::mouseClick(field, Qt::LeftButton);
+            QWidget* field = duration_field(ed);
+            ASSERT_NE(field, nullptr);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QString::number(hoursNow) + ":00");
             typed = true;
@@ -1057,12 +1067,8 @@ TEST_F(WindowRecalcTest, AfterAnEditThePlanSettlesInTheTreeAsAFreshTreeShowsIt)
     const long displays = w->get_display_turns();
     const int left = tree->get_left_fills();
     omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
-        QCoreApplication::processEvents();
-        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag("Duration");
-        ASSERT_NE(item, nullptr);
-        QWidget* field = item->get_widget();
-        QApplication::setActiveWindow(&ed);
-        QTest::mouseClick(field, Qt::LeftButton);
+        QWidget* field = duration_field(ed);
+        ASSERT_NE(field, nullptr);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, "60:00");
         QTest::keyClick(field, Qt::Key_Return);
