@@ -149,7 +149,9 @@ TEST_F(NotifyQtTest, DialogDiscardsWhileTheUserWorks)
 
 // A modal question of the program (a message box, as "Discard Changes" or
 // the autosave's error) is not covered by the pop-up left open: the pop-up
-// gives way while the question is up, and its rule decides afterwards.
+// gives way while the question is up, and its rule decides afterwards. The
+// user who answered it is at the program: the pop-up came back over the
+// program's window, whose activation comes an instant after the answer.
 TEST_F(NotifyQtTest, DialogGivesWayToAModalQuestion)
 {
     OmWidgetMgrQt::set_test_mode(false);
@@ -167,10 +169,48 @@ TEST_F(NotifyQtTest, DialogGivesWayToAModalQuestion)
                              OmMessageBox::C_Yes, OmMessageBox::C_No, nullptr);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(covered) << "the pop-up stayed over the question";
-    // Nothing of the program is active again: the pop-up shows its item.
     QApplication::setActiveWindow(nullptr);
-    EXPECT_TRUE(omtest::wait_until([&] { return d.isVisible(); }));
-    EXPECT_EQ(d.get_nwaiting(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.isVisible()) << "the pop-up came back over the program";
+    EXPECT_EQ(d.get_nwaiting(), 0);
+}
+
+// A notification that comes while a question of the program is open, the
+// user in another program, waits for the question to go: the pop-up showed
+// over the question with its buttons dead. The user who answers it is at
+// the program: the pop-up does not come over it then. Whether the pop-up
+// was on show before or not.
+TEST_F(NotifyQtTest, DialogWaitsForAnOpenQuestion)
+{
+    OmWidgetMgrQt::set_test_mode(false);
+    for (const bool shown_before : {false, true}) {
+        SCOPED_TRACE(shown_before ? "shown before" : "never shown");
+        OmNotifyDialogQt d;
+        if (shown_before) {
+            d.add(item("Earlier", 1, 3, 1));
+            ASSERT_TRUE(d.isVisible());
+            d.closeButton->click();
+            ASSERT_FALSE(d.isVisible());
+        }
+        bool asked = false;
+        bool covered = true;
+        on_next_modal([&](QWidget* box) {
+            asked = true;
+            // No window of the program is active when the reminder comes.
+            QApplication::setActiveWindow(nullptr);
+            d.add(item("Coming up", 2, 3, 1));
+            covered = d.isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        OmMessageBoxQt::question("Delete Entry", "Are you sure you want to delete \"Look around\"?",
+                                 OmMessageBox::C_Yes, OmMessageBox::C_No, nullptr);
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(covered) << "the pop-up came over the question";
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible()) << "the pop-up came over the program";
+        EXPECT_EQ(d.get_nwaiting(), 0);
+    }
 }
 
 TEST_F(NotifyQtTest, RoutingMatrix)
