@@ -2,8 +2,6 @@
 #include "omerror.h"
 #include "omerrorhooks.h"
 
-#include "LibCore/omscopeguard.h"
-
 #include <iostream>
 
 namespace
@@ -128,6 +126,27 @@ void omlog(const std::string& location, const char* format, ...)
     error->write_log(record);
 }
 
+namespace
+{
+// Set while an error is handled, its box on show included. A pass that looks
+// for a pending error meanwhile (a timer runs while the box waits for the
+// user) finds the handling under way; it would otherwise take the record on
+// show for an error of its own and end the program.
+thread_local bool t_handlingUnderWay = false;
+
+class HandlingUnderWay
+{
+public:
+    HandlingUnderWay() : m_was(t_handlingUnderWay) { t_handlingUnderWay = true; }
+    ~HandlingUnderWay() { t_handlingUnderWay = m_was; }
+    HandlingUnderWay(const HandlingUnderWay&) = delete;
+    HandlingUnderWay& operator=(const HandlingUnderWay&) = delete;
+
+private:
+    bool m_was;
+};
+} // namespace
+
 int omhandle_error(int value, int severity)
 {
     if (OmErrDetails::compute_severity(value) == 0) {
@@ -138,6 +157,7 @@ int omhandle_error(int value, int severity)
     if (newest == nullptr) {
         return 0;
     }
+    const HandlingUnderWay handling;
     if (error->handle_error(false, true) != OmErrC_okHandled && error->get_errorui()) {
         if (OmErrDetails* r = error->error_details()) {
             const OmErrDetails copy(*r);
@@ -153,11 +173,10 @@ int omhandle_error(int value, int severity)
 
 int omusererror_handle(bool delayed)
 {
-    static thread_local bool busy = false;
-    if (busy) {
+    if (t_handlingUnderWay) {
         return OmErrC_okHandled;
     }
-    OmScopeGuard guard(busy);
+    const HandlingUnderWay handling;
     OmError* error = get_omerror();
     if (!error->is_error()) {
         return OmErrC_ok;

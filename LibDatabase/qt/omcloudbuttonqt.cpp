@@ -97,7 +97,7 @@ void OmCloudButtonQt::push()
         update_state();
         return;
     }
-    if (omhandle_error(m_window->user_push(), 3) <= 2) {
+    if (OmDBManagerQt::handle_save_error(m_window->user_push(), 3) <= 2) {
         update_state();
     }
 }

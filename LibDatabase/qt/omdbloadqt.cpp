@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/omdirectory.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdbfileio.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
@@ -207,13 +208,6 @@ bool OmDBLoadQt::relock()
     OmMessageBoxQt::information("Load File", m_filename + " is locked by another user.", &m_window);
     failed();
     return false;
-}
-
-bool OmDBLoadQt::is_io_failure(int code)
-{
-    return code == OmErrC_FileOpen || code == OmErrC_FileRead || code == OmErrC_FileWrite ||
-           code == OmErrC_FileCreate || code == OmErrC_FileRename || code == OmErrC_FileDelete ||
-           code == OmErrC_FileClose;
 }
 
 void OmDBLoadQt::settle_load_error()
@@ -573,7 +567,7 @@ void OmDBLoadQt::load_step5()
                                         " program. The file has not been changed.",
                                     &m_window);
         failed();
-    } else if (is_io_failure(code)) {
+    } else if (OmDBFileIO::is_io_failure(code)) {
         // The disk failed, not the file: nothing is offered for deletion, and
         // the user reads what failed, on which file, in the system's words.
         const string detail = omuserinfo_get();

@@ -110,9 +110,6 @@ private:
     // goes to the handlers (the log) unshown and is cleared, so the window's
     // next update does not take it for a new error and end the program.
     static void settle_load_error();
-    // A load that failed on reading or writing a file, not on what the
-    // file holds.
-    static bool is_io_failure(int code);
     // The damaged file's question: what is damaged, the copy Auto-Saved
     // opens, and what the load found behind its Details button.
     void ask_corrupt();

@@ -115,6 +115,10 @@ public:
     int do_save(bool push);
     int user_save_as();
     int user_export(const string& extension, const string& appType);
+    // Shows the failure of a save as omhandle_error does, at that severity,
+    // but a file the disk would not take never ends the program; returns the
+    // value's severity.
+    static int handle_save_error(int value, int severity = 2);
 
     // --- Closing and quitting -------------------------------------------------
     int do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlotQt& cancelled);

@@ -10,6 +10,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdbfileio.h"
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
@@ -220,9 +221,26 @@ int OmDBManagerQt::do_save(bool push)
     }
     repaint_now();
     OmSetCursorQt cursor(Qt::WaitCursor);
-    OM_PROPAGATE(m_db.save(true, push, true));
+    try {
+        OM_PROPAGATE(m_db.save(true, push, true));
+    } catch (const OmErrDetails&) {
+        // Returned rather than passed on, so that the command shows it as
+        // the failure of a save.
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
     emit push_state_changed();
     return OmErrC_ok;
+}
+
+int OmDBManagerQt::handle_save_error(int value, int severity)
+{
+    // A file the disk would not take (full, read-only, gone) is the user's
+    // to mend, not a fault of the program: confirming the error leaves the
+    // program open, with the work in the window and in its journal, to free
+    // room or save elsewhere.
+    const bool disk = OmDBFileIO::is_io_failure(OmErrDetails::compute_code(value));
+    return omhandle_error(value, disk ? OmErrSev_All : severity);
 }
 
 int OmDBManagerQt::user_save_as()
@@ -243,7 +261,7 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
     }
     try {
         const string name = with_extension(fileName);
-        if (omhandle_error(omapplication().add_recent(name, -1), 2) > 1) {
+        if (handle_save_error(omapplication().add_recent(name, -1)) > 1) {
             return;
         }
         // The new file is this window's from now on: it must not be open
@@ -254,7 +272,7 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
             if (!isomwarn(locked)) {
                 omwarnuser(OmErrC_FileOpen, OMLOC, "%s is locked by another user.", name.c_str());
             }
-            omhandle_error(omerrorvalue(), 2);
+            handle_save_error(omerrorvalue());
             return;
         }
         repaint_now();
@@ -270,15 +288,15 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
         }
         // A failure after the work moved leaves the project under the new
         // name; the lock and the title follow the name it has.
-        if (omhandle_error(r, 2) > 1 && m_db.get_filename() != name) {
+        if (handle_save_error(r) > 1 && m_db.get_filename() != name) {
             return;
         }
         target.unlock();
-        omhandle_error(lock(name, false), 2);
+        handle_save_error(lock(name, false));
         set_window_title();
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
-        omhandle_error(omerrorvalue(), 2);
+        handle_save_error(omerrorvalue());
     }
 }
 

@@ -203,7 +203,7 @@ int OmDBManagerQt::start_speclist()
 
 void OmDBManagerQt::start_spec_confirm(string option)
 {
-    if (option == OmMessageBox::C_Yes && omhandle_error(user_save(), 2) >= 2) {
+    if (option == OmMessageBox::C_Yes && handle_save_error(user_save()) >= 2) {
         return;
     }
     m_validateSpecs = true;

@@ -331,10 +331,10 @@ void OmDBManagerQt::autosave_step()
             // worker writes the file, rather than spin.
             QTimer::singleShot(1, this, &OmDBManagerQt::autosave_step);
         }
-        omhandle_error(r, 2);
+        handle_save_error(r);
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
-        omhandle_error(omerrorvalue(), 2);
+        handle_save_error(omerrorvalue());
     }
 }
 
@@ -390,14 +390,14 @@ void OmDBManagerQt::app_state_changed(Qt::ApplicationState state)
             break;
         case Qt::ApplicationHidden:
         case Qt::ApplicationInactive:
-            if (omhandle_error(do_autosave(false), 3) <= 2) {
+            if (handle_save_error(do_autosave(false), 3) <= 2) {
                 pause_periodic_update(false);
             }
             break;
         case Qt::ApplicationSuspended:
             pause_periodic_update(true);
             if (m_db.is_loaded() && m_db.needs_save() &&
-                omhandle_error(m_db.save(false, false, false), 3) > 2) {
+                handle_save_error(m_db.save(false, false, false), 3) > 2) {
                 return;
             }
             if (m_db.is_loaded()) {
@@ -407,7 +407,7 @@ void OmDBManagerQt::app_state_changed(Qt::ApplicationState state)
         }
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
-        omhandle_error(omerrorvalue(), 3);
+        handle_save_error(omerrorvalue(), 3);
     }
 }
 

@@ -78,6 +78,27 @@ void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::
     }
 }
 
+// A field read with the fallback may have been written under another outer
+// tag and is matched on its last part: every line of that last part is
+// taken, whatever its outer tag, and the first one is the field's (-1 when
+// there is none). Kept, the others would be written back, and while the
+// field holds its default and writes nothing the next read would take one
+// of them: the text would change each time it is read and written.
+int take_by_last_part(OmKeptLines& lines, std::string_view tag)
+{
+    int found = -1;
+    for (int pos = 0; pos < lines.raw_size(); ++pos) {
+        if (lines.kind(pos) != C_Field || lines.is_taken(pos) || last_part(lines.tag(pos)) != tag) {
+            continue;
+        }
+        if (found < 0) {
+            found = pos;
+        }
+        lines.take(pos);
+    }
+    return found;
+}
+
 static_assert(OmKeptLines::C_TagSep == OmObject::C_PrefixSep,
               "the tag summary combines tags as make_ctag does");
 
@@ -130,6 +151,9 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             lines.take(pos);
             if (!multiple) {
                 drop_repeats(lines, C_Field, ctag, pos + 1);
+                if (fallback) {
+                    take_by_last_part(lines, tag);
+                }
                 break;
             }
         }
@@ -140,19 +164,10 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (!fallback) {
         return OmErrC_okEndOfFile;
     }
-    // A field written under another outer tag: match on the last part.
     if (m_kept) {
-        OmKeptLines& lines = *m_kept;
-        for (int pos = 0; pos < lines.raw_size(); ++pos) {
-            if (lines.kind(pos) != C_Field || lines.is_taken(pos) ||
-                last_part(lines.tag(pos)) != tag) {
-                continue;
-            }
-            OM_PROPAGATE(binder.read_view(lines.value(pos)));
-            lines.take(pos);
-            // Its repeats go too, as for a field found by its own tag.
-            drop_later(lines, C_Field, lines.tag(pos), pos + 1);
-            break;
+        const int pos = take_by_last_part(*m_kept, tag);
+        if (pos >= 0) {
+            OM_PROPAGATE(binder.read_view(m_kept->value(pos)));
         }
     }
     return OmErrC_ok;
@@ -182,21 +197,20 @@ bool OmObject::take_field(const std::string& outer, std::string_view tag, bool f
         value = lines.value(pos);
         lines.take(pos);
         drop_repeats(lines, C_Field, ctag, pos + 1);
+        if (fallback) {
+            take_by_last_part(lines, tag);
+        }
         return true;
     }
     if (!fallback) {
         return false;
     }
-    // A field written under another outer tag: match on the last part.
-    for (int at = 0; at < lines.raw_size(); ++at) {
-        if (lines.kind(at) == C_Field && !lines.is_taken(at) && last_part(lines.tag(at)) == tag) {
-            value = lines.value(at);
-            lines.take(at);
-            drop_later(lines, C_Field, lines.tag(at), at + 1);
-            return true;
-        }
+    const int at = take_by_last_part(lines, tag);
+    if (at < 0) {
+        return false;
     }
-    return false;
+    value = lines.value(at);
+    return true;
 }
 
 bool OmObject::take_next_field(std::string_view ctag, int& pos, std::string_view& value)

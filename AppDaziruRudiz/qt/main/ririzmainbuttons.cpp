@@ -208,14 +208,6 @@ void RirizMainQt::create_toolbar()
 void RirizMainQt::update_command_rows()
 {
     set_resource_menus();
-    // The day list's own orders are offered only where they show.
-    const bool dayList = m_mainTab->currentWidget() == m_dayTab;
-    for (const char* name : {"actionSortDayType", "actionSortDayTime"}) {
-        if (auto* action = findChild<QAction*>(name)) {
-            action->setVisible(dayList);
-            action->setEnabled(dayList);
-        }
-    }
     omhandle_error(setup_scripts(), 2);
     update_actions();
 }

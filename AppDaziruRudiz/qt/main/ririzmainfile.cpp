@@ -45,7 +45,7 @@ void RirizMainQt::close_selected()
 
 void RirizMainQt::save_selected()
 {
-    omhandle_error(user_save(), 2);
+    handle_save_error(user_save());
 }
 
 void RirizMainQt::saveas_selected()

@@ -474,6 +474,10 @@ int RirizMainQt::show_dialog()
             WelcomeQt::start(m_ririz, this);
         }
         m_ririz.edit_settings().set_issetup(true);
+        // The owner's name and this flag are stored outside any command:
+        // written now, in a journal block of no operation of its own, they
+        // are not taken back when the next command is undone.
+        OM_PROPAGATE(m_ririz.complete_operation(std::string()));
     }
     return OmErrC_ok;
 }

@@ -99,7 +99,7 @@ int OmDatabase::Impl::drop_leftover(const OmDatabase& db, const std::string& nam
     }
     OM_PROPAGATE(OmDBFileIO::rename(name, kept));
     OmDBFileIO::sync_dir(kept);
-    // A path a line: the box does not wrap its text.
+    // A sentence a line: the box keeps the breaks and wraps the rest.
     m_loadNote += (m_loadNote.empty() ? "" : "\n") + name +
                   " was left by a save that was stopped.\n" + file +
                   " opened without it.\nThe copy was kept as " + kept + "." +

@@ -30,6 +30,7 @@
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const std::string OmDatabase::Impl::C_NewExtension = ".new";
 const std::string OmDatabase::Impl::C_OldExtension = ".old";
@@ -115,6 +116,12 @@ namespace
 {
 int written_failure(int failure, const std::string& new_file)
 {
+    if (failure > 0) {
+        // What part of the text a full disk took is no copy of anything: it
+        // would only keep the room the user needs and be found at the next
+        // opening as a copy a stopped save left.
+        ::unlink(new_file.c_str());
+    }
     if (failure < 0) {
         return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
                                       "Could not create the file %s (error %d - %s)",

@@ -193,6 +193,13 @@ int OmDBFileIO::io_failure(int code, const std::string& location, const char* fo
     return omreport_user(code, OmErrSev_Error, location, "%s", text.c_str());
 }
 
+bool OmDBFileIO::is_io_failure(int code)
+{
+    return code == OmErrC_FileOpen || code == OmErrC_FileRead || code == OmErrC_FileWrite ||
+           code == OmErrC_FileCreate || code == OmErrC_FileRename || code == OmErrC_FileDelete ||
+           code == OmErrC_FileClose;
+}
+
 int OmDBFileIO::rename(const std::string& from, const std::string& to)
 {
     int failure = step(false, nullptr, 0, -1);

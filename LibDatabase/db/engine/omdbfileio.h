@@ -71,6 +71,9 @@ public:
     // user's text too, not a fault of the program.
     static int io_failure(int code, const std::string& location, const char* format, ...)
         OM_PRINTF_FORMAT(3, 4);
+    // Whether an error code is that of a file that could not be opened,
+    // read, written, renamed or removed, rather than of what a file holds.
+    static bool is_io_failure(int code);
 
 private:
     // Counts one step; returns 0, or the errno to fail with.

@@ -16,7 +16,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace
 {
@@ -138,9 +142,64 @@ void OmErrorQt::ok_pressed()
     dialog_done(OmErrC_ok, false);
 }
 
+namespace
+{
+// Lays the box out again at once, from the details pane up: each layout
+// otherwise waits for a turn of its own, and the box's size would follow
+// the last one's old sizes.
+void errorqt_relayout(QWidget* pane, QWidget* box)
+{
+    for (QWidget* w = pane->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w->layout() != nullptr) {
+            w->layout()->activate();
+        }
+        if (w == box) {
+            break;
+        }
+    }
+}
+} // namespace
+
 void OmErrorQt::details_pressed()
 {
-    m_ui->detailsField->setVisible(m_ui->detailsField->isHidden());
+    OmTextBrowserQt* field = m_ui->detailsField;
+    if (!field->isHidden()) {
+        field->hide();
+        errorqt_relayout(field, this);
+        resize(width(), m_heightWithoutDetails);
+        return;
+    }
+    // The pane shared the box's height with the message and showed a few
+    // lines of it, the blank ones its text begins with first: the box grows
+    // to show the details whole, up to half the screen, and stays on it.
+    // The text is measured beside a scroll bar, which a pane an instant too
+    // small shows and then keeps, its lines the narrower for it.
+    m_heightWithoutDetails = height();
+    const QRect room = screen()->availableGeometry();
+    const int frame = 2 * field->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, field);
+    // A copy: the pane's own document keeps its layout until the pane's.
+    const std::unique_ptr<QTextDocument> text(field->document()->clone());
+    text->setDefaultFont(field->font());
+    OmLabelQt* message = m_ui->errorField;
+    text->setTextWidth(message->width() - frame - bar);
+    constexpr int C_MinDetailsHeight = 60;
+    const int wanted =
+        std::max(C_MinDetailsHeight, static_cast<int>(text->size().height()) + frame);
+    field->show();
+    // Minimums for one pass grow the box (the window's own minimum counts a
+    // wrapped message as one line); they go again, so that the user can
+    // still make the box smaller.
+    message->setMinimumHeight(message->heightForWidth(message->width()));
+    field->setMinimumHeight(std::min(wanted, room.height() / 2));
+    errorqt_relayout(field, this);
+    message->setMinimumHeight(0);
+    field->setMinimumHeight(0);
+    errorqt_relayout(field, this);
+    const QRect outer = frameGeometry();
+    if (outer.bottom() > room.bottom()) {
+        move(x(), std::max(room.top(), y() - (outer.bottom() - room.bottom())));
+    }
 }
 
 void OmErrorQt::report_pressed()

@@ -56,4 +56,6 @@ private:
     std::unique_ptr<Ui_OmErrorQt> m_ui;
     OmErrDetails m_details;
     int m_threshold = 2;
+    // The box's height before the details were shown, given back on hiding.
+    int m_heightWithoutDetails = 0;
 };

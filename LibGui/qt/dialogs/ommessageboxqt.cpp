@@ -105,10 +105,10 @@ QString breakable_words(const QString& text, const QFontMetrics& metrics, int wi
 
 void OmMessageBoxQt::fit_to_screen(const QString& message)
 {
-    // The box keeps its one unwrapped line up to 60 pixels high while that
-    // fits; a message wider than the screen (a long file name), or taller
-    // than the line, would be cut off: it wraps at the screen's width and
-    // the box grows to show every line.
+    // A message keeps its lines as they are while each is a line a reader
+    // follows. A longer one (a paragraph, a long file name) wraps at a
+    // reader's line, never wider than the screen: a box as wide as the
+    // screen reads badly. The box grows to show every line.
     QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : this;
     const QScreen* screen = anchor->screen();
     if (screen == nullptr) {
@@ -119,7 +119,9 @@ void OmMessageBoxQt::fit_to_screen(const QString& message)
     const QSize natural = metrics.size(0, message);
     // The icon, the gaps and the window's own frame.
     const int around = m_iconLabel->width() + 10 + 5 + 5 + 40;
-    const int width = std::max(200, room.width() - around);
+    constexpr int C_ReaderLine = 70; // average characters
+    const int width =
+        std::max(200, std::min(room.width() - around, metrics.averageCharWidth() * C_ReaderLine));
     if (natural.width() <= width && natural.height() <= m_messageField->maximumHeight()) {
         return;
     }

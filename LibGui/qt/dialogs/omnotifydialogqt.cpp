@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <ostream>
 
@@ -124,6 +126,24 @@ int OmNotifyDialogQt::remove(const OmNotifyItem& item)
     return OmErrC_ok;
 }
 
+namespace
+{
+// Whether a question of the program holds every window but its own.
+bool notify_question_open()
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return modal != nullptr && modal->modality() == Qt::ApplicationModal;
+}
+
+// Whether the user is in the program. Read as a question goes: the widget
+// layer has let go of the question's window by then, the program's state
+// holds until the next window of it takes the focus.
+bool notify_user_at_program()
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+} // namespace
+
 int OmNotifyDialogQt::update_state()
 {
     if (m_notification.empty()) {
@@ -133,7 +153,9 @@ int OmNotifyDialogQt::update_state()
         closeAllButton->setVisible(m_notification.size() >= 2);
     }
     if (QApplication::activeWindow() == nullptr && !m_notification.empty()) {
-        if (!isVisible()) {
+        if (notify_question_open()) {
+            wait_for_question();
+        } else if (!isVisible()) {
             show_dialog();
         }
     } else {
@@ -143,6 +165,42 @@ int OmNotifyDialogQt::update_state()
         }
     }
     return OmErrC_ok;
+}
+
+void OmNotifyDialogQt::wait_for_question()
+{
+    // Shown now it would sit over the question with its buttons dead, and
+    // a window first shown under a question is not told when the question
+    // goes: the question's own window tells.
+    m_gaveWay = true;
+    if (isVisible()) {
+        omhandle_error(hide_dialog(), 2);
+    }
+    QObject::disconnect(m_questionHidden);
+    m_questionHidden =
+        connect(QGuiApplication::modalWindow(), &QWindow::visibleChanged, this, [this](bool shown) {
+            if (!shown) {
+                // Read as it goes: the rest of the hiding comes after.
+                const bool at_program = notify_user_at_program();
+                QTimer::singleShot(0, this, [this, at_program] { question_gone(at_program); });
+            }
+        });
+}
+
+void OmNotifyDialogQt::question_gone(bool at_program)
+{
+    QObject::disconnect(m_questionHidden);
+    if (!m_gaveWay) {
+        return;
+    }
+    m_gaveWay = false;
+    if (at_program) {
+        // The user answered it and works in the program, whose window takes
+        // the focus back an instant later: the rule for a user at work.
+        m_notification.clear();
+        return;
+    }
+    omhandle_error(update_state(), 2);
 }
 
 void OmNotifyDialogQt::on_closeButton_pressed()
@@ -173,9 +231,8 @@ bool OmNotifyDialogQt::event(QEvent* event)
     if (event->type() == QEvent::WindowBlocked && isVisible()) {
         m_gaveWay = true;
         omhandle_error(hide_dialog(), 2);
-    } else if (event->type() == QEvent::WindowUnblocked && m_gaveWay) {
-        m_gaveWay = false;
-        omhandle_error(update_state(), 2);
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        question_gone(notify_user_at_program());
     }
     return OmDialogQt::event(event);
 }

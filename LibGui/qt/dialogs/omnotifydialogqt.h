@@ -54,9 +54,14 @@ protected:
 
 private:
     void build_form();
+    // Stays hidden until the open question goes; then the rule decides,
+    // with the program active if the user was in it as it went.
+    void wait_for_question();
+    void question_gone(bool at_program);
 
     OmPtrArray<OmNotifyItem> m_notification{true};
     QWidget* m_mainwindow = nullptr;
     // Hidden while a modal question of the program is open.
     bool m_gaveWay = false;
+    QMetaObject::Connection m_questionHidden;
 };

@@ -352,7 +352,7 @@ void OmCalMainQt::on_actionUserDetails_triggered()
 
 void OmCalMainQt::save_selected()
 {
-    omhandle_error(user_save(), 2);
+    handle_save_error(user_save());
 }
 
 void OmCalMainQt::saveas_selected()

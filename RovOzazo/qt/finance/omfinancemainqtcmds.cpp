@@ -71,7 +71,7 @@ void OmFinanceMainQt::recent_seleted()
 
 void OmFinanceMainQt::save_selected()
 {
-    omhandle_error(user_save(), 2);
+    handle_save_error(user_save());
 }
 
 void OmFinanceMainQt::saveas_selected()

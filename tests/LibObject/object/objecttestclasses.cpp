@@ -138,6 +138,8 @@ Sample& Sample::operator=(const Sample& o)
     note = o.note;
     title = o.title;
     legacyNo = o.legacyNo;
+    revision = o.revision;
+    generation = o.generation;
     values = o.values;
     words = o.words;
     lines = o.lines;
@@ -192,6 +194,10 @@ int Sample::serialise(std::istream* in, std::ostream* out, const std::string& ta
     OM_PROPAGATE(serialise_string(in, out, tag, "title", title));
     OmSrlValue<int> ln(legacyNo);
     OM_PROPAGATE(serialise_value(in, out, "Sample", "ln", ln, true));
+    OmSrlValue<int> lv(revision, 0, -1);
+    OM_PROPAGATE(serialise_value(in, out, tag, "lv", lv, true));
+    OmSrlValue<int> lg(generation, 0, -1);
+    OM_PROPAGATE(serialise_value(in, out, tag, "lg", static_cast<OmSrl&>(lg), true));
     OmSrlValueVector<double> v(values);
     OM_PROPAGATE(serialise_value(in, out, tag, "v", v));
     OM_PROPAGATE(serialise_string_vector(in, out, tag, "w", words));

@@ -96,16 +96,18 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
 
-    int count = 0;     // "n", default 0
-    int plain = 0;     // "p", no default
-    double amount = 0; // "a", default 0, shortest text
-    double price = 0;  // "pr", precision 2, no default
-    bool flag = false; // "f", default false
-    char code = 'A';   // "c", default 'A'
-    long big = 0;      // "b", default 0
-    std::string note;  // "note", skip empty
-    std::string title; // "title"
-    int legacyNo = 0;  // "ln", value read through the fallback
+    int count = 0;      // "n", default 0
+    int plain = 0;      // "p", no default
+    double amount = 0;  // "a", default 0, shortest text
+    double price = 0;   // "pr", precision 2, no default
+    bool flag = false;  // "f", default false
+    char code = 'A';    // "c", default 'A'
+    long big = 0;       // "b", default 0
+    std::string note;   // "note", skip empty
+    std::string title;  // "title"
+    int legacyNo = 0;   // "ln", value read through the fallback
+    int revision = 0;   // "lv", default 0, read through the fallback
+    int generation = 0; // "lg", as "lv" through the binder interface
     std::vector<double> values;
     std::vector<std::string> words;
     OmPtrArray<std::string> lines{true};

@@ -258,6 +258,45 @@ TEST_F(BinderTest, FallbackDropsTheRepeatsOfTheLineItTook)
     EXPECT_EQ(written.find("Old+ln"), std::string::npos) << written;
 }
 
+// Every line a field would take by its last part goes with the one it took,
+// whatever its outer tag: one left kept would be written back and, while
+// the field holds its default and writes nothing, read as the value the
+// next time, so that each read and write changed the text. Fields with a
+// default ("lv", "lg" through the binder interface) and one without ("ln"),
+// found by their last part or by their own tag.
+TEST_F(BinderTest, FallbackLeavesNoLineItWouldTakeNextTime)
+{
+    struct Case {
+        const char* body;
+        int revision, generation, legacy;
+    } cases[] = {
+        {"!Old+lv!4\n!Older+lv!9\n", 4, 0, 0},
+        {"!Old+lv!0\n!Older+lv!9\n!Oldest+lv!7\n", 0, 0, 0},
+        {"!Old+lg!0\n!Older+lg!9\n", 0, 0, 0},
+        {"!A+lg!3\n!B+lv!0\n!C+lv!5\n!D+lg!8\n", 0, 3, 0},
+        {"!Old+ln!2\n!Older+ln!6\n", 0, 0, 2},
+        // Found under its own tag, at its default: the others go as well.
+        {"!lv!0\n!Old+lv!9\n", 0, 0, 0},
+        {"!Old+lg!9\n!lg!0\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        ASSERT_EQ(s.object_from_string(sample_text(c.body), 0), OmErrC_ok) << c.body;
+        EXPECT_EQ(s.revision, c.revision) << c.body;
+        EXPECT_EQ(s.generation, c.generation) << c.body;
+        EXPECT_EQ(s.legacyNo, c.legacy) << c.body;
+        const std::string first = write(s);
+        EXPECT_EQ(s.get_nserentries(), 0) << c.body << first;
+        for (int round = 0; round < 2; ++round) {
+            Sample again;
+            ASSERT_EQ(again.object_from_string(first, 0), OmErrC_ok);
+            EXPECT_EQ(again.revision, c.revision) << c.body;
+            EXPECT_EQ(again.generation, c.generation) << c.body;
+            EXPECT_EQ(write(again), first) << c.body;
+        }
+    }
+}
+
 TEST_F(BinderTest, ObjectListReadsDerivedClasses)
 {
     Sample s;

@@ -120,6 +120,24 @@ std::string random_kept_lines(Rng& g, int depth = 0, int most = 5)
     return out.str();
 }
 
+// Field lines under outer tags no class writes, some of whose last parts are
+// those of fields read through the fallback ("ln", "lv", "lg"), some
+// repeated: what an older or a foreign writer may have left.
+std::string random_stray_lines(Rng& g)
+{
+    static const char* const C_Outer[] = {"Old", "Older", "Sample", "X+Y", ""};
+    static const char* const C_Last[] = {"ln", "lv", "lg", "u0", "n", "l"};
+    std::ostringstream out;
+    for (int i = pick(g, 0, 6); i > 0; --i) {
+        const std::string outer = C_Outer[pick(g, 0, static_cast<int>(std::size(C_Outer)) - 1)];
+        const std::string last = C_Last[pick(g, 0, static_cast<int>(std::size(C_Last)) - 1)];
+        const std::string value = chance(g, 30) ? "0" : std::to_string(pick(g, -5, 99));
+        OmSerialisationEntry::write_tagged_field(outer.empty() ? last : outer + "+" + last, value,
+                                                 out);
+    }
+    return out.str();
+}
+
 // Puts lines just before the closing line of a block.
 std::string with_kept(const std::string& block, const std::string& lines)
 {
@@ -159,6 +177,8 @@ void fill_sample(Rng& g, Sample& s, int most = 3)
     s.note = chance(g, 30) ? std::string() : random_text(g);
     s.title = random_text(g);
     s.legacyNo = random_int(g);
+    s.revision = chance(g, 50) ? 0 : random_int(g);
+    s.generation = chance(g, 50) ? 0 : random_int(g);
     for (int i = pick(g, 0, most); i > 0; --i) {
         s.values.push_back(random_double(g));
         s.words.push_back(random_text(g));
@@ -205,6 +225,8 @@ void expect_same_sample(const Sample& a, const Sample& b)
     EXPECT_EQ(a.note, b.note);
     EXPECT_EQ(a.title, b.title);
     EXPECT_EQ(a.legacyNo, b.legacyNo);
+    EXPECT_EQ(a.revision, b.revision);
+    EXPECT_EQ(a.generation, b.generation);
     ASSERT_EQ(a.values.size(), b.values.size());
     for (std::size_t i = 0; i < a.values.size(); ++i) {
         EXPECT_TRUE(same_double(a.values[i], b.values[i]));
@@ -320,6 +342,29 @@ TEST_F(PropertyTest, RandomObjectsRoundTripByteExact)
         EXPECT_TRUE(r->derived_compare(*copy, 0));
         static_cast<Sample&>(*copy).entries.push_back(new DayTypeEntry);
         EXPECT_FALSE(r->derived_compare(*copy, 0));
+    }
+}
+
+// A text with stray lines need not come back as it was, but what is written
+// from it reads back and writes the same, however often.
+TEST_F(PropertyTest, TextsWithStrayLinesWriteTheSameFromTheFirstWriteOn)
+{
+    Rng g(20270105);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Sample s;
+        fill_sample(g, s);
+        std::string written;
+        ASSERT_EQ(s.object_to_string(written, 0), OmErrC_ok);
+        const std::string text =
+            with_kept(written, random_stray_lines(g) + random_kept_lines(g, 0, 2));
+        Sample first;
+        ASSERT_EQ(first.object_from_string(text, 0), OmErrC_ok) << text;
+        const std::string once = write(first);
+        Sample second;
+        ASSERT_EQ(second.object_from_string(once, 0), OmErrC_ok) << once;
+        ASSERT_EQ(write(second), once) << "from\n" << text;
+        expect_same_sample(first, second);
     }
 }
 

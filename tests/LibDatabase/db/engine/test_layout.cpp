@@ -241,6 +241,33 @@ TEST_F(LayoutTest, TheLastDatabaseRecordWins)
     EXPECT_EQ(db.get_comment(), "second");
 }
 
+// What the database writes reads back and writes the same, also when its
+// record held field lines no field reads: lines a field read by its last
+// part would take ("+FC"), an unknown tag, lines without a tag, a field
+// given three times.
+TEST_F(LayoutTest, ARecordWithStrayLinesWritesTheSameFromTheFirstWriteOn)
+{
+    const std::string text = header() +
+                             "@O:\n{OmDatabase\n!UnID!3\n!AppType!Zizev\n!Comment!\n"
+                             "!WriteTime!000000000009999000000\n!WriteHDB+FC!\n!AppType!Zizev\n"
+                             "!App\"elease!\nANoteURL!\n999000000\n!WrtieHDB+FC!\n!AppType!Zizev\n"
+                             "!App\"elease!\n!NoteURL!\n!I!0\n!O!2\n!MT!000009030002027000000\n}\n";
+    const auto write_of = [](const std::string& in) {
+        OmDatabase db("Zizev");
+        std::istringstream read(in);
+        EXPECT_EQ(db.read(read, false, false), OmErrC_ok) << in;
+        std::ostringstream out;
+        EXPECT_EQ(db.write(out, 0, true, "", -1), OmErrC_ok);
+        return out.str();
+    };
+    const std::string first = write_of(text);
+    EXPECT_NE(first.find("ANoteURL!\n999000000\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("+FC!"), std::string::npos) << first;
+    const std::string second = write_of(first);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(write_of(second), first);
+}
+
 TEST_F(LayoutTest, FirstObjectNamesTheDatabaseClass)
 {
     const std::string file = path("first.omp");

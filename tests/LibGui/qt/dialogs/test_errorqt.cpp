@@ -19,6 +19,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
@@ -333,6 +335,68 @@ TEST_F(ErrorDialogTest, NoteKeepsItsFirstLetterAfterASelection)
     QTest::keyClicks(ui.reportField, "note");
     EXPECT_EQ(ui.reportField->toPlainText().toStdString(), "note");
     EXPECT_EQ(ui.detailsField->get_text(), details);
+}
+
+// Details shows the whole details text, however long the message above it:
+// the pane shared the box's height with the message and showed a few lines,
+// most of them the blank lines its text begins with. The box stays on the
+// screen, and hiding the details again gives it back its height.
+TEST_F(ErrorDialogTest, DetailsShowWholeBelowALongMessage)
+{
+    const std::string path = "/home/sam/Projects/Customers/Northwind Trading Company/2027 budget "
+                             "and delivery plan for the warehouse/Warehouse extension.omp";
+    struct Case {
+        const char* note;
+        std::string message;
+        std::string system;
+        std::string location;
+    };
+    const Case cases[] = {
+        {"a short message", "The file could not be saved.", "write() failed: 28", "omfile.cpp:12"},
+        {"a message naming a long path",
+         "Could not replace " + path +
+             ": it is not a regular file. The work is kept; save it "
+             "under another name or in another folder.",
+         "Could not replace " + path + ": it is not a regular file.",
+         "omdatabasesave.cpp:71, omdbmanagerqtfile.cpp:229, omdbmanagerqt.cpp:310"},
+    };
+    const QRect room = QApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmErrDetails r;
+        r.set_severity(3);
+        r.set_details(c.message, OmErrAsp_User);
+        r.set_details(c.system, OmErrAsp_System);
+        r.set_location(c.location);
+        OmErrorQt dialog(r, 5, nullptr);
+        dialog.update_display();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, omtest::C_EventWaitMs));
+        const ErrorForm ui(dialog);
+        const int before = dialog.height();
+        QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
+        ASSERT_FALSE(ui.detailsField->isHidden());
+        // Every line of the details shows: the pane has nothing to scroll.
+        EXPECT_TRUE(omtest::wait_until([&] {
+            QApplication::processEvents();
+            return ui.detailsField->verticalScrollBar()->maximum() == 0;
+        })) << "the pane scrolls over "
+            << ui.detailsField->verticalScrollBar()->maximum() << " pixels";
+        // The message, the pane and the buttons each have their own room.
+        const auto top = [&](const QWidget* w) { return w->mapTo(&dialog, QPoint(0, 0)).y(); };
+        EXPECT_GE(top(ui.detailsField), top(ui.errorField) + ui.errorField->height());
+        EXPECT_GE(top(ui.okButton), top(ui.detailsField) + ui.detailsField->height());
+        EXPECT_GE(ui.errorField->height(), ui.errorField->heightForWidth(ui.errorField->width()));
+        EXPECT_LE(dialog.frameGeometry().bottom(), room.bottom());
+        EXPECT_GE(dialog.frameGeometry().top(), room.top());
+        QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
+        ASSERT_TRUE(ui.detailsField->isHidden());
+        EXPECT_TRUE(omtest::wait_until([&] {
+            QApplication::processEvents();
+            return dialog.height() == before;
+        })) << dialog.height()
+            << " pixels high, " << before << " before";
+    }
 }
 
 TEST_F(ErrorDialogTest, Screenshots)

@@ -458,3 +458,56 @@ TEST_F(MessageBoxTest, LongMessagesWrapAtTheScreen)
                   text->mapTo(&box, QPoint(0, text->height())).y());
     }
 }
+
+// A message longer than a line wraps where a reader's line ends, not at the
+// screen's edge: no line of the box runs past about 80 characters, and
+// every line still shows. A short question keeps its one line. The test
+// screen is small; a small font gives it the room of a large one.
+TEST_F(MessageBoxTest, LongMessagesWrapAtAReadersLine)
+{
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    QFont small = before;
+    small.setPointSize(5);
+    QApplication::setFont(small);
+    const std::string folder =
+        "/home/sam/projects/2027/clients/northwind-traders/quarterly-planning/working-copies/";
+    const std::string file = folder + "Northwind Quarterly Plan.omp";
+    struct Case {
+        const char* note;
+        std::string message;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"a paragraph",
+         "This project has no stored queries yet.\n\nTo make one, choose DB Schema in the Tools "
+         "menu, press Add and then Query. Each query you store is listed here, and the menu bar "
+         "then shows a Query menu that lists them too.",
+         true},
+        {"a note of four lines naming files",
+         file + ".new was left by a save that was stopped.\n" + file +
+             " opened without it.\nThe copy was kept as " + file +
+             ".new.kept.\nIt replaces the copy an earlier stopped save left.",
+         true},
+        {"a question", "Are you sure you want to delete \"Look around the planner\"?", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmMessageBoxQt box(OmIdList(), "", "Temp Files", c.message, "", OmMessageBox::C_Ok, "", "",
+                           "", OmMessageBoxQt::information_icon(), nullptr);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, omtest::C_EventWaitMs));
+        QApplication::processEvents();
+        QLabel* text = box.get_message_field();
+        EXPECT_EQ(text->wordWrap(), c.wraps);
+        EXPECT_LE(text->width(), text->fontMetrics().averageCharWidth() * 80)
+            << "lines as wide as " << text->width() << " pixels";
+        const int needed =
+            text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height();
+        EXPECT_GE(text->height(), needed) << "lines cut off";
+        EXPECT_EQ(text->text().remove(QChar(0x200b)).toStdString(), c.message);
+    }
+}

@@ -148,29 +148,60 @@ TEST_F(NotifyQtTest, DialogDiscardsWhileTheUserWorks)
 }
 
 // A modal question of the program (a message box, as "Discard Changes" or
-// the autosave's error) is not covered by the pop-up left open: the pop-up
-// gives way while the question is up, and its rule decides afterwards.
+// the autosave's error) is not covered by the pop-up, whose buttons it
+// leaves dead: a pop-up on show gives way while the question is up, and a
+// notification that comes under it waits (a pop-up first shown then came
+// over the question). The user who answers it is at the program, whose
+// window takes the focus an instant later: the pop-up does not come over
+// it then, and lets its items go as it does while the user works.
 TEST_F(NotifyQtTest, DialogGivesWayToAModalQuestion)
 {
     OmWidgetMgrQt::set_test_mode(false);
-    OmNotifyDialogQt d;
-    d.add(item("Waiting", 1, 3, 1));
-    ASSERT_TRUE(d.isVisible());
-    bool asked = false;
-    bool covered = true;
-    on_next_modal([&](QWidget* box) {
-        asked = true;
-        covered = d.isVisible();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    OmMessageBoxQt::question("Discard Changes", "Discard the changes to the entry?",
-                             OmMessageBox::C_Yes, OmMessageBox::C_No, nullptr);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(covered) << "the pop-up stayed over the question";
-    // Nothing of the program is active again: the pop-up shows its item.
-    QApplication::setActiveWindow(nullptr);
-    EXPECT_TRUE(omtest::wait_until([&] { return d.isVisible(); }));
-    EXPECT_EQ(d.get_nwaiting(), 1);
+    struct Case {
+        const char* note;
+        bool shown_before;   // on show once, closed before the question
+        bool on_show;        // on show when the question opens
+        bool comes_under_it; // a notification comes while it is open
+    };
+    const Case cases[] = {
+        {"on show as the question opens", false, true, false},
+        {"comes under it, never shown", false, false, true},
+        {"comes under it, shown before", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmNotifyDialogQt d;
+        if (c.shown_before) {
+            d.add(item("Earlier", 1, 3, 1));
+            ASSERT_TRUE(d.isVisible());
+            d.closeButton->click();
+            ASSERT_FALSE(d.isVisible());
+        }
+        if (c.on_show) {
+            d.add(item("Waiting", 2, 3, 1));
+            ASSERT_TRUE(d.isVisible());
+        }
+        bool asked = false;
+        bool covered = true;
+        on_next_modal([&](QWidget* box) {
+            asked = true;
+            if (c.comes_under_it) {
+                // No window of the program is active when the reminder comes.
+                QApplication::setActiveWindow(nullptr);
+                d.add(item("Coming up", 3, 3, 1));
+            }
+            covered = d.isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        OmMessageBoxQt::question("Delete Entry", "Are you sure you want to delete \"Look around\"?",
+                                 OmMessageBox::C_Yes, OmMessageBox::C_No, nullptr);
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(covered) << "the pop-up sat over the question";
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible()) << "the pop-up came over the program";
+        EXPECT_EQ(d.get_nwaiting(), 0);
+    }
 }
 
 TEST_F(NotifyQtTest, RoutingMatrix)

@@ -4,7 +4,13 @@
 
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace
@@ -150,6 +156,57 @@ TEST_F(SortOrdersTest, TheSameTreeOrderAgainRecomputesTheDisplayOrder)
     EXPECT_TRUE(before(rows(), "Beta", "Zulu")) << ::testing::PrintToString(rows());
     EXPECT_FALSE(w->needs_save());
     EXPECT_TRUE(alphabetical->isChecked());
+}
+
+// Off the day list the View menu still offers the day list's orders, and
+// one chosen there is stored; only their buttons keep to the day list,
+// where the order in force has none.
+TEST_F(SortOrdersTest, TheDayOrdersStayInTheViewMenuOffTheDayList)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QMenuBar* bar = w->menuBar();
+    auto* view = w->findChild<QMenu*>("menuView");
+    auto* day = w->findChild<QMenu*>("menuSortDayBy");
+    auto* type = w->findChild<QAction*>("actionSortDayType");
+    ASSERT_TRUE(view != nullptr && day != nullptr && type != nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(view->menuAction()).center());
+    ASSERT_TRUE(omtest::wait_until([view] { return view->isVisible(); }));
+    const QRect sub = view->actionGeometry(day->menuAction());
+    ASSERT_FALSE(sub.isEmpty()) << "no Sort Day By in the View menu";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, sub.center());
+    ASSERT_TRUE(omtest::wait_until([day] { return day->isVisible(); }));
+    std::vector<std::string> offered;
+    for (QAction* a : day->actions()) {
+        if (a->isVisible() && a->isEnabled() && !day->actionGeometry(a).isEmpty()) {
+            offered.push_back(a->text().toStdString());
+        }
+    }
+    ASSERT_EQ(offered, (std::vector<std::string>{"Time", "Type"}));
+    QTest::mouseClick(day, Qt::LeftButton, Qt::NoModifier, day->actionGeometry(type).center());
+    ASSERT_TRUE(omtest::wait_until([view] { return !view->isVisible(); }));
+    EXPECT_EQ(project(*w).get_settings().get_daysortorder(), 0);
+    EXPECT_TRUE(type->isChecked());
+
+    const auto button_shown = [w](const char* action) {
+        for (OmButtonQt* b : w->get_context_box()->parentWidget()->findChildren<OmButtonQt*>()) {
+            if (b->get_action() != nullptr && b->get_action()->objectName() == action &&
+                !b->isHidden()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(button_shown("actionSortDayType"));
+    EXPECT_FALSE(button_shown("actionSortDayTime"));
+    ASSERT_TRUE(w->show_tab("dayListTab"));
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    EXPECT_FALSE(button_shown("actionSortDayType")) << "the order in force";
+    EXPECT_TRUE(button_shown("actionSortDayTime"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/help/omhelp.h"
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omhelpviewerqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,6 +27,26 @@ namespace
 
 class WelcomeTest : public CommandsFixture
 {
+protected:
+    static QPushButton* start_button(WelcomeQt& welcome)
+    {
+        for (QPushButton* b : welcome.buttonBox->findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text() == "Start") {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no Start button";
+        return nullptr;
+    }
+
+    // The keys pressed where the window has its keys.
+    static void press(RirizMainQt& w, const char* keys)
+    {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &w;
+        QTest::keySequence(at, QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
+    }
 };
 
 TEST_F(WelcomeTest, ANewProjectIsGreetedOnceAndTheNameIsKept)
@@ -58,6 +80,67 @@ TEST_F(WelcomeTest, ANewProjectIsGreetedOnceAndTheNameIsKept)
     Zizev again;
     ASSERT_EQ(again.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
     EXPECT_EQ(again.get_resource_by_index(0)->get_username(), "Ann Smith");
+    EXPECT_TRUE(again.get_settings().get_issetup());
+    again.unload();
+}
+
+// The name typed at the greeting, and that the greeting was shown, are the
+// user's: the first command undone takes neither back with it.
+TEST_F(WelcomeTest, UndoingTheNextCommandKeepsTheTypedName)
+{
+    const std::string file = project_file("New.omp", false);
+    start_app({file});
+    // No autosave comes between, as for a user who goes straight on: the
+    // name is still to be written when the command is done.
+    omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [](OmDialogQt& d) {
+        auto& welcome = dynamic_cast<WelcomeQt&>(d);
+        QTest::mouseClick(welcome.nameField, Qt::LeftButton);
+        QTest::keyClicks(welcome.nameField, "Sam");
+        QTest::mouseClick(start_button(welcome), Qt::LeftButton);
+    });
+    ASSERT_EQ(m_app->run(), OmErrC_ok) << error_text();
+    RirizMainQt* w = m_app->get_main_window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << asked();
+    ASSERT_EQ(project(*w).get_resource_by_index(0)->get_username(), "Sam") << asked();
+
+    // Alpha deleted from the tree by its key, and the deletion undone.
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    auto* tree = w->findChild<QTreeWidget*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* alpha = nullptr;
+    ASSERT_TRUE(omtest::wait_until([&] {
+        const auto rows = tree->findItems("Alpha", Qt::MatchExactly | Qt::MatchRecursive);
+        alpha = rows.isEmpty() ? nullptr : rows.first();
+        return alpha != nullptr;
+    }));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(alpha).center());
+    ASSERT_TRUE(
+        omtest::wait_until([&] { return tree->hasFocus() && w->get_selected().size() == 1; }));
+    omtest::answer_message(OmMessageBox::C_Yes);
+    press(*w, "Del");
+    ASSERT_TRUE(omtest::wait_until([&] {
+        return entry(*w, "Alpha") == nullptr ||
+               entry(*w, "Alpha")->get_obj_state() == OmDBObject::E_StateDeleted;
+    })) << asked();
+    omtest::answer_message(OmMessageBox::C_Yes);
+    press(*w, "Ctrl+Z");
+    ASSERT_TRUE(omtest::wait_until([&] {
+        const RirizEntry* back = entry(*w, "Alpha");
+        return back != nullptr && back->get_obj_state() != OmDBObject::E_StateDeleted;
+    })) << asked();
+    EXPECT_EQ(project(*w).get_resource_by_index(0)->get_username(), "Sam");
+    EXPECT_TRUE(project(*w).get_settings().get_issetup());
+    close_all();
+
+    // Opened again: the name is there and nobody is greeted again.
+    Zizev again;
+    ASSERT_EQ(again.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
+    EXPECT_EQ(again.get_resource_by_index(0)->get_username(), "Sam");
     EXPECT_TRUE(again.get_settings().get_issetup());
     again.unload();
 }
