@@ -112,7 +112,7 @@ int TimeAllocator::pull_earlier()
     // take unless time was given back before it since.
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
-    OM_PROPAGATE(place_in_turn(order, placed, freed));
+    OM_PROPAGATE(place_in_time(order, placed, freed));
     // Less than a quarter hour free is no room worth moving work for.
     const OmDuration least(15 * 60);
     std::vector<OmDate> ends(n);

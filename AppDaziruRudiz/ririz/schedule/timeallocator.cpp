@@ -1,7 +1,8 @@
 // The allocator itself: its requests' storage, the run (allocate, complete)
 // and the plan's digest. The steps live in files named for them:
 // allocatorstart, allocatorrequests, allocatordeps, allocatorupgrade,
-// allocatorfillshort, allocatorturn, allocatorpull and allocatoravail.
+// allocatorfillshort, allocatorholds, allocatorplace (with allocatorwalk and
+// allocatorline), allocatorpull and allocatoravail.
 #include "timeallocator.h"
 
 #include "AppDaziruRudiz/ririz/entry/entryappointments.h"

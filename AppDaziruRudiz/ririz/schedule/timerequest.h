@@ -79,9 +79,10 @@ public:
     int update();
     int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
     int return_time(OmDateSet& free, const OmDateSlot& discard);
-    // Takes the given time, which is in no free time, as the time held when
-    // none is held yet; the given set ends empty.
-    int hold(OmDateSet& given);
+    // Takes the amount out of the free time, earliest first from the date on.
+    int allocate_part(OmDateSet& free, const OmDate& from, const OmDuration& amount);
+    // The time held moves into `out`, which ends holding only that.
+    int take_held(OmDateSet& out);
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 

@@ -564,35 +564,27 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
     return OmErrC_ok;
 }
 
-int TimeRequestSet::hold(TimeRequest& r, OmDateSet& given)
+int TimeRequestSet::take_held(TimeRequest& r, OmDateSet& out)
 {
-    OM_PROPAGATE(r.hold(given));
+    OM_PROPAGATE(r.take_held(out));
     return OmErrC_ok;
 }
 
-bool TimeRequestSet::has_free(const OmDate& from, const OmDate& to) const
+void TimeRequestSet::give_back(OmDateSet& held)
 {
-    // Free time that only touches the span is counted too: placing the work
-    // again then gives the same place.
-    return from < to && m_free.has_range(OmDateSlot(from, to, true), -1);
+    held.subtract(OmDateSlot(m_range.m_start, m_start, true), -1);
+    m_free.add_return(held);
 }
 
-void TimeRequestSet::keep_at(TimeRequest& r, const OmDate& start, int source)
+int TimeRequestSet::place_parts(TimeRequest& r,
+                                const std::vector<std::pair<OmDate, OmDuration>>& parts,
+                                const OmDate& start, int source)
 {
     r.set_start(start, source);
-    record_final(r);
-}
-
-int TimeRequestSet::hold_after(TimeRequest& r, const OmDate& from, const OmDate& bound)
-{
-    const OmDateSlot past(m_range.m_start, m_start, true);
-    OM_PROPAGATE(r.return_time(m_free, past));
-    if (bound.is_ok() && from < bound &&
-        m_free.query_range(OmDateSlot(from, bound, true), -1) >= r.get_duration()) {
-        OM_PROPAGATE(r.allocate(m_free, from, bound));
-    } else {
-        OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
+    for (const auto& part : parts) {
+        OM_PROPAGATE(r.allocate_part(m_free, part.first, part.second));
     }
+    record_final(r);
     return OmErrC_ok;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Resource;
@@ -67,22 +68,17 @@ public:
     // After the loop: places the request's work again in the earliest time
     // left free from the date on, its start-after date now `start`.
     int pull_to(TimeRequest& request, const OmDate& from, const OmDate& start, int source);
-    // After the loop: the time left free, to work out holds on a copy, and
-    // that copy taken back as the free time (the other set gets the old).
+    // After the loop: the time left free.
     const OmDateSet& get_free() const { return m_free; }
-    void take_free(OmDateSet& free) { m_free.swap_slots(free); }
-    // After the loop: the request, placed nowhere, holds the given time,
-    // which is not in the free time; the set it came in ends empty.
-    int hold(TimeRequest& request, OmDateSet& given);
-    // After the loop: whether any time is free from one moment to another,
-    // or touches that span.
-    bool has_free(const OmDate& from, const OmDate& to) const;
-    // After the loop: the time the request holds becomes its placement, its
-    // start-after date now `start`.
-    void keep_at(TimeRequest& request, const OmDate& start, int source);
-    // After the loop: the request holds its work again from the date on,
-    // as late as the bound allows, or from the date on where it does not.
-    int hold_after(TimeRequest& request, const OmDate& from, const OmDate& bound);
+    // After the loop: the request's time moves into `out`, still not free.
+    int take_held(TimeRequest& request, OmDateSet& out);
+    // After the loop: time taken from a request goes back into the free
+    // time, but for what lies before the start.
+    void give_back(OmDateSet& held);
+    // After the loop: the request takes each amount of the time left free
+    // from its date on, earliest first, its start-after date now `start`.
+    int place_parts(TimeRequest& request, const std::vector<std::pair<OmDate, OmDuration>>& parts,
+                    const OmDate& start, int source);
 
     int get_resource() const { return m_resource; }
     const std::string& get_timetype() const { return m_timeType; }

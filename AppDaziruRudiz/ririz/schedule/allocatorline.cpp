@@ -1,0 +1,248 @@
+// The line of a set's free working time, the free parts of a line, and the
+// packing of dated work as late as it may go.
+#include "allocatorline.h"
+
+#include "LibDate/dateset/omdateset.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+
+namespace allocator_steps
+{
+
+void WorkLine::build(const OmDateSet& free)
+{
+    m_pieces.clear();
+    m_pieces.reserve(static_cast<std::size_t>(free.size()));
+    m_length = 0;
+    for (int i = 0; i < free.size(); ++i) {
+        const OmDateSlot& slot = free[i].m_date;
+        OmDate start = slot.m_start;
+        if (!m_pieces.empty() && start < m_pieces.back().end) {
+            start = m_pieces.back().end;
+        }
+        if (!(start < slot.m_end)) {
+            continue;
+        }
+        m_pieces.push_back({start, slot.m_end, m_length});
+        m_length += micros_of(slot.m_end - start);
+    }
+}
+
+Micros WorkLine::at(const OmDate& date) const
+{
+    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(),
+                                         [&date](const Piece& p) { return !(p.end > date); });
+    if (it == m_pieces.end()) {
+        return m_length;
+    }
+    if (!(date > it->start)) {
+        return it->before;
+    }
+    return it->before + micros_of(date - it->start);
+}
+
+OmDate WorkLine::start_of(Micros place) const
+{
+    if (m_pieces.empty()) {
+        return OmDate();
+    }
+    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(), [place](const Piece& p) {
+        return p.before + micros_of(p.end - p.start) <= place;
+    });
+    if (it == m_pieces.end()) {
+        return m_pieces.back().end;
+    }
+    return place <= it->before ? it->start : it->start + duration_of(place - it->before);
+}
+
+OmDate WorkLine::end_of(Micros place) const
+{
+    if (m_pieces.empty()) {
+        return OmDate();
+    }
+    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(), [place](const Piece& p) {
+        return p.before + micros_of(p.end - p.start) < place;
+    });
+    if (it == m_pieces.end()) {
+        return m_pieces.back().end;
+    }
+    return place <= it->before ? it->start : it->start + duration_of(place - it->before);
+}
+
+LineFree::LineFree(Micros length)
+{
+    if (length > 0) {
+        m_free.push_back({0, length});
+    }
+}
+
+Micros LineFree::take_forward(Micros from, Micros amount, std::vector<LineSpan>& taken)
+{
+    Micros got = 0;
+    auto it = std::partition_point(m_free.begin(), m_free.end(),
+                                   [from](const LineSpan& s) { return s.to <= from; });
+    while (it != m_free.end() && got < amount) {
+        const Micros s = std::max(it->from, from);
+        const Micros e = std::min(it->to, s + (amount - got));
+        if (!taken.empty() && taken.back().to == s) {
+            taken.back().to = e;
+        } else {
+            taken.push_back({s, e});
+        }
+        got += e - s;
+        if (s > it->from && e < it->to) {
+            const LineSpan rest{e, it->to};
+            it->to = s;
+            it = m_free.insert(it + 1, rest);
+        } else if (s > it->from) {
+            it->to = s;
+            ++it;
+        } else if (e < it->to) {
+            it->from = e;
+        } else {
+            it = m_free.erase(it);
+        }
+    }
+    return got;
+}
+
+bool LineFree::take_backward(Micros from, Micros to, Micros amount, std::vector<LineSpan>& taken)
+{
+    // The spans that meet [from, to), and whether they hold the amount.
+    const auto first = static_cast<std::size_t>(
+        std::partition_point(m_free.begin(), m_free.end(),
+                             [from](const LineSpan& s) { return s.to <= from; }) -
+        m_free.begin());
+    std::size_t last = first;
+    Micros room = 0;
+    while (last < m_free.size() && m_free[last].from < to) {
+        room += std::min(m_free[last].to, to) - std::max(m_free[last].from, from);
+        ++last;
+    }
+    if (room < amount) {
+        return false;
+    }
+    std::vector<LineSpan> mine;
+    Micros got = 0;
+    while (got < amount && last > first) {
+        const std::size_t k = --last;
+        const LineSpan span = m_free[k];
+        const Micros e = std::min(span.to, to);
+        const Micros s = std::max({span.from, from, e - (amount - got)});
+        mine.push_back({s, e});
+        got += e - s;
+        if (s > span.from && e < span.to) {
+            m_free[k].to = s;
+            m_free.insert(m_free.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                          LineSpan{e, span.to});
+        } else if (e < span.to) {
+            m_free[k].from = e;
+        } else if (s > span.from) {
+            m_free[k].to = s;
+        } else {
+            m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    }
+    taken.insert(taken.end(), mine.rbegin(), mine.rend());
+    return true;
+}
+
+void LineFree::give_back(const std::vector<LineSpan>& pieces)
+{
+    for (const LineSpan& p : pieces) {
+        if (p.from >= p.to) {
+            continue;
+        }
+        auto it = std::partition_point(m_free.begin(), m_free.end(),
+                                       [&p](const LineSpan& s) { return s.to < p.from; });
+        if (it != m_free.end() && it->from <= p.to) {
+            // Touches or meets the span found: joined to it, and to the next
+            // one when it reaches that too.
+            it->from = std::min(it->from, p.from);
+            it->to = std::max(it->to, p.to);
+            auto next = it + 1;
+            while (next != m_free.end() && next->from <= it->to) {
+                it->to = std::max(it->to, next->to);
+                next = m_free.erase(next);
+                it = next - 1;
+            }
+        } else {
+            m_free.insert(it, p);
+        }
+    }
+}
+
+void pack_latest(std::vector<PackItem>& items, Micros floor, std::vector<PackPiece>& pieces,
+                 std::vector<int>& failed)
+{
+    pieces.clear();
+    for (PackItem& item : items) {
+        item.release = std::max(item.release, floor);
+    }
+    // Latest limits first; the sweep runs down the line from the latest.
+    std::sort(items.begin(), items.end(), [](const PackItem& a, const PackItem& b) {
+        if (a.limit != b.limit) {
+            return a.limit > b.limit;
+        }
+        return a.id < b.id;
+    });
+    // Among those whose limit the sweep has passed, the latest release goes
+    // latest: an earlier one can still go lower down.
+    const auto lower = [&items](std::size_t a, std::size_t b) {
+        const PackItem& x = items[a];
+        const PackItem& y = items[b];
+        if (x.release != y.release) {
+            return x.release < y.release;
+        }
+        if (x.limit != y.limit) {
+            return x.limit < y.limit;
+        }
+        return x.id > y.id;
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(lower)> open(lower);
+    std::size_t next = 0;
+    Micros at = std::numeric_limits<Micros>::max();
+    while (next < items.size() || !open.empty()) {
+        if (open.empty()) {
+            at = std::min(at, items[next].limit);
+        }
+        while (next < items.size() && items[next].limit >= at) {
+            if (items[next].need > 0) {
+                open.push(next);
+            }
+            ++next;
+        }
+        if (open.empty()) {
+            continue;
+        }
+        PackItem& item = items[open.top()];
+        if (item.release >= at) {
+            failed.push_back(item.id);
+            open.pop();
+            continue;
+        }
+        const Micros arrival = next < items.size() ? items[next].limit : item.release;
+        const Micros low = std::max(item.release, arrival);
+        const Micros amount = std::min(item.need, at - low);
+        if (amount > 0) {
+            if (!pieces.empty() && pieces.back().id == item.id && pieces.back().from == at) {
+                pieces.back().from = at - amount;
+            } else {
+                pieces.push_back({at - amount, at, item.id});
+            }
+            item.need -= amount;
+            at -= amount;
+        }
+        if (item.need == 0) {
+            open.pop();
+        } else if (at <= item.release) {
+            failed.push_back(item.id);
+            open.pop();
+        }
+    }
+    std::reverse(pieces.begin(), pieces.end());
+}
+
+} // namespace allocator_steps

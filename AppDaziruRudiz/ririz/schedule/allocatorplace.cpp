@@ -1,0 +1,125 @@
+// The placement in time order: all work but repeating work is placed again,
+// walking forward through each person's free time at once (allocatorwalk).
+// At every moment a person does the most urgent work that is ready, except
+// in time that dated work holds before a due it can meet (allocatorholds);
+// the holds are kept as late as those dues allow and shrink as the dated
+// work gets done earlier, so time a hold does not need goes to the most
+// urgent work at that moment, and work late anyway takes no time a due that
+// can be met needs.
+#include "timeallocator.h"
+
+#include "LibCore/error/omerror.h"
+#include "allocatorline.h"
+#include "allocatorsteps.h"
+#include "allocatorwalk.h"
+#include "timerequest.h"
+#include "timerequestset.h"
+
+#include <algorithm>
+
+using namespace allocator_steps;
+
+int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed)
+{
+    const std::size_t n = m_owned.size();
+    const auto floating = [](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
+               !r.get_repeating();
+    };
+    if (std::none_of(order.begin(), order.end(),
+                     [&floating](const TimeRequest* r) { return floating(*r); })) {
+        return OmErrC_ok;
+    }
+    // The work along the longest chain from each request on: among equal
+    // priorities the longer chain goes first.
+    std::vector<double> chain(n, 0.0);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TimeRequest& r = **it;
+        double longest = 0.0;
+        for (int s : r.get_rdepend()) {
+            longest = std::max(longest, chain[static_cast<std::size_t>(s)]);
+        }
+        chain[static_cast<std::size_t>(r.get_id())] =
+            longest + static_cast<double>(r.get_duration().get_as_seconds());
+    }
+    for (TimeRequest* r : order) {
+        if (floating(*r) && r->get_allocated().size() > 0) {
+            OM_PROPAGATE(r->get_set()->lift(*r));
+        }
+    }
+    // A lane for every set with work taking part, with the time now free.
+    Lanes lanes;
+    lanes.lane_of.assign(n, -1);
+    {
+        std::unordered_map<const TimeRequestSet*, int> lane_by_set;
+        for (TimeRequest* r : order) {
+            TimeRequestSet* set = r->get_set();
+            if (r->get_entry_type() != 'T' || set == nullptr || r->get_duration() == 0) {
+                continue;
+            }
+            const auto made = lane_by_set.emplace(set, static_cast<int>(lanes.sets.size()));
+            if (made.second) {
+                lanes.sets.push_back(set);
+            }
+            lanes.lane_of[static_cast<std::size_t>(r->get_id())] = made.first->second;
+        }
+        lanes.lines.resize(lanes.sets.size());
+        for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
+            lanes.lines[k].build(lanes.sets[k]->get_free());
+        }
+    }
+    DueHolds holds;
+    OM_PROPAGATE(hold_dues(order, lanes, holds));
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    std::vector<TimeRequest*> by_id(n);
+    for (const auto& owned : m_owned) {
+        by_id[static_cast<std::size_t>(owned->get_id())] = owned.get();
+    }
+    TimeWalk walk(by_id, m_handedStart, chain, m_listPosition, m_start, lanes, holds);
+    bool stopped = false;
+    walk.run(order, m_stop, stopped);
+    if (stopped) {
+        return OmErrC_ok;
+    }
+
+    // The walk's pieces become the requests' time; repeating work that had
+    // to follow its links gives its old time back only after, so that each
+    // piece lands where the walk found it free.
+    std::vector<std::pair<TimeRequest*, OmDateSet>> moved;
+    std::vector<std::pair<OmDate, OmDuration>> parts;
+    for (TimeRequest* request : order) {
+        TimeRequest& r = *request;
+        const int id = r.get_id();
+        if (!walk.placed_here(id)) {
+            continue;
+        }
+        TimeRequestSet& set = *r.get_set();
+        if (r.get_repeating()) {
+            moved.emplace_back(&r, OmDateSet());
+            OM_PROPAGATE(set.take_held(r, moved.back().second));
+        }
+        if (walk.never_ready(id)) {
+            OM_PROPAGATE(set.withdraw(r));
+            continue;
+        }
+        const WorkLine& line =
+            lanes.lines[static_cast<std::size_t>(lanes.lane_of[static_cast<std::size_t>(id)])];
+        parts.clear();
+        for (const LineSpan& piece : walk.pieces(id)) {
+            parts.emplace_back(line.start_of(piece.from), duration_of(piece.to - piece.from));
+        }
+        OM_PROPAGATE(set.place_parts(r, parts, walk.start(id).first, walk.start(id).second));
+        placed[static_cast<std::size_t>(id)] = 1;
+    }
+    for (auto& m : moved) {
+        TimeRequestSet& set = *m.first->get_set();
+        if (m.second.size() > 0) {
+            note_freed_in(freed, &set, m.second.start());
+        }
+        set.give_back(m.second);
+    }
+    return OmErrC_ok;
+}

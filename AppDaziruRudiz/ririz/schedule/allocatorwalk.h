@@ -1,0 +1,172 @@
+// The walk of the placement in time order: forward through every set's line
+// at once, moment by moment, each person doing the most urgent work that is
+// ready except in time held for dated work before a due it can meet. It
+// decides only where each request's work lies on its line; the placement
+// turns that into time. Private to the allocator's steps.
+#pragma once
+
+#include "allocatorline.h"
+
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+class TimeRequest;
+
+namespace allocator_steps
+{
+
+class TimeWalk
+{
+public:
+    // All by request id: the requests, the start-after dates handed along
+    // the links, the work along the longest chain from each, and its place
+    // in the run's order.
+    TimeWalk(const std::vector<TimeRequest*>& requests,
+             const std::vector<std::pair<OmDate, int>>& handed, const std::vector<double>& chain,
+             const std::vector<int>& position, const OmDate& start, const Lanes& lanes,
+             DueHolds& holds);
+
+    // Walks the requests of the order (each after all it waits for among
+    // them) until no one has work left; stops early, with `stopped` set,
+    // when the stop test says so.
+    void run(const std::vector<TimeRequest*>& order, const std::function<bool()>& stopping,
+             bool& stopped);
+
+    // After the walk: whether the request's work was placed on its line
+    // (repeating work too, that had to follow its links), whether it never
+    // became ready, its pieces, and its start-after date with its source.
+    bool placed_here(int id) const { return work(id).kind == E_Placed; }
+    bool never_ready(int id) const { return work(id).waiting > 0; }
+    const std::vector<LineSpan>& pieces(int id) const { return work(id).pieces; }
+    const std::pair<OmDate, int>& start(int id) const { return work(id).start; }
+
+private:
+    enum Kind : char {
+        E_Outside, // not taking part: repeating work without links
+        E_Placed,  // placed here, from its earliest start
+        E_Fixed,   // repeating work, where the loops put it unless it must follow its links
+        E_Dates,   // an appointment: ends at its own end or after what it waits for
+        E_Through, // work without a set or length: ends when what it waits for ends
+    };
+    // At one moment what ends goes first, then what becomes ready, then the
+    // people choose their work.
+    enum EventKind : char { E_Ends = 0, E_Ready = 1, E_Choose = 2 };
+    struct Event {
+        OmDate at;
+        EventKind kind = E_Choose;
+        int who = 0;      // request or lane
+        int version = -1; // a lane's own turn, or -1 when asked from outside
+        std::uint64_t seq = 0;
+    };
+    struct EventAfter {
+        bool operator()(const Event& a, const Event& b) const;
+    };
+    struct Turn {
+        double priority;
+        double chain;
+        int position;
+        int id;
+    };
+    struct TurnAfter {
+        bool operator()(const Turn& a, const Turn& b) const;
+    };
+    // One person's time of one kind while the walk goes on.
+    struct Lane {
+        Micros at = 0;    // placed up to here
+        int running = -1; // the request at work since `at`
+        bool in_hold = false;
+        Micros run_to = 0; // where its turn ends
+        int version = 0;
+        bool asked = false; // a turn asked for at `asked_at`
+        OmDate asked_at;
+        std::priority_queue<Turn, std::vector<Turn>, TurnAfter> ready;
+        std::vector<int> dated; // requests holding time here, not yet done
+        std::vector<PackPiece> holds;
+        std::size_t next_hold = 0;
+        bool repack = true;
+        int packs = 0; // holds worked out so far
+        // Ready work with a due of its own that holds no time: it holds
+        // time once the holds leave it room.
+        std::vector<int> hopeful;
+    };
+    struct Work {
+        Kind kind = E_Outside;
+        bool ready = false;
+        bool done = false;
+        int waiting = 0;
+        Micros left = 0;
+        int dated_at = -1; // place in its lane's dated list
+        int tried = -1;    // the lane's holds when it last found no room
+        OmDate ready_at;
+        OmDate end;
+        std::pair<OmDate, int> start;
+        std::vector<LineSpan> pieces;
+    };
+
+    const Work& work(int id) const { return m_work[static_cast<std::size_t>(id)]; }
+    Work& work(int id) { return m_work[static_cast<std::size_t>(id)]; }
+    int lane_of(int id) const { return m_lanes.lane_of[static_cast<std::size_t>(id)]; }
+    Lane& lane(int k) { return m_lane[static_cast<std::size_t>(k)]; }
+    const WorkLine& line(int k) const { return m_lanes.lines[static_cast<std::size_t>(k)]; }
+
+    void push(const OmDate& at, EventKind kind, int who, int version);
+    void ask(int k);
+    void add_dated(int id, const OmDate& bound);
+    void drop_dated(int id, bool repack);
+    void finish(int id, const OmDate& end);
+    // Dated work that can no longer meet its due holds nothing.
+    void give_up(int id);
+    void release(TimeRequest& r);
+    void became_ready(int id);
+    OmDate due_to_meet(int id) const;
+    bool admit(int id);
+    bool admit_hopeful(int k);
+    void hear();
+    // Where dated work not yet ready may start: after what it waits for,
+    // each ending by its bound when it holds time, else where the holds'
+    // probe ended it, or where it really ended once done; worked out along
+    // the links, so that the same estimates come however the links were
+    // drawn.
+    OmDate own_estimate(int id) const;
+    OmDate estimate_of(int id) const;
+    OmDate estimate_from_links(int id) const;
+    OmDate expected_start(const TimeRequest& r) const;
+    void estimate_changed(int id);
+    // What waits for dated work may hold later where that work is now held
+    // later: each start handed back follows the holds, and a bound moves
+    // later with it (never earlier).
+    OmDate passed_on(int id) const;
+    void note_hold_starts(int k);
+    void handed_changed(int id);
+    void items_of(int k, std::vector<PackItem>& items) const;
+    void pack(int k, Micros floor);
+    void advance(int k);
+    void choose(int k);
+
+    const std::vector<TimeRequest*>& m_requests;
+    const std::vector<std::pair<OmDate, int>>& m_handed;
+    const std::vector<double>& m_chain;
+    const std::vector<int>& m_position;
+    OmDate m_start;
+    const Lanes& m_lanes;
+    DueHolds& m_holds;
+    std::vector<Work> m_work;
+    std::vector<Lane> m_lane;
+    std::priority_queue<Event, std::vector<Event>, EventAfter> m_events;
+    std::uint64_t m_seq = 0;
+    OmDate m_now;
+    std::vector<int> m_finished;         // done, their successors still to hear of it
+    std::vector<OmDate> m_estimate;      // by id, of dated work not done
+    std::vector<OmDate> m_startEstimate; // by id, of work holding time, not ready
+    std::vector<OmDate> m_handedNow;     // by id, the start handed back now
+    std::vector<int> m_handedChanged;
+    std::vector<int> m_changed;
+    std::vector<PackItem> m_items;
+    std::vector<PackPiece> m_trial;
+    std::vector<int> m_failed;
+};
+
+} // namespace allocator_steps
