@@ -50,7 +50,6 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     holds.member.assign(n, 0);
     holds.meetable.assign(n, 0);
     holds.bound.assign(n, OmDate());
-    holds.probe_end.assign(n, OmDate());
     holds.handed.assign(n, OmDate());
     holds.hands_own.assign(n, 0);
     const auto lane_of = [&lanes](const TimeRequest& r) {
@@ -94,16 +93,24 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     // What takes no time here (an appointment, repeating work) goes as soon
     // as it is ready: what waits for it then waits only for the work before
     // it, however the links were drawn.
-    const auto later_turn = [this, &floating, &key](const TimeRequest* a, const TimeRequest* b) {
+    // The dues as numbers where every one has one, for a cheaper turn.
+    std::vector<std::uint64_t> key_rank(n, 0);
+    bool ranked = true;
+    const auto later_turn = [this, &floating, &key, &key_rank, &ranked](const TimeRequest* a,
+                                                                        const TimeRequest* b) {
         const bool fa = floating(*a);
         const bool fb = floating(*b);
         if (fa != fb) {
             return fa;
         }
-        const OmDate& ka = key[static_cast<std::size_t>(a->get_id())];
-        const OmDate& kb = key[static_cast<std::size_t>(b->get_id())];
-        if (ka != kb) {
-            return earlier(kb, ka);
+        const auto ia = static_cast<std::size_t>(a->get_id());
+        const auto ib = static_cast<std::size_t>(b->get_id());
+        if (ranked) {
+            if (key_rank[ia] != key_rank[ib]) {
+                return key_rank[ib] < key_rank[ia];
+            }
+        } else if (key[ia] != key[ib]) {
+            return earlier(key[ib], key[ia]);
         }
         if (a->get_priority() != b->get_priority()) {
             return a->get_priority() < b->get_priority();
@@ -146,6 +153,11 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
             } else {
                 handing[id] = passed;
             }
+        }
+        ranked = true;
+        for (TimeRequest* r : order) {
+            const auto id = static_cast<std::size_t>(r->get_id());
+            ranked = ranked && date_order_key(key[id], key_rank[id]);
         }
         members.clear();
         std::fill(index_of.begin(), index_of.end(), -1);
@@ -286,7 +298,6 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         Dated& d = info[k];
         const auto id = static_cast<std::size_t>(r.get_id());
         holds.member[id] = 1;
-        holds.probe_end[id] = d.open ? OmDate() : d.end;
         OmDate passed;
         for (int s : r.get_rdepend()) {
             const int q = index_of[static_cast<std::size_t>(s)];

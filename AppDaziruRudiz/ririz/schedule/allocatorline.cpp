@@ -1,12 +1,10 @@
-// The line of a set's free working time, the free parts of a line, and the
-// packing of dated work as late as it may go.
+// The line of a set's free working time and the free parts of a line.
 #include "allocatorline.h"
 
 #include "LibDate/dateset/omdateset.h"
+#include "LibDate/dateset/omdatesetkey.h"
 
 #include <algorithm>
-#include <limits>
-#include <queue>
 
 namespace allocator_steps
 {
@@ -14,6 +12,7 @@ namespace allocator_steps
 void WorkLine::build(const OmDateSet& free)
 {
     m_pieces.clear();
+    m_endRank.clear();
     m_pieces.reserve(static_cast<std::size_t>(free.size()));
     m_length = 0;
     for (int i = 0; i < free.size(); ++i) {
@@ -25,22 +24,42 @@ void WorkLine::build(const OmDateSet& free)
         if (!(start < slot.m_end)) {
             continue;
         }
-        m_pieces.push_back({start, slot.m_end, m_length});
+        const Micros before = m_length;
         m_length += micros_of(slot.m_end - start);
+        m_pieces.push_back({start, slot.m_end, before, m_length});
+    }
+    m_endRank.reserve(m_pieces.size());
+    for (const Piece& p : m_pieces) {
+        std::uint64_t rank = 0;
+        if (!omdateset_key(p.end, rank)) {
+            m_endRank.clear();
+            break;
+        }
+        m_endRank.push_back(rank);
     }
 }
 
 Micros WorkLine::at(const OmDate& date) const
 {
-    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(),
-                                         [&date](const Piece& p) { return !(p.end > date); });
-    if (it == m_pieces.end()) {
+    std::size_t i = 0;
+    std::uint64_t rank = 0;
+    if (!m_endRank.empty() && omdateset_key(date, rank)) {
+        i = static_cast<std::size_t>(std::upper_bound(m_endRank.begin(), m_endRank.end(), rank) -
+                                     m_endRank.begin());
+    } else {
+        i = static_cast<std::size_t>(
+            std::partition_point(m_pieces.begin(), m_pieces.end(),
+                                 [&date](const Piece& p) { return !(p.end > date); }) -
+            m_pieces.begin());
+    }
+    if (i == m_pieces.size()) {
         return m_length;
     }
-    if (!(date > it->start)) {
-        return it->before;
+    const Piece& p = m_pieces[i];
+    if (!(date > p.start)) {
+        return p.before;
     }
-    return it->before + micros_of(date - it->start);
+    return p.before + micros_of(date - p.start);
 }
 
 OmDate WorkLine::start_of(Micros place) const
@@ -48,9 +67,8 @@ OmDate WorkLine::start_of(Micros place) const
     if (m_pieces.empty()) {
         return OmDate();
     }
-    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(), [place](const Piece& p) {
-        return p.before + micros_of(p.end - p.start) <= place;
-    });
+    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(),
+                                         [place](const Piece& p) { return p.after <= place; });
     if (it == m_pieces.end()) {
         return m_pieces.back().end;
     }
@@ -62,11 +80,13 @@ OmDate WorkLine::end_of(Micros place) const
     if (m_pieces.empty()) {
         return OmDate();
     }
-    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(), [place](const Piece& p) {
-        return p.before + micros_of(p.end - p.start) < place;
-    });
+    const auto it = std::partition_point(m_pieces.begin(), m_pieces.end(),
+                                         [place](const Piece& p) { return p.after < place; });
     if (it == m_pieces.end()) {
         return m_pieces.back().end;
+    }
+    if (place == it->after) {
+        return it->end;
     }
     return place <= it->before ? it->start : it->start + duration_of(place - it->before);
 }
@@ -172,77 +192,6 @@ void LineFree::give_back(const std::vector<LineSpan>& pieces)
             m_free.insert(it, p);
         }
     }
-}
-
-void pack_latest(std::vector<PackItem>& items, Micros floor, std::vector<PackPiece>& pieces,
-                 std::vector<int>& failed)
-{
-    pieces.clear();
-    for (PackItem& item : items) {
-        item.release = std::max(item.release, floor);
-    }
-    // Latest limits first; the sweep runs down the line from the latest.
-    std::sort(items.begin(), items.end(), [](const PackItem& a, const PackItem& b) {
-        if (a.limit != b.limit) {
-            return a.limit > b.limit;
-        }
-        return a.id < b.id;
-    });
-    // Among those whose limit the sweep has passed, the latest release goes
-    // latest: an earlier one can still go lower down.
-    const auto lower = [&items](std::size_t a, std::size_t b) {
-        const PackItem& x = items[a];
-        const PackItem& y = items[b];
-        if (x.release != y.release) {
-            return x.release < y.release;
-        }
-        if (x.limit != y.limit) {
-            return x.limit < y.limit;
-        }
-        return x.id > y.id;
-    };
-    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(lower)> open(lower);
-    std::size_t next = 0;
-    Micros at = std::numeric_limits<Micros>::max();
-    while (next < items.size() || !open.empty()) {
-        if (open.empty()) {
-            at = std::min(at, items[next].limit);
-        }
-        while (next < items.size() && items[next].limit >= at) {
-            if (items[next].need > 0) {
-                open.push(next);
-            }
-            ++next;
-        }
-        if (open.empty()) {
-            continue;
-        }
-        PackItem& item = items[open.top()];
-        if (item.release >= at) {
-            failed.push_back(item.id);
-            open.pop();
-            continue;
-        }
-        const Micros arrival = next < items.size() ? items[next].limit : item.release;
-        const Micros low = std::max(item.release, arrival);
-        const Micros amount = std::min(item.need, at - low);
-        if (amount > 0) {
-            if (!pieces.empty() && pieces.back().id == item.id && pieces.back().from == at) {
-                pieces.back().from = at - amount;
-            } else {
-                pieces.push_back({at - amount, at, item.id});
-            }
-            item.need -= amount;
-            at -= amount;
-        }
-        if (item.need == 0) {
-            open.pop();
-        } else if (at <= item.release) {
-            failed.push_back(item.id);
-            open.pop();
-        }
-    }
-    std::reverse(pieces.begin(), pieces.end());
 }
 
 } // namespace allocator_steps

@@ -57,8 +57,12 @@ private:
         OmDate start;
         OmDate end;
         Micros before = 0; // free time before the piece
+        Micros after = 0;  // and up to its end
     };
     std::vector<Piece> m_pieces;
+    // The ends as numbers of the same order, where every date has one: the
+    // searches then compare numbers.
+    std::vector<std::uint64_t> m_endRank;
     Micros m_length = 0;
 };
 
@@ -80,29 +84,6 @@ private:
     std::vector<LineSpan> m_free;
 };
 
-// One dated request's part in a packing: it may not start before `release`
-// and must end by `limit`, and needs `need` of the line.
-struct PackItem {
-    int id = 0;
-    Micros release = 0;
-    Micros limit = 0;
-    Micros need = 0;
-};
-
-// A packing's piece: the line held for one request.
-struct PackPiece {
-    Micros from = 0;
-    Micros to = 0;
-    int id = 0;
-};
-
-// Places every item as late as its limit and the others allow, never before
-// its release or the floor, with the latest release taking the latest time
-// (which finds a placement whenever one exists); pieces come in order of the
-// line. Items that find no room are appended to `failed` and hold nothing.
-void pack_latest(std::vector<PackItem>& items, Micros floor, std::vector<PackPiece>& pieces,
-                 std::vector<int>& failed);
-
 // The lines of the sets whose work the placement in time order places, and
 // the lane of each request (by id; -1 for one placed by none of them).
 struct Lanes {
@@ -112,14 +93,12 @@ struct Lanes {
 };
 
 // What the holds before dues give each request (by id): whether it holds
-// time before a due it can meet, that due (its own, or the latest start
-// handed back by what waits for it), and where it would end placed earliest
-// due first, for the work waiting on it.
+// time before a due it can meet, and that due (its own, or the latest start
+// handed back by what waits for it).
 struct DueHolds {
     std::vector<char> member; // dated, as the holds were worked out
     std::vector<char> meetable;
     std::vector<OmDate> bound;
-    std::vector<OmDate> probe_end;
     // The start each hands back to what it waits for, and whether that is
     // a start of its own (fixed work's, or held work's) or only what was
     // handed to it.

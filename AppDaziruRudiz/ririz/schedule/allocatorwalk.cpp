@@ -3,12 +3,20 @@
 // the end of the last thing it waits for), and each person's next choice.
 // A person's choice holds until the next event that concerns them, so work
 // that becomes ready takes over from less urgent work at that moment.
+//
+// The dated work of a lane that can meet its due (its own, or the latest
+// start handed back by what waits for it) holds time only as late as those
+// dues allow: from a place on, each limit less all the work due by it is
+// the time to spare, and while some is to spare the person does the most
+// urgent work. When none is, the work due first goes, so time a due does
+// not need goes to the most urgent work, and every due that can be met is.
 #include "allocatorwalk.h"
 
 #include "allocatorsteps.h"
 #include "timerequest.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace allocator_steps
 {
@@ -44,8 +52,7 @@ TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
                    const OmDate& start, const Lanes& lanes, DueHolds& holds)
     : m_requests(requests), m_handed(handed), m_chain(chain), m_position(position), m_start(start),
       m_lanes(lanes), m_holds(holds), m_work(requests.size()), m_lane(lanes.lines.size()),
-      m_now(start), m_estimate(requests.size()), m_startEstimate(requests.size()),
-      m_handedNow(holds.handed)
+      m_now(start), m_handedNow(holds.handed)
 {
 }
 
@@ -64,30 +71,29 @@ void TimeWalk::ask(int k)
     }
 }
 
-void TimeWalk::add_dated(int id, const OmDate& bound)
+void TimeWalk::start_holding(int id, const OmDate& bound)
 {
     Work& w = work(id);
     Lane& l = lane(lane_of(id));
-    w.dated_at = static_cast<int>(l.dated.size());
+    w.holding = true;
+    w.limit_at = line(lane_of(id)).at(bound);
     l.dated.push_back(id);
+    l.in_order = false;
+    l.waiting_dated += w.waiting > 0 ? 1 : 0;
     m_holds.meetable[static_cast<std::size_t>(id)] = 1;
     m_holds.bound[static_cast<std::size_t>(id)] = bound;
-    l.repack = true;
 }
 
-void TimeWalk::drop_dated(int id, bool repack)
+void TimeWalk::stop_holding(int id)
 {
     Work& w = work(id);
-    if (w.dated_at < 0) {
+    if (!w.holding) {
         return;
     }
     Lane& l = lane(lane_of(id));
-    const int last = l.dated.back();
-    l.dated[static_cast<std::size_t>(w.dated_at)] = last;
-    work(last).dated_at = w.dated_at;
-    l.dated.pop_back();
-    w.dated_at = -1;
-    l.repack = l.repack || repack;
+    w.holding = false;
+    l.waiting_dated -= w.waiting > 0 ? 1 : 0;
+    ++l.eased;
 }
 
 void TimeWalk::finish(int id, const OmDate& end)
@@ -95,19 +101,17 @@ void TimeWalk::finish(int id, const OmDate& end)
     Work& w = work(id);
     w.done = true;
     w.end = end;
-    drop_dated(id, false);
+    stop_holding(id);
     m_finished.push_back(id);
-    estimate_changed(id);
 }
 
 void TimeWalk::give_up(int id)
 {
     const auto key = static_cast<std::size_t>(id);
     m_holds.meetable[key] = 0;
-    drop_dated(id, true);
+    stop_holding(id);
     if (m_holds.member[key] != 0) {
-        m_estimate[key] = estimate_from_links(id);
-        estimate_changed(id);
+        // It hands on what was handed to it, as work late anyway does.
         m_holds.hands_own[key] = 0;
         const OmDate passed = passed_on(id);
         if (passed != m_handedNow[key]) {
@@ -183,12 +187,15 @@ void TimeWalk::became_ready(int id)
     const auto key = static_cast<std::size_t>(id);
     w.ready = true;
     const int k = lane_of(id);
-    lane(k).ready.push(Turn{r.get_priority(), m_chain[key], m_position[key], id});
-    if (w.dated_at >= 0) {
-        lane(k).repack = true;
-    } else if (!admit(id) && !r.get_repeating() && due_to_meet(id).is_ok() &&
-               due_to_meet(id) > m_now) {
-        lane(k).hopeful.push_back(id);
+    Lane& l = lane(k);
+    l.ready.push(Turn{r.get_priority(), m_chain[key], m_position[key], id});
+    if (!w.holding && !r.get_repeating()) {
+        // Whether it may hold time after all is seen when its person next
+        // chooses, with the work done up to then counted.
+        const OmDate due = due_to_meet(id);
+        if (due.is_ok() && due > m_now) {
+            l.hopeful.push_back(id);
+        }
     }
     ask(k);
 }
@@ -206,45 +213,33 @@ OmDate TimeWalk::due_to_meet(int id) const
 
 bool TimeWalk::admit(int id)
 {
-    // Work found late anyway before the walk may meet its own due after all,
-    // now that it is ready and the holds are those of the work still to do:
-    // it holds time when that leaves every other hold its time.
+    // Work found late anyway before the walk may meet its due after all,
+    // now that it is ready and the others hold what they still need: it
+    // holds time when that leaves the others their time.
     Work& w = work(id);
     const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
     const OmDate due = due_to_meet(id);
-    if (w.kind != E_Placed || r.get_repeating() || !due.is_ok() || !(due > m_now)) {
+    if (w.kind != E_Placed || w.done || r.get_repeating() || !due.is_ok() || !(due > m_now)) {
         return false;
     }
     const int k = lane_of(id);
     Lane& l = lane(k);
-    const Micros floor = std::max(l.at, line(k).at(m_now));
-    if (l.repack) {
-        pack(k, floor);
-    }
-    items_of(k, m_items);
-    m_items.push_back({id, line(k).at(w.ready_at), line(k).at(due), w.left});
-    m_failed.clear();
-    pack_latest(m_items, floor, m_trial, m_failed);
-    if (!m_failed.empty()) {
-        w.tried = l.packs;
+    const Micros from = l.at;
+    settle(k, from);
+    if (spare(k, from, id, line(k).at(due)).slack < 0) {
+        w.tried = l.eased;
         return false;
     }
-    add_dated(id, due);
-    l.holds.swap(m_trial);
-    l.next_hold = 0;
-    l.repack = false;
+    start_holding(id, due);
     m_holds.member[static_cast<std::size_t>(id)] = 1;
-    m_estimate[static_cast<std::size_t>(id)] = estimate_from_links(id);
-    estimate_changed(id);
-    note_hold_starts(k);
     return true;
 }
 
 bool TimeWalk::admit_hopeful(int k)
 {
     // Ready dated work that found no room earlier tries again where the
-    // holds have changed since, before more urgent work that could go later
-    // takes the time its due needs.
+    // others may have left some since, before more urgent work that could
+    // go later takes the time its due needs.
     Lane& l = lane(k);
     bool admitted = false;
     std::size_t kept = 0;
@@ -252,10 +247,10 @@ bool TimeWalk::admit_hopeful(int k)
         const int id = l.hopeful[i];
         const Work& w = work(id);
         const OmDate due = due_to_meet(id);
-        if (w.done || w.dated_at >= 0 || !due.is_ok() || !(due > m_now)) {
+        if (w.done || w.holding || !due.is_ok() || !(due > m_now)) {
             continue;
         }
-        if (!admitted && w.tried != l.packs && admit(id)) {
+        if (!admitted && w.tried != l.eased && admit(id)) {
             admitted = true;
             continue;
         }
@@ -276,122 +271,109 @@ void TimeWalk::hear()
                 continue;
             }
             if (--w.waiting == 0) {
+                if (w.holding) {
+                    --lane(lane_of(s)).waiting_dated;
+                }
                 release(*m_requests[static_cast<std::size_t>(s)]);
             }
         }
     }
 }
 
-OmDate TimeWalk::own_estimate(int id) const
+const std::vector<int>& TimeWalk::dated_of(int k)
 {
-    const Work& w = work(id);
-    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
-    if (w.kind == E_Placed) {
-        return m_holds.meetable[static_cast<std::size_t>(id)] != 0
-                   ? m_holds.bound[static_cast<std::size_t>(id)]
-                   : m_holds.probe_end[static_cast<std::size_t>(id)];
-    }
-    if (w.kind == E_Dates) {
-        return r.get_due();
-    }
-    if (w.kind == E_Fixed && r.get_allocated().size() > 0) {
-        return r.get_allocated().end();
-    }
-    return OmDate();
-}
-
-OmDate TimeWalk::estimate_of(int id) const
-{
-    const Work& w = work(id);
-    return w.done ? w.end : m_estimate[static_cast<std::size_t>(id)];
-}
-
-OmDate TimeWalk::estimate_from_links(int id) const
-{
-    OmDate end = own_estimate(id);
-    for (int p : m_requests[static_cast<std::size_t>(id)]->get_depend()) {
-        const OmDate e = estimate_of(p);
-        if (e.is_ok() && (!end.is_ok() || e > end)) {
-            end = e;
+    // What stopped holding, or was listed twice, is dropped, and the list
+    // is put in order when something changed it.
+    Lane& l = lane(k);
+    const int listing = ++l.listings;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < l.dated.size(); ++i) {
+        const int id = l.dated[i];
+        Work& w = work(id);
+        if (!w.holding || w.listed == listing) {
+            continue;
         }
+        w.listed = listing;
+        l.dated[kept++] = id;
     }
-    return end;
+    l.dated.resize(kept);
+    if (!l.in_order) {
+        std::sort(l.dated.begin(), l.dated.end(), [this](int a, int b) {
+            const Micros la = work(a).limit_at;
+            const Micros lb = work(b).limit_at;
+            return la != lb ? la < lb : a < b;
+        });
+        l.in_order = true;
+    }
+    return l.dated;
 }
 
-OmDate TimeWalk::expected_start(const TimeRequest& r) const
+TimeWalk::Spare TimeWalk::spare(int k, Micros from, int extra, Micros extra_limit)
 {
-    OmDate from = m_handed[static_cast<std::size_t>(r.get_id())].first;
-    for (int p : r.get_depend()) {
-        const OmDate e = estimate_of(p);
-        if (e.is_ok() && (!from.is_ok() || e > from)) {
-            from = e;
+    Spare s;
+    s.slack = std::numeric_limits<Micros>::max();
+    Micros due_by = 0;
+    bool extra_in = extra < 0;
+    const std::vector<int>& dated = dated_of(k);
+    const auto take = [&](Micros limit, Micros need, std::size_t at) {
+        due_by += need;
+        const Micros left = limit - due_by - from;
+        if (left <= s.slack) {
+            s.slack = left;
+            s.limit = limit;
+            s.at = at;
         }
+    };
+    for (std::size_t i = 0; i < dated.size(); ++i) {
+        const Work& w = work(dated[i]);
+        if (!extra_in && extra_limit < w.limit_at) {
+            take(extra_limit, work(extra).left, i);
+            extra_in = true;
+        }
+        take(w.limit_at, w.left, i + 1);
     }
-    return from;
+    if (!extra_in) {
+        take(extra_limit, work(extra).left, dated.size());
+    }
+    return s;
 }
 
-void TimeWalk::estimate_changed(int id)
+void TimeWalk::settle(int k, Micros from)
 {
-    // Along the dated work after it, as far as the estimates change; the
-    // holds of work whose start moves are worked out again.
-    m_changed.assign(1, id);
-    while (!m_changed.empty()) {
-        const int at = m_changed.back();
-        m_changed.pop_back();
-        for (int s : m_requests[static_cast<std::size_t>(at)]->get_rdepend()) {
-            const auto q = static_cast<std::size_t>(s);
-            const Work& w = work(s);
-            if (m_holds.member[q] == 0 || w.done) {
+    for (;;) {
+        const Spare s = spare(k, from);
+        if (s.slack >= 0) {
+            return;
+        }
+        // Too much is due by that limit: what is not ready yet gives up
+        // first, then the least urgent, then the longest.
+        const std::vector<int>& dated = dated_of(k);
+        int victim = -1;
+        for (std::size_t i = 0; i < s.at && i < dated.size(); ++i) {
+            const int id = dated[i];
+            if (victim < 0) {
+                victim = id;
                 continue;
             }
-            if (w.dated_at >= 0 && !w.ready) {
-                const OmDate from = expected_start(*m_requests[q]);
-                if (from != m_startEstimate[q]) {
-                    m_startEstimate[q] = from;
-                    lane(lane_of(s)).repack = true;
-                    ask(lane_of(s));
-                }
+            const Work& a = work(id);
+            const Work& b = work(victim);
+            const TimeRequest& ra = *m_requests[static_cast<std::size_t>(id)];
+            const TimeRequest& rb = *m_requests[static_cast<std::size_t>(victim)];
+            if (a.ready != b.ready) {
+                victim = a.ready ? victim : id;
+            } else if (ra.get_priority() != rb.get_priority()) {
+                victim = ra.get_priority() < rb.get_priority() ? id : victim;
+            } else if (a.left != b.left) {
+                victim = a.left > b.left ? id : victim;
+            } else {
+                victim = id; // the later limit
             }
-            const OmDate e = estimate_from_links(s);
-            if (e != m_estimate[q]) {
-                m_estimate[q] = e;
-                m_changed.push_back(s);
-            }
         }
-    }
-}
-
-void TimeWalk::items_of(int k, std::vector<PackItem>& items) const
-{
-    items.clear();
-    const WorkLine& ln = line(k);
-    for (int id : m_lane[static_cast<std::size_t>(k)].dated) {
-        const Work& w = work(id);
-        const OmDate& from = w.ready ? w.ready_at : m_startEstimate[static_cast<std::size_t>(id)];
-        items.push_back(
-            {id, ln.at(from), ln.at(m_holds.bound[static_cast<std::size_t>(id)]), w.left});
-    }
-}
-
-void TimeWalk::pack(int k, Micros floor)
-{
-    Lane& l = lane(k);
-    for (;;) {
-        items_of(k, m_items);
-        m_failed.clear();
-        pack_latest(m_items, floor, l.holds, m_failed);
-        if (m_failed.empty()) {
-            break;
+        if (victim < 0) {
+            return;
         }
-        // Work that can no longer meet its due holds nothing.
-        for (int id : m_failed) {
-            give_up(id);
-        }
+        give_up(victim);
     }
-    l.next_hold = 0;
-    l.repack = false;
-    ++l.packs;
-    note_hold_starts(k);
 }
 
 OmDate TimeWalk::passed_on(int id) const
@@ -407,21 +389,27 @@ OmDate TimeWalk::passed_on(int id) const
     return passed;
 }
 
-void TimeWalk::note_hold_starts(int k)
+void TimeWalk::hand_back(int k)
 {
-    const Lane& l = m_lane[static_cast<std::size_t>(k)];
-    for (const PackPiece& piece : l.holds) {
-        const auto q = static_cast<std::size_t>(piece.id);
-        const Work& w = work(piece.id);
-        if (w.ready || w.done || m_holds.meetable[q] == 0) {
+    // The latest each could start, all of it placed as late as the limits
+    // allow, the latest limit first; handed back to what it waits for where
+    // that is later than before.
+    const std::vector<int>& dated = dated_of(k);
+    Micros top = std::numeric_limits<Micros>::max();
+    for (auto it = dated.rbegin(); it != dated.rend(); ++it) {
+        const int id = *it;
+        Work& w = work(id);
+        top = std::min(top, w.limit_at) - w.left;
+        if (w.waiting == 0 || top <= w.latest_from) {
             continue;
         }
-        const OmDate start = line(k).start_of(piece.from);
-        if (m_handedNow[q].is_ok() && !(start > m_handedNow[q])) {
-            continue; // its first piece was seen, or it holds no later than handed
+        w.latest_from = top;
+        const auto q = static_cast<std::size_t>(id);
+        const OmDate start = line(k).start_of(std::max<Micros>(top, 0));
+        if (!m_handedNow[q].is_ok() || start > m_handedNow[q]) {
+            m_handedNow[q] = start;
+            handed_changed(id);
         }
-        m_handedNow[q] = start;
-        handed_changed(piece.id);
     }
 }
 
@@ -433,23 +421,23 @@ void TimeWalk::handed_changed(int id)
         m_handedChanged.pop_back();
         for (int p : m_requests[static_cast<std::size_t>(at)]->get_depend()) {
             const auto q = static_cast<std::size_t>(p);
-            const Work& w = work(p);
+            Work& w = work(p);
             if (m_holds.member[q] == 0 || w.done) {
                 continue;
             }
             const TimeRequest& r = *m_requests[q];
             const OmDate passed = passed_on(p);
-            if (w.dated_at >= 0) {
+            if (w.holding) {
                 OmDate bound = r.get_due_entered();
                 if (passed.is_ok() && (!bound.is_ok() || passed < bound)) {
                     bound = passed;
                 }
                 if (bound.is_ok() && bound > m_holds.bound[q]) {
+                    Lane& l = lane(lane_of(p));
                     m_holds.bound[q] = bound;
-                    lane(lane_of(p)).repack = true;
-                    ask(lane_of(p));
-                    m_estimate[q] = estimate_from_links(p);
-                    estimate_changed(p);
+                    w.limit_at = line(lane_of(p)).at(bound);
+                    l.in_order = false;
+                    ++l.eased;
                 }
                 continue;
             }
@@ -486,18 +474,12 @@ void TimeWalk::advance(int k)
             }
             w.left -= stop - l.at;
             l.at = stop;
-            if (w.dated_at >= 0 && !l.in_hold) {
-                l.repack = true; // done earlier than held: its hold shrinks
-            }
+            l.eased += w.holding ? 1 : 0;
         }
         if (w.left == 0) {
             finish(l.running, ln.end_of(l.at));
         }
         l.running = -1;
-    } else if (l.next_hold < l.holds.size() && l.holds[l.next_hold].from < to) {
-        // Held time passed while nobody could work: the holds are worked
-        // out again from here.
-        l.repack = true;
     }
     l.at = std::max(l.at, to);
 }
@@ -509,24 +491,34 @@ void TimeWalk::choose(int k)
     l.asked = false;
     ++l.version;
     while (l.at < ln.length()) {
-        if (l.repack) {
-            pack(k, l.at);
+        settle(k, l.at);
+        if (l.waiting_dated > 0) {
+            hand_back(k);
         }
-        while (l.next_hold < l.holds.size() && l.holds[l.next_hold].to <= l.at) {
-            ++l.next_hold;
-        }
-        const bool held = l.next_hold < l.holds.size() && l.holds[l.next_hold].from <= l.at;
+        const Spare s = spare(k, l.at);
         int pick = -1;
         Micros until = ln.length();
-        if (held) {
-            pick = l.holds[l.next_hold].id;
-            until = l.holds[l.next_hold].to;
-            if (!work(pick).ready) {
-                // Held for work that is not ready: it cannot meet its due.
-                give_up(pick);
-                continue;
+        if (s.slack <= 0) {
+            // No time to spare: the ready work due first goes. What is due
+            // by then and not ready cannot meet its due.
+            const std::vector<int>& dated = dated_of(k);
+            int late = -1;
+            for (std::size_t i = 0; i < s.at && i < dated.size() && pick < 0; ++i) {
+                if (work(dated[i]).ready) {
+                    pick = dated[i];
+                } else if (late < 0) {
+                    late = dated[i];
+                }
             }
-        } else {
+            if (pick < 0) {
+                if (late >= 0) {
+                    give_up(late);
+                    continue;
+                }
+                until = l.at;
+            }
+        }
+        if (pick < 0) {
             if (!l.hopeful.empty() && admit_hopeful(k)) {
                 continue;
             }
@@ -537,13 +529,15 @@ void TimeWalk::choose(int k)
                 return;
             }
             pick = l.ready.top().id;
-            if (l.next_hold < l.holds.size()) {
-                until = l.holds[l.next_hold].from;
+            if (s.slack != std::numeric_limits<Micros>::max()) {
+                until = std::min(until, l.at + s.slack);
             }
+        }
+        if (until <= l.at) {
+            return; // nothing that may go now: the next event decides
         }
         const Work& w = work(pick);
         l.running = pick;
-        l.in_hold = held;
         l.run_to = std::min(l.at + w.left, until);
         push(ln.end_of(l.run_to), l.run_to == l.at + w.left ? E_Ends : E_Choose, k, l.version);
         return;
@@ -568,15 +562,8 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
             w.kind = E_Placed;
             w.left = micros_of(r->get_duration());
             if (m_holds.meetable[static_cast<std::size_t>(id)] != 0) {
-                add_dated(id, m_holds.bound[static_cast<std::size_t>(id)]);
+                start_holding(id, m_holds.bound[static_cast<std::size_t>(id)]);
             }
-        }
-    }
-    for (TimeRequest* r : order) {
-        const auto id = static_cast<std::size_t>(r->get_id());
-        if (m_holds.member[id] != 0) {
-            m_estimate[id] = estimate_from_links(r->get_id());
-            m_startEstimate[id] = expected_start(*r);
         }
     }
     for (TimeRequest* r : order) {

@@ -1,8 +1,9 @@
 // The walk of the placement in time order: forward through every set's line
 // at once, moment by moment, each person doing the most urgent work that is
-// ready except in time held for dated work before a due it can meet. It
-// decides only where each request's work lies on its line; the placement
-// turns that into time. Private to the allocator's steps.
+// ready, except when the dated work that can meet its due has no time left
+// to spare: then the person does that work, the one due first. It decides
+// only where each request's work lies on its line; the placement turns that
+// into time. Private to the allocator's steps.
 #pragma once
 
 #include "allocatorline.h"
@@ -73,33 +74,46 @@ private:
     struct TurnAfter {
         bool operator()(const Turn& a, const Turn& b) const;
     };
+    // What the time the dated work of a lane still needs leaves to spare
+    // from a place on: the least of each limit less the work due by it.
+    struct Spare {
+        Micros slack = 0;   // may be below zero: some due cannot be met
+        Micros limit = 0;   // the latest limit with the least to spare
+        std::size_t at = 0; // and the place of that limit's work in the list
+    };
     // One person's time of one kind while the walk goes on.
     struct Lane {
-        Micros at = 0;    // placed up to here
-        int running = -1; // the request at work since `at`
-        bool in_hold = false;
+        Micros at = 0;     // placed up to here
+        int running = -1;  // the request at work since `at`
         Micros run_to = 0; // where its turn ends
         int version = 0;
         bool asked = false; // a turn asked for at `asked_at`
         OmDate asked_at;
         std::priority_queue<Turn, std::vector<Turn>, TurnAfter> ready;
-        std::vector<int> dated; // requests holding time here, not yet done
-        std::vector<PackPiece> holds;
-        std::size_t next_hold = 0;
-        bool repack = true;
-        int packs = 0; // holds worked out so far
-        // Ready work with a due of its own that holds no time: it holds
-        // time once the holds leave it room.
+        // Requests holding time here, not yet done, earliest limit first;
+        // those that stopped holding are dropped when it is next read.
+        std::vector<int> dated;
+        bool in_order = true;
+        int listings = 0;
+        // Ready work with a due that holds no time: it holds time once the
+        // others leave it room. `eased` counts the times they may have.
         std::vector<int> hopeful;
+        int eased = 0;
+        // Held work whose predecessors are still to be done: what they
+        // may take as their due follows where it could start at the latest.
+        int waiting_dated = 0;
     };
     struct Work {
         Kind kind = E_Outside;
         bool ready = false;
         bool done = false;
+        bool holding = false; // holds time before a due it can meet
         int waiting = 0;
         Micros left = 0;
-        int dated_at = -1; // place in its lane's dated list
-        int tried = -1;    // the lane's holds when it last found no room
+        int listed = -1; // the lane's listing of its dated work that took it in
+        int tried = -1;  // the lane's `eased` when it last found no room
+        Micros limit_at = 0;
+        Micros latest_from = -1; // the latest start handed back for it
         OmDate ready_at;
         OmDate end;
         std::pair<OmDate, int> start;
@@ -114,8 +128,8 @@ private:
 
     void push(const OmDate& at, EventKind kind, int who, int version);
     void ask(int k);
-    void add_dated(int id, const OmDate& bound);
-    void drop_dated(int id, bool repack);
+    void start_holding(int id, const OmDate& bound);
+    void stop_holding(int id);
     void finish(int id, const OmDate& end);
     // Dated work that can no longer meet its due holds nothing.
     void give_up(int id);
@@ -125,24 +139,17 @@ private:
     bool admit(int id);
     bool admit_hopeful(int k);
     void hear();
-    // Where dated work not yet ready may start: after what it waits for,
-    // each ending by its bound when it holds time, else where the holds'
-    // probe ended it, or where it really ended once done; worked out along
-    // the links, so that the same estimates come however the links were
-    // drawn.
-    OmDate own_estimate(int id) const;
-    OmDate estimate_of(int id) const;
-    OmDate estimate_from_links(int id) const;
-    OmDate expected_start(const TimeRequest& r) const;
-    void estimate_changed(int id);
-    // What waits for dated work may hold later where that work is now held
-    // later: each start handed back follows the holds, and a bound moves
-    // later with it (never earlier).
+    // The lane's dated work, earliest limit first, read once through.
+    const std::vector<int>& dated_of(int k);
+    Spare spare(int k, Micros from, int extra = -1, Micros extra_limit = 0);
+    // Gives up what cannot meet its due until the rest can.
+    void settle(int k, Micros from);
+    // What waits for dated work may hold later where that work could now
+    // start later: each start handed back follows, and a bound moves later
+    // with it (never earlier).
     OmDate passed_on(int id) const;
-    void note_hold_starts(int k);
+    void hand_back(int k);
     void handed_changed(int id);
-    void items_of(int k, std::vector<PackItem>& items) const;
-    void pack(int k, Micros floor);
     void advance(int k);
     void choose(int k);
 
@@ -158,15 +165,9 @@ private:
     std::priority_queue<Event, std::vector<Event>, EventAfter> m_events;
     std::uint64_t m_seq = 0;
     OmDate m_now;
-    std::vector<int> m_finished;         // done, their successors still to hear of it
-    std::vector<OmDate> m_estimate;      // by id, of dated work not done
-    std::vector<OmDate> m_startEstimate; // by id, of work holding time, not ready
-    std::vector<OmDate> m_handedNow;     // by id, the start handed back now
+    std::vector<int> m_finished;     // done, their successors still to hear of it
+    std::vector<OmDate> m_handedNow; // by id, the start handed back now
     std::vector<int> m_handedChanged;
-    std::vector<int> m_changed;
-    std::vector<PackItem> m_items;
-    std::vector<PackPiece> m_trial;
-    std::vector<int> m_failed;
 };
 
 } // namespace allocator_steps
