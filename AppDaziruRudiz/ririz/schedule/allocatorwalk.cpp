@@ -40,6 +40,9 @@ bool TimeWalk::TurnAfter::operator()(const Turn& a, const Turn& b) const
     if (a.priority != b.priority) {
         return a.priority < b.priority;
     }
+    if (a.late != b.late) {
+        return a.late;
+    }
     if (a.chain != b.chain) {
         return a.chain < b.chain;
     }
@@ -188,7 +191,7 @@ void TimeWalk::became_ready(int id)
     w.ready = true;
     const int k = lane_of(id);
     Lane& l = lane(k);
-    l.ready.push(Turn{r.get_priority(), m_chain[key], m_position[key], id});
+    l.ready.push(Turn{r.get_priority(), late_anyway(id), m_chain[key], m_position[key], id});
     if (!w.holding && !r.get_repeating()) {
         // Whether it may hold time after all is seen when its person next
         // chooses, with the work done up to then counted.
@@ -198,6 +201,11 @@ void TimeWalk::became_ready(int id)
         }
     }
     ask(k);
+}
+
+bool TimeWalk::late_anyway(int id) const
+{
+    return !work(id).holding && m_requests[static_cast<std::size_t>(id)]->get_due_entered().is_ok();
 }
 
 OmDate TimeWalk::due_to_meet(int id) const
@@ -522,8 +530,17 @@ void TimeWalk::choose(int k)
             if (!l.hopeful.empty() && admit_hopeful(k)) {
                 continue;
             }
-            while (!l.ready.empty() && work(l.ready.top().id).done) {
+            while (!l.ready.empty()) {
+                // Work that took up or gave up its hold since it came takes
+                // its place again.
+                const Turn top = l.ready.top();
+                if (!work(top.id).done && top.late == late_anyway(top.id)) {
+                    break;
+                }
                 l.ready.pop();
+                if (!work(top.id).done) {
+                    l.ready.push(Turn{top.priority, !top.late, top.chain, top.position, top.id});
+                }
             }
             if (l.ready.empty()) {
                 return;

@@ -65,8 +65,12 @@ private:
     struct EventAfter {
         bool operator()(const Event& a, const Event& b) const;
     };
+    // Most urgent first: the higher priority; among equal ones work that
+    // can still meet its due before work late anyway, then the longer chain
+    // of work waiting on it, then the run's order.
     struct Turn {
         double priority;
+        bool late;
         double chain;
         int position;
         int id;
@@ -135,6 +139,8 @@ private:
     void give_up(int id);
     void release(TimeRequest& r);
     void became_ready(int id);
+    // Ready work with a due of its own that holds no time for it.
+    bool late_anyway(int id) const;
     OmDate due_to_meet(int id) const;
     bool admit(int id);
     bool admit_hopeful(int k);
