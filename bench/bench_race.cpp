@@ -8,9 +8,13 @@
 //                                  "chains-N" the shape with long chains of
 //                                  links across people, "dues-N" the one with
 //                                  due dates, start-after dates and chains,
-//                                  and "pulls-N" the one whose dues can all
+//                                  "pulls-N" the one whose dues can all
 //                                  be met at once while priorities pull
-//                                  against them
+//                                  against them, and "prio-N" / "prio95-N"
+//                                  high priorities without dues beside
+//                                  lower ones due weeks later, at a load of
+//                                  0.8 / 0.95 ("prio-nodues-N" and
+//                                  "prio95-nodues-N" with no due)
 //   bench_race --plan IN OUT       loads IN, runs a full pass with the
 //                                  allocation, saves OUT and its plan to
 //                                  OUT.plan; prints the steps' seconds on
@@ -92,6 +96,16 @@ ProjectShape shape_of(const std::string& name)
     }
     if (name.rfind("pulls-", 0) == 0) {
         return ProjectShape::race_pulls(std::atoi(name.c_str() + 6));
+    }
+    // "prio-N", "prio95-N", and either with "nodues-" before the size.
+    for (const auto& [prefix, load] : {std::pair<const char*, double>{"prio-", 0.8},
+                                       std::pair<const char*, double>{"prio95-", 0.95}}) {
+        const std::size_t length = std::strlen(prefix);
+        if (name.rfind(prefix, 0) == 0) {
+            const bool dues = name.compare(length, 7, "nodues-") != 0;
+            return ProjectShape::race_prio(std::atoi(name.c_str() + length + (dues ? 0 : 7)), load,
+                                           dues);
+        }
     }
     return ProjectShape::race(std::atoi(name.c_str()));
 }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -57,6 +58,15 @@ Seconds wall(const OmDate& d)
     OmDate local(d);
     local.set_timezone(OmDate::C_LocalTime);
     return OmDateUtils::ignore_zone(local).get_time_t();
+}
+
+// The moment a wall-clock time of the user's clock names.
+OmDate from_wall(Seconds t)
+{
+    const std::time_t at = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&at, &tm);
+    return pdate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
 }
 
 Span span_of(const OmDateSlot& s)
@@ -727,6 +737,16 @@ const ShapeCase kShapes[] = {
          s = ProjectShape::race_pulls(300);
          s.lookahead = "6 months";
      }},
+    {"high priorities undated, lower ones due weeks later, at 0.8",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_prio(300, 0.8);
+         s.lookahead = "6 months";
+     }},
+    {"high priorities undated, lower ones due weeks later, at 0.95",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_prio(300, 0.95);
+         s.lookahead = "6 months";
+     }},
 };
 
 // One task of a plan made by hand, as the final plan shows it.
@@ -816,13 +836,15 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
 // the latest of the present, its start-after date and the end of what it
 // waits for. By due: the key is the task's due (or the end of the range),
 // or a due after it that waits for it when that is earlier. Otherwise by
-// priority, highest first. Counts the dues and what the plan misses.
+// priority, highest first, a task standing as high as what waits for it.
+// Counts the dues and what the plan misses, and keeps the plan.
 struct OwnPlan {
     int tasks = 0;
     int links = 0;
     int dated = 0;
-    int missed = 0;   // ends after its due
-    int unplaced = 0; // not all its work before the end of the range
+    int missed = 0;                         // ends after its due
+    int unplaced = 0;                       // not all its work before the end of the range
+    std::map<int, std::vector<Span>> spans; // by task
 };
 
 OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool by_due)
@@ -864,8 +886,8 @@ OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool b
         out.dated += t.due >= 0 ? 1 : 0;
         t.key = by_due ? static_cast<double>(t.due >= 0 ? t.due : until) : -t.priority;
     }
-    // A due is handed back to what it waits for.
-    for (bool changed = by_due; changed;) {
+    // A due, or a priority, is handed back to what it waits for.
+    for (bool changed = true; changed;) {
         changed = false;
         for (auto& entry : tasks) {
             for (int on : entry.second.waits) {
@@ -938,6 +960,7 @@ OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool b
                     break;
                 }
                 taken.insert(b, Span{begin, stop});
+                out.spans[t.id].push_back({begin, stop});
                 left -= stop - begin;
                 t.end = stop;
                 begin = stop;
@@ -1300,6 +1323,52 @@ TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnceNoneIsMissed)
                        << " h from due to end in all" << shown;
     const Findings f = check_plan(g, shape, from, until);
     EXPECT_EQ(f.given_away, 0) << f.text();
+}
+
+// Where high priorities have no due and lower ones have dues weeks away,
+// every due can be met with the high priorities first: a plan made here,
+// highest priority first, keeps the links and the working time and meets
+// every due, at both loads.
+TEST_F(PlanCheckTest, EveryDueCanBeMetWithTheHighPrioritiesFirst)
+{
+    for (const double load : {0.8, 0.95}) {
+        SCOPED_TRACE(load);
+        ProjectShape shape = ProjectShape::race_prio(300, load);
+        shape.lookahead = "6 months";
+        GeneratedProject g = ProjectGenerator(shape).build();
+        const Seconds from = wall(OmDateUtils::now());
+        const Seconds until = wall(g.project->get_settings().get_lookahead_date(true).m_end);
+        const OwnPlan own = plan_here(g, from, until, false);
+        EXPECT_EQ(own.tasks, 300);
+        EXPECT_GT(own.dated, 90);
+        EXPECT_GT(own.links, 50);
+        EXPECT_EQ(own.missed + own.unplaced, 0)
+            << own.missed << " missed, " << own.unplaced << " unplaced";
+        int high = 0;
+        int high_dated = 0;
+        for_each_entry(*g.project, [&](const RirizEntry* e) {
+            if (e->get_nchildren() == 0 && e->get_priority().get_priority() >= 70) {
+                ++high;
+                high_dated += e->get_due().get_due_calc().is_ok() ? 1 : 0;
+            }
+        });
+        EXPECT_GT(high, 120);
+        EXPECT_EQ(high_dated, 0);
+        // The plan itself, read by the checker: links, bookings and
+        // working time kept.
+        for (const auto& [id, spans] : own.spans) {
+            OmDateSet plan;
+            for (const Span& s : spans) {
+                plan.add(OmDateSlot(from_wall(s.start), from_wall(s.end)), -1);
+            }
+            g.project->get_entry_id(id)->edit_plan().add_predicted(
+                OmDate(), OmDate(), plan, OmDate(), 0, OmDate(), 0, OmDuration(0));
+        }
+        const Findings f = check_plan(g, shape, from, until);
+        EXPECT_GT(f.dependencies, 50);
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early, 0)
+            << f.text();
+    }
 }
 
 // The first pass gives the plan every later one gives: a second and a
