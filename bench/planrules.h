@@ -165,7 +165,6 @@ inline Seconds held_between(const std::vector<Span>& spans, Seconds from, Second
 
 struct Found {
     int count = 0;
-    Seconds seconds = 0; // of the work that could have moved
     std::vector<std::string> samples;
 };
 
@@ -218,8 +217,7 @@ std::string named(const Work& w, const Limits& limits, const When& when, Seconds
 // have gone after T instead: moved into T's last time, W would end when T
 // ends now (or when it ends itself, if later), and that keeps W's limit and
 // the start of all that waits for W; T, taking W's earlier time, would end
-// earlier. One finding per waiting task; `seconds` sums the movable work
-// in the windows.
+// earlier. One finding per waiting task.
 template <class When>
 Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
                          const When& when, std::size_t samples = 8)
@@ -255,7 +253,6 @@ Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, 
                 continue;
             }
             ++f.count;
-            f.seconds += movable;
             if (f.samples.size() < samples) {
                 f.samples.push_back(
                     "priority held back: " + detail::named(*t, limits, when, range_end) +
@@ -306,7 +303,6 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
                 continue;
             }
             ++f.count;
-            f.seconds += movable;
             if (f.samples.size() < samples) {
                 f.samples.push_back(
                     "due lost to late work: " + detail::named(*d, limits, when, range_end) +
