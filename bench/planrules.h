@@ -197,6 +197,23 @@ inline std::map<int, std::vector<const Work*>> by_person(const std::map<int, Wor
     return out;
 }
 
+// The work a finding names, the first three of it.
+class Named
+{
+public:
+    void add(const std::string& text)
+    {
+        if (++m_count <= 3) {
+            m_text += (m_text.empty() ? "" : "; ") + text;
+        }
+    }
+    std::string text() const { return m_text + (m_count > 3 ? "; and more" : ""); }
+
+private:
+    int m_count = 0;
+    std::string m_text;
+};
+
 template <class When>
 std::string named(const Work& w, const Limits& limits, const When& when, Seconds range_end)
 {
@@ -230,8 +247,7 @@ Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, 
                 continue;
             }
             Seconds movable = 0;
-            std::string givers;
-            int named = 0;
+            detail::Named givers;
             for (const Work* w : list) {
                 if (w == t || w->priority >= t->priority) {
                     continue;
@@ -242,12 +258,9 @@ Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, 
                     continue;
                 }
                 movable += held;
-                if (++named <= 3) {
-                    givers += (givers.empty() ? "" : "; ") +
-                              detail::named(*w, limits, when, range_end) + " works " +
-                              hours_text(held) + " in that time and ends " + when(w->end()) +
-                              ", and could have ended " + when(moved_end);
-                }
+                givers.add(detail::named(*w, limits, when, range_end) + " works " +
+                           hours_text(held) + " in that time and ends " + when(w->end()) +
+                           ", and could have ended " + when(moved_end));
             }
             if (movable == 0) {
                 continue;
@@ -257,7 +270,7 @@ Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, 
                 f.samples.push_back(
                     "priority held back: " + detail::named(*t, limits, when, range_end) +
                     " may start " + when(t->ready) + " and ends " + when(ends) + ", while " +
-                    givers + (named > 3 ? "; and more" : ""));
+                    givers.text());
             }
         }
     }
@@ -282,8 +295,7 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
             }
             const Seconds late = held_between(d->spans, d->due, ends);
             Seconds movable = 0;
-            std::string givers;
-            int named = 0;
+            detail::Named givers;
             for (const Work* w : list) {
                 if (w == d || w->end() <= limits.limit(w->id)) {
                     continue;
@@ -293,11 +305,8 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
                     continue;
                 }
                 movable += held;
-                if (++named <= 3) {
-                    givers += (givers.empty() ? "" : "; ") +
-                              detail::named(*w, limits, when, range_end) + ", late anyway, ends " +
-                              when(w->end()) + " and works " + hours_text(held) + " before the due";
-                }
+                givers.add(detail::named(*w, limits, when, range_end) + ", late anyway, ends " +
+                           when(w->end()) + " and works " + hours_text(held) + " before the due");
             }
             if (movable == 0 || movable < late) {
                 continue;
@@ -307,8 +316,7 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
                 f.samples.push_back(
                     "due lost to late work: " + detail::named(*d, limits, when, range_end) +
                     " may start " + when(d->ready) + " and ends " + when(ends) + ", " +
-                    hours_text(late) + " after its due, while " + givers +
-                    (named > 3 ? "; and more" : ""));
+                    hours_text(late) + " after its due, while " + givers.text());
             }
         }
     }

@@ -228,17 +228,13 @@ struct ProjectShape {
     // none.
     static ProjectShape race_prio(int tasks, double load = 0.8, bool dues = true)
     {
-        ProjectShape s = race(tasks);
+        // The people, levels, links and start-afters of race_pulls.
+        ProjectShape s = race_pulls(tasks);
         s.name = std::string(load > 0.9 ? "prio95-" : "prio-") + (dues ? "" : "nodues-") +
                  std::to_string(tasks);
-        s.resources = 4 + tasks / 125;
-        s.completed_share = 0;
-        s.depend_share = 0;
-        s.chain_share = 0.35;
-        s.priority_levels = {30, 50, 70, 90};
-        s.start_after_share = 0.15;
         s.due_share = 0.4;
         s.load = load;
+        s.pulls = false;
         s.prio = true;
         s.prio_dues = dues;
         s.seed = 20270201;
@@ -396,19 +392,15 @@ public:
 
         // Capacity ahead per person, and the mean work per task that gives the load.
         double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
-        if (m_shape.pulls) {
+        if (m_shape.pulls || m_shape.prio) {
             hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
-            build_pulls(p, out, people, work,
-                        m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
-                            static_cast<double>(std::max(1, m_shape.resources)));
-            settle_priorities(p);
-            return out;
-        }
-        if (m_shape.prio) {
-            hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
-            build_prio(p, out, people, work,
-                       m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
-                           static_cast<double>(std::max(1, m_shape.resources)));
+            const double hours = m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
+                                 static_cast<double>(std::max(1, m_shape.resources));
+            if (m_shape.pulls) {
+                build_pulls(p, out, people, work, hours);
+            } else {
+                build_prio(p, out, people, work, hours);
+            }
             settle_priorities(p);
             return out;
         }
@@ -623,6 +615,56 @@ private:
     // works on the working week in UTC (as after_work) without each
     // person's holidays and leave; its room between tasks keeps the last
     // ends inside the look-ahead.
+    // The i-th task of a layout, seven to a work package and seven
+    // packages to an area.
+    RirizEntry* layout_task(Zizev& p, int i, RirizEntry*& group, RirizEntry*& parent) const
+    {
+        if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
+            group = add(p, nullptr, 'T', "Area " + std::to_string(i));
+        }
+        if (i % m_shape.children_per_parent == 0) {
+            parent = add(p, group, 'T', "Work package " + std::to_string(i));
+        }
+        return add(p, parent, 'T', "Task " + std::to_string(i));
+    }
+    // Half to one and a half times the mean hours, in quarter hours.
+    std::int64_t layout_seconds(double mean)
+    {
+        double h = mean * (0.5 + pick(1000) / 1000.0);
+        h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
+        return static_cast<std::int64_t>(h * 3600);
+    }
+    static void give_work(RirizEntry* t, const Resource* who, const TimeType* work,
+                          std::int64_t seconds)
+    {
+        t->edit_props().set_resource_orig(who->get_id());
+        t->timetype_pair().orig = work->get_id();
+        t->timetype_pair().calc = work->get_id();
+        t->edit_due().set_duration_orig(OmDuration(seconds));
+        t->edit_due().recalculate_duration(true);
+    }
+    // Dates and links as worked out, and as the user enters them when the
+    // shape asks for that.
+    void set_due(RirizEntry* t, const OmDate& due) const
+    {
+        t->edit_due().set_due_calc(due);
+        if (m_shape.entered_dates) {
+            t->edit_due().set_due_orig(due);
+        }
+    }
+    void set_start_after(RirizEntry* t, const OmDate& after) const
+    {
+        t->edit_due().set_startafter_calc(after);
+        if (m_shape.entered_dates) {
+            t->edit_due().set_startafter_orig(after);
+        }
+    }
+    static void link(RirizEntry* t, int on)
+    {
+        t->edit_depend().add_depend(on);
+        t->edit_depend().edit_full_depends().push_back(on);
+    }
+
     // Each person's working days as the layouts read them: the working
     // week in UTC (as after_work) less whole days off, a holiday for all
     // and leave for one person. A day is named by its UTC day number, its
@@ -710,13 +752,7 @@ private:
         RirizEntry* group = nullptr;
         RirizEntry* parent = nullptr;
         for (int i = 0; i < m_shape.open_tasks; ++i) {
-            if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
-                group = add(p, nullptr, 'T', "Area " + std::to_string(i));
-            }
-            if (i % m_shape.children_per_parent == 0) {
-                parent = add(p, group, 'T', "Work package " + std::to_string(i));
-            }
-            RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
+            RirizEntry* t = layout_task(p, i, group, parent);
             // The person free first takes the task.
             std::size_t who = 0;
             for (std::size_t k = 1; k < people.size(); ++k) {
@@ -724,18 +760,12 @@ private:
                     who = k;
                 }
             }
-            double h = mean * (0.5 + pick(1000) / 1000.0);
-            h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
-            const auto work_seconds = static_cast<std::int64_t>(h * 3600);
+            const std::int64_t work_seconds = layout_seconds(mean);
             const std::int64_t start = worked(who, next[who], 0); // its first working moment
             const std::int64_t end = worked(who, start, work_seconds);
             next[who] =
                 worked(who, end, static_cast<std::int64_t>(work_seconds * room / 900) * 900);
-            t->edit_props().set_resource_orig(people[who]->get_id());
-            t->timetype_pair().orig = work->get_id();
-            t->timetype_pair().calc = work->get_id();
-            t->edit_due().set_duration_orig(OmDuration(work_seconds));
-            t->edit_due().recalculate_duration(true);
+            give_work(t, people[who], work, work_seconds);
             // A due a few days after the end, mostly of low priority, or
             // weeks after it, or none, mostly of high priority.
             const std::uint32_t roll = pick(100);
@@ -757,18 +787,11 @@ private:
                     due = OmDate::from_time_t(last_due[who], 0);
                 }
                 last_due[who] = due.get_time_t();
-                t->edit_due().set_due_calc(due);
-                if (m_shape.entered_dates) {
-                    t->edit_due().set_due_orig(due);
-                }
+                set_due(t, due);
             }
             if (pick(1000) < m_shape.start_after_share * 1000) {
-                const OmDate after =
-                    OmDateUtils::start_day(OmDate::from_time_t(start, 0)) + OmDuration(9 * 3600);
-                t->edit_due().set_startafter_calc(after);
-                if (m_shape.entered_dates) {
-                    t->edit_due().set_startafter_orig(after);
-                }
+                set_start_after(t, OmDateUtils::start_day(OmDate::from_time_t(start, 0)) +
+                                       OmDuration(9 * 3600));
             }
             // A link to another person's work that ends before this
             // starts in the layout, the latest such of the last few.
@@ -776,8 +799,7 @@ private:
                 for (std::size_t back = 0; back < std::min<std::size_t>(laid.size(), 40); ++back) {
                     const Laid& on = laid[laid.size() - 1 - back];
                     if (on.who != who && on.end <= start) {
-                        t->edit_depend().add_depend(on.task->get_id());
-                        t->edit_depend().edit_full_depends().push_back(on.task->get_id());
+                        link(t, on.task->get_id());
                         break;
                     }
                 }
@@ -818,21 +840,13 @@ private:
         RirizEntry* group = nullptr;
         RirizEntry* parent = nullptr;
         for (int i = 0; i < m_shape.open_tasks; ++i) {
-            if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
-                group = add(p, nullptr, 'T', "Area " + std::to_string(i));
-            }
-            if (i % m_shape.children_per_parent == 0) {
-                parent = add(p, group, 'T', "Work package " + std::to_string(i));
-            }
             Made m;
-            m.task = add(p, parent, 'T', "Task " + std::to_string(i));
+            m.task = layout_task(p, i, group, parent);
             const std::uint32_t roll = pick(100);
             m.high = roll < 50;
             m.dated = !m.high && roll < 50 + m_shape.due_share * 100;
             m.priority = m.high ? (pick(2) == 0 ? 70 : 90) : (pick(2) == 0 ? 30 : 50);
-            double h = mean * (0.5 + pick(1000) / 1000.0);
-            h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
-            m.effort = static_cast<std::int64_t>(h * 3600);
+            m.effort = layout_seconds(mean);
             if (!made.empty() && pick(1000) < m_shape.chain_share * 1000) {
                 const auto back = static_cast<int>(pick(std::min<std::size_t>(made.size(), 40)));
                 const int on = static_cast<int>(made.size()) - 1 - back;
@@ -857,24 +871,13 @@ private:
                            OmDuration(9 * 3600))
                               .get_time_t();
             }
-            RirizEntry* t = m.task;
-            t->edit_props().set_resource_orig(people[m.who]->get_id());
-            t->timetype_pair().orig = work->get_id();
-            t->timetype_pair().calc = work->get_id();
-            t->edit_due().set_duration_orig(OmDuration(m.effort));
-            t->edit_due().recalculate_duration(true);
-            t->edit_priority().set_priority(m.priority);
+            give_work(m.task, people[m.who], work, m.effort);
+            m.task->edit_priority().set_priority(m.priority);
             if (m.after > 0) {
-                const OmDate after = OmDate::from_time_t(m.after, 0);
-                t->edit_due().set_startafter_calc(after);
-                if (m_shape.entered_dates) {
-                    t->edit_due().set_startafter_orig(after);
-                }
+                set_start_after(m.task, OmDate::from_time_t(m.after, 0));
             }
             if (m.waits >= 0) {
-                const int on = made[static_cast<std::size_t>(m.waits)].task->get_id();
-                t->edit_depend().add_depend(on);
-                t->edit_depend().edit_full_depends().push_back(on);
+                link(m.task, made[static_cast<std::size_t>(m.waits)].task->get_id());
             }
             made.push_back(m);
         }
@@ -931,10 +934,7 @@ private:
             if (!m.dated || !m_shape.prio_dues || due.get_time_t() > range_end - 86400) {
                 continue;
             }
-            m.task->edit_due().set_due_calc(due);
-            if (m_shape.entered_dates) {
-                m.task->edit_due().set_due_orig(due);
-            }
+            set_due(m.task, due);
         }
         out.leaf_tasks = m_shape.open_tasks;
     }
