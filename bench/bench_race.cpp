@@ -237,6 +237,7 @@ struct Task {
     std::int64_t after = 0; // earliest start, 0 for none
     std::int64_t due = 0;   // 0 for none; the peer knows none
     double priority = 0;    // as entered
+    double rank = 0;        // as entered, or a parent's when higher: the rules' priority
     std::vector<int> waits; // open tasks it waits for, through finished ones
 };
 
@@ -342,6 +343,9 @@ Facts facts_of(const std::string& tasks)
             t.due = due.get_time_t();
         }
         t.priority = e->get_priority().get_priority();
+        for (const RirizEntry* up = e; up != nullptr; up = p.get_entry_id(up->get_parent_id())) {
+            t.rank = std::max(t.rank, up->get_priority().get_priority());
+        }
         t.waits = open_waits(p, *e);
         f.tasks[e->get_id()] = t;
     }
@@ -656,7 +660,7 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         w.id = id;
         w.name = "task " + std::to_string(id);
         w.person = t.resource;
-        w.priority = t.priority;
+        w.priority = t.rank;
         w.effort = t.effort;
         w.due = t.due != 0 ? t.due : -1;
         w.waits = t.waits;
@@ -760,7 +764,9 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
     // Lower entered priority at work while a ready task of a higher one
     // of the same resource waits, on the quarter-hour grid: ready once its
     // earliest start and all it waits for are past, waiting until its last
-    // piece ends, and not at work itself.
+    // piece ends, and not at work itself. (The rules above read a task's
+    // priority with its parents'; these hours, as they always did, the
+    // leaf's own: the shapes with dues give parents none.)
     std::map<int, std::vector<int>> of_resource;
     for (const auto& [id, t] : f.tasks) {
         if (bounds.count(id) > 0) {
