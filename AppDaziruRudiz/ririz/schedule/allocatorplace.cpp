@@ -78,7 +78,8 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
     for (const auto& owned : m_owned) {
         by_id[static_cast<std::size_t>(owned->get_id())] = owned.get();
     }
-    TimeWalk walk(by_id, m_handedStart, chain, m_listPosition, m_start, lanes, holds);
+    TimeWalk walk(by_id, m_handedStart, m_enteredPriority, chain, m_listPosition, m_start, lanes,
+                  holds);
     bool stopped = false;
     walk.run(order, m_stop, stopped);
     if (stopped) {

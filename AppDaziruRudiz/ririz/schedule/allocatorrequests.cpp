@@ -64,14 +64,21 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const OmDateRepeat& rule = entry.get_repeat();
         const bool mandatory = !(rule.days_between() < 1.0 && rule.get_workday().first != 0);
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
+        double entered = entry.get_priority().get_priority();
+        for (const RirizEntry* up = ririz.get_entry_id(entry.get_parent_id()); up != nullptr;
+             up = ririz.get_entry_id(up->get_parent_id())) {
+            entered = std::max(entered, up->get_priority().get_priority());
+        }
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
+            m_enteredPriority.push_back(entered);
             m_owned.emplace_back(make_request(id));
             TimeRequest* request = m_owned.back().get();
             const int r =
                 request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory);
             if (isomwarn(r)) {
                 m_owned.pop_back();
+                m_enteredPriority.pop_back();
             }
             OM_PROPAGATE(r);
             m_request.push_back(request);

@@ -16,6 +16,8 @@
 #include "timerequest.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace allocator_steps
@@ -37,11 +39,14 @@ bool TimeWalk::EventAfter::operator()(const Event& a, const Event& b) const
 
 bool TimeWalk::TurnAfter::operator()(const Turn& a, const Turn& b) const
 {
-    if (a.priority != b.priority) {
-        return a.priority < b.priority;
+    if (a.entered != b.entered) {
+        return a.entered < b.entered;
     }
     if (a.late != b.late) {
         return a.late;
+    }
+    if (a.priority != b.priority) {
+        return a.priority < b.priority;
     }
     if (a.chain != b.chain) {
         return a.chain < b.chain;
@@ -51,11 +56,13 @@ bool TimeWalk::TurnAfter::operator()(const Turn& a, const Turn& b) const
 
 TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
                    const std::vector<std::pair<OmDate, int>>& handed,
-                   const std::vector<double>& chain, const std::vector<int>& position,
-                   const OmDate& start, const Lanes& lanes, DueHolds& holds)
-    : m_requests(requests), m_handed(handed), m_chain(chain), m_position(position), m_start(start),
-      m_lanes(lanes), m_holds(holds), m_work(requests.size()), m_lane(lanes.lines.size()),
-      m_now(start), m_handedNow(holds.handed)
+                   const std::vector<double>& entered, const std::vector<double>& chain,
+                   const std::vector<int>& position, const OmDate& start, const Lanes& lanes,
+                   DueHolds& holds)
+    : m_requests(requests), m_handed(handed), m_entered(entered), m_chain(chain),
+      m_position(position), m_start(start), m_lanes(lanes), m_holds(holds), m_work(requests.size()),
+      m_lane(lanes.lines.size()), m_now(start), m_handedNow(holds.handed), m_urgency(entered),
+      m_raisedBy(requests.size(), -1)
 {
 }
 
@@ -187,11 +194,10 @@ void TimeWalk::became_ready(int id)
 {
     Work& w = work(id);
     const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
-    const auto key = static_cast<std::size_t>(id);
     w.ready = true;
     const int k = lane_of(id);
     Lane& l = lane(k);
-    l.ready.push(Turn{r.get_priority(), late_anyway(id), m_chain[key], m_position[key], id});
+    push_ready(id);
     if (!w.holding && !r.get_repeating()) {
         // Whether it may hold time after all is seen when its person next
         // chooses, with the work done up to then counted.
@@ -201,6 +207,91 @@ void TimeWalk::became_ready(int id)
         }
     }
     ask(k);
+}
+
+void TimeWalk::push_ready(int id)
+{
+    const auto key = static_cast<std::size_t>(id);
+    lane(lane_of(id))
+        .ready.push(Turn{m_urgency[key], late_anyway(id), m_requests[key]->get_priority(),
+                         m_chain[key], m_position[key], id});
+}
+
+void TimeWalk::raise_from(int id)
+{
+    m_raising.assign(1, id);
+    while (!m_raising.empty()) {
+        const int s = m_raising.back();
+        m_raising.pop_back();
+        const TimeRequest& r = *m_requests[static_cast<std::size_t>(s)];
+        // The one thing still to do that all else it waits for comes before.
+        int front = -1;
+        for (int p : r.get_depend()) {
+            const Work& w = work(p);
+            if (w.done || w.kind == E_Outside) {
+                continue;
+            }
+            bool before_another = false;
+            for (int q : r.get_depend()) {
+                const Work& o = work(q);
+                if (q == p || o.done || o.kind == E_Outside) {
+                    continue;
+                }
+                const auto& of = m_requests[static_cast<std::size_t>(q)]->get_depend();
+                before_another = before_another || std::find(of.begin(), of.end(), p) != of.end();
+            }
+            if (before_another) {
+                continue;
+            }
+            if (front >= 0) {
+                front = -2;
+                break;
+            }
+            front = p;
+        }
+        if (front < 0 || !starts_at_once(s, front)) {
+            continue;
+        }
+        const double urgency = m_urgency[static_cast<std::size_t>(s)];
+        double& raised = m_urgency[static_cast<std::size_t>(front)];
+        if (urgency <= raised) {
+            continue;
+        }
+        raised = urgency;
+        m_raisedBy[static_cast<std::size_t>(front)] = s;
+        const Work& w = work(front);
+        if (w.ready && !w.done && w.kind == E_Placed) {
+            push_ready(front);
+        }
+        m_raising.push_back(front);
+    }
+}
+
+bool TimeWalk::starts_at_once(int id, int before) const
+{
+    // Where it may start and its person's work as they stand: it cannot
+    // begin before its start-after date, nor while its person does work of
+    // a higher priority.
+    const Work& w = work(id);
+    if (w.kind != E_Placed) {
+        return true;
+    }
+    const Work& b = work(before);
+    const OmDate& from = m_handed[static_cast<std::size_t>(id)].first;
+    if (b.kind == E_Placed && from.is_ok()) {
+        const int k = lane_of(before);
+        const Micros at = std::max(m_lane[static_cast<std::size_t>(k)].at, line(k).at(m_now));
+        if (from > line(k).end_of(std::min(at + b.left, line(k).length()))) {
+            return false;
+        }
+    }
+    const Lane& l = m_lane[static_cast<std::size_t>(lane_of(id))];
+    const double urgency = m_urgency[static_cast<std::size_t>(id)];
+    if (l.running >= 0 && l.running != id &&
+        m_urgency[static_cast<std::size_t>(l.running)] >= urgency) {
+        return false;
+    }
+    return l.ready.empty() || l.ready.top().id == id || l.ready.top().entered < urgency;
 }
 
 bool TimeWalk::late_anyway(int id) const
@@ -283,6 +374,8 @@ void TimeWalk::hear()
                     --lane(lane_of(s)).waiting_dated;
                 }
                 release(*m_requests[static_cast<std::size_t>(s)]);
+            } else {
+                raise_from(s);
             }
         }
     }
@@ -494,68 +587,103 @@ void TimeWalk::advance(int k)
 
 void TimeWalk::choose(int k)
 {
+    // The most urgent ready work goes, for as long as what it takes leaves
+    // every limit it does not count for the time the work due by then
+    // needs: the work due by an earlier limit than its own, or all dated
+    // work when it has none. So lower dated work goes first only where the
+    // higher would make it miss its due.
     Lane& l = lane(k);
     const WorkLine& ln = line(k);
     l.asked = false;
     ++l.version;
+    std::vector<Turn> passed;
     while (l.at < ln.length()) {
         settle(k, l.at);
         if (l.waiting_dated > 0) {
             hand_back(k);
         }
-        const Spare s = spare(k, l.at);
-        int pick = -1;
-        Micros until = ln.length();
-        if (s.slack <= 0) {
-            // No time to spare: the ready work due first goes. What is due
-            // by then and not ready cannot meet its due.
-            const std::vector<int>& dated = dated_of(k);
-            int late = -1;
-            for (std::size_t i = 0; i < s.at && i < dated.size() && pick < 0; ++i) {
-                if (work(dated[i]).ready) {
-                    pick = dated[i];
-                } else if (late < 0) {
-                    late = dated[i];
-                }
+        const std::vector<int>& dated = dated_of(k);
+        // The least to spare over the limits before each one's own.
+        m_before.resize(dated.size());
+        Micros due_by = 0;
+        Micros least = std::numeric_limits<Micros>::max();
+        Micros least_before = least;
+        for (std::size_t i = 0; i < dated.size(); ++i) {
+            Work& w = work(dated[i]);
+            if (i > 0 && w.limit_at != work(dated[i - 1]).limit_at) {
+                least_before = least;
             }
-            if (pick < 0) {
-                if (late >= 0) {
-                    give_up(late);
-                    continue;
-                }
-                until = l.at;
-            }
+            m_before[i] = least_before;
+            w.listed_at = static_cast<int>(i);
+            due_by += w.left;
+            least = std::min(least, w.limit_at - due_by - l.at);
         }
-        if (pick < 0) {
-            if (!l.hopeful.empty() && admit_hopeful(k)) {
+        if (least > 0 && !l.hopeful.empty() && admit_hopeful(k)) {
+            continue;
+        }
+        int pick = -1;
+        Micros allowed = 0;
+        passed.clear();
+        while (!l.ready.empty()) {
+            const Turn top = l.ready.top();
+            const Work& w = work(top.id);
+            if (w.done || top.entered != m_urgency[static_cast<std::size_t>(top.id)]) {
+                l.ready.pop(); // done, or there again as urgent as it is now
                 continue;
             }
-            while (!l.ready.empty()) {
+            const int raiser = m_raisedBy[static_cast<std::size_t>(top.id)];
+            if (raiser >= 0 && !starts_at_once(raiser, top.id)) {
+                // What made it as urgent could not start once it is done:
+                // it has its own priority back until that changes.
+                m_urgency[static_cast<std::size_t>(top.id)] =
+                    m_entered[static_cast<std::size_t>(top.id)];
+                m_raisedBy[static_cast<std::size_t>(top.id)] = -1;
+                l.ready.pop();
+                push_ready(top.id);
+                continue;
+            }
+            if (top.late != late_anyway(top.id)) {
                 // Work that took up or gave up its hold since it came takes
                 // its place again.
-                const Turn top = l.ready.top();
-                if (!work(top.id).done && top.late == late_anyway(top.id)) {
+                l.ready.pop();
+                l.ready.push(
+                    Turn{top.entered, !top.late, top.priority, top.chain, top.position, top.id});
+                continue;
+            }
+            allowed = w.holding ? m_before[static_cast<std::size_t>(w.listed_at)] : least;
+            if (allowed > 0) {
+                pick = top.id;
+                break;
+            }
+            passed.push_back(top);
+            l.ready.pop();
+        }
+        for (const Turn& t : passed) {
+            l.ready.push(t);
+        }
+        if (pick < 0) {
+            if (passed.empty()) {
+                return; // nothing ready
+            }
+            // The dated work due by a limit with nothing to spare is not
+            // ready: it cannot meet its due.
+            int late = -1;
+            for (std::size_t i = 0; i < dated.size() && late < 0; ++i) {
+                const Work& w = work(dated[i]);
+                late = w.ready ? -1 : dated[i];
+                if (w.limit_at - l.at <= 0 || m_before[i] <= 0) {
                     break;
                 }
-                l.ready.pop();
-                if (!work(top.id).done) {
-                    l.ready.push(Turn{top.priority, !top.late, top.chain, top.position, top.id});
-                }
             }
-            if (l.ready.empty()) {
+            if (late < 0) {
                 return;
             }
-            pick = l.ready.top().id;
-            if (s.slack != std::numeric_limits<Micros>::max()) {
-                until = std::min(until, l.at + s.slack);
-            }
-        }
-        if (until <= l.at) {
-            return; // nothing that may go now: the next event decides
+            give_up(late);
+            continue;
         }
         const Work& w = work(pick);
         l.running = pick;
-        l.run_to = std::min(l.at + w.left, until);
+        l.run_to = l.at + std::min(w.left, allowed);
         push(ln.end_of(l.run_to), l.run_to == l.at + w.left ? E_Ends : E_Choose, k, l.version);
         return;
     }
@@ -582,6 +710,9 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
                 start_holding(id, m_holds.bound[static_cast<std::size_t>(id)]);
             }
         }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        raise_from((*it)->get_id());
     }
     for (TimeRequest* r : order) {
         if (work(r->get_id()).waiting == 0) {

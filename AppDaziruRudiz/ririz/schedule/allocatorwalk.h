@@ -23,12 +23,12 @@ class TimeWalk
 {
 public:
     // All by request id: the requests, the start-after dates handed along
-    // the links, the work along the longest chain from each, and its place
-    // in the run's order.
+    // the links, the priorities entered, the work along the longest chain
+    // from each, and its place in the run's order.
     TimeWalk(const std::vector<TimeRequest*>& requests,
-             const std::vector<std::pair<OmDate, int>>& handed, const std::vector<double>& chain,
-             const std::vector<int>& position, const OmDate& start, const Lanes& lanes,
-             DueHolds& holds);
+             const std::vector<std::pair<OmDate, int>>& handed, const std::vector<double>& entered,
+             const std::vector<double>& chain, const std::vector<int>& position,
+             const OmDate& start, const Lanes& lanes, DueHolds& holds);
 
     // Walks the requests of the order (each after all it waits for among
     // them) until no one has work left; stops early, with `stopped` set,
@@ -65,12 +65,16 @@ private:
     struct EventAfter {
         bool operator()(const Event& a, const Event& b) const;
     };
-    // Most urgent first: the higher priority; among equal ones work that
-    // can still meet its due before work late anyway, then the longer chain
-    // of work waiting on it, then the run's order.
+    // Most urgent first: the higher priority as entered (a task's own, or
+    // its parent's when higher); among equal ones work that can still meet
+    // its due before work late anyway, then the priority with what waiting
+    // work hands back, the longer chain of work waiting on it, the run's
+    // order. What waits for work never lifts it over work entered higher:
+    // that work would wait while its person does work that could go later.
     struct Turn {
-        double priority;
+        double entered;
         bool late;
+        double priority;
         double chain;
         int position;
         int id;
@@ -114,8 +118,9 @@ private:
         bool holding = false; // holds time before a due it can meet
         int waiting = 0;
         Micros left = 0;
-        int listed = -1; // the lane's listing of its dated work that took it in
-        int tried = -1;  // the lane's `eased` when it last found no room
+        int listed = -1;    // the lane's listing of its dated work that took it in
+        int listed_at = -1; // and where in that list
+        int tried = -1;     // the lane's `eased` when it last found no room
         Micros limit_at = 0;
         Micros latest_from = -1; // the latest start handed back for it
         OmDate ready_at;
@@ -141,6 +146,12 @@ private:
     void became_ready(int id);
     // Ready work with a due of its own that holds no time for it.
     bool late_anyway(int id) const;
+    // Work as urgent as what can start as soon as it ends: what waits for
+    // it and for nothing else still to do but what this waits for in turn
+    // (so the same however the links were drawn). Only ever raised.
+    void raise_from(int id);
+    bool starts_at_once(int id, int before) const;
+    void push_ready(int id);
     OmDate due_to_meet(int id) const;
     bool admit(int id);
     bool admit_hopeful(int k);
@@ -161,6 +172,7 @@ private:
 
     const std::vector<TimeRequest*>& m_requests;
     const std::vector<std::pair<OmDate, int>>& m_handed;
+    const std::vector<double>& m_entered;
     const std::vector<double>& m_chain;
     const std::vector<int>& m_position;
     OmDate m_start;
@@ -174,6 +186,10 @@ private:
     std::vector<int> m_finished;     // done, their successors still to hear of it
     std::vector<OmDate> m_handedNow; // by id, the start handed back now
     std::vector<int> m_handedChanged;
+    std::vector<Micros> m_before;  // of the lane choosing: see choose
+    std::vector<double> m_urgency; // by id: the priority entered, raised by raise_from
+    std::vector<int> m_raising;
+    std::vector<int> m_raisedBy; // by id: what raised it, or -1
 };
 
 } // namespace allocator_steps

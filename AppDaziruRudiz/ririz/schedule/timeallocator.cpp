@@ -93,6 +93,7 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
 {
     if (this != &other) {
         set_defaults(true);
+        m_enteredPriority = other.m_enteredPriority;
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
@@ -124,6 +125,7 @@ bool TimeAllocator::operator==(const TimeAllocator& other) const
 
 void TimeAllocator::set_defaults(bool)
 {
+    m_enteredPriority.clear();
     m_requestSets.clear();
     m_request.clear();
     m_listPosition.clear();

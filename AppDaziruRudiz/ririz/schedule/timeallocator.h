@@ -168,6 +168,10 @@ private:
     // By id: each request's start-after date and its source as the dates
     // handed along the links left them, before any placement moved them.
     std::vector<std::pair<OmDate, int>> m_handedStart;
+    // By id: the priority entered on the request's entry, or on a parent
+    // when higher; its own priority adds what is handed back from work
+    // waiting for it.
+    std::vector<double> m_enteredPriority;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;
