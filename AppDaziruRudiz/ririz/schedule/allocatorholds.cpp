@@ -41,6 +41,17 @@ const OmDate& earliest_of(const OmDate& a, const OmDate& b)
 {
     return earlier(b, a) ? b : a;
 }
+
+// A date as a number of the same order, none (blank or not set) last;
+// false for a date without one.
+bool order_rank(const OmDate& date, std::uint64_t& rank)
+{
+    if (!date.is_ok()) {
+        rank = ~std::uint64_t{0};
+        return true;
+    }
+    return TimeAllocator::date_order_key(date, rank);
+}
 } // namespace
 
 int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes& lanes,
@@ -95,6 +106,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     // it, however the links were drawn.
     // The dues as numbers where every one has one, for a cheaper turn.
     std::vector<std::uint64_t> key_rank(n, 0);
+    std::vector<int> turn_rank(n, 0);
     bool ranked = true;
     const auto later_turn = [this, &floating, &key, &key_rank, &ranked](const TimeRequest* a,
                                                                         const TimeRequest* b) {
@@ -157,7 +169,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         ranked = true;
         for (TimeRequest* r : order) {
             const auto id = static_cast<std::size_t>(r->get_id());
-            ranked = ranked && date_order_key(key[id], key_rank[id]);
+            ranked = ranked && order_rank(key[id], key_rank[id]);
         }
         members.clear();
         std::fill(index_of.begin(), index_of.end(), -1);
@@ -180,7 +192,55 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         for (const WorkLine& line : lanes.lines) {
             free.emplace_back(line.length());
         }
-        LinkTurns<decltype(later_turn)> turns(members, dated, later_turn);
+        // The turn as one number, so that the turns compare numbers.
+        if (ranked) {
+            // Sorted on copies of the keys: what takes no time first, then
+            // the earlier due, the higher priority, the earlier place.
+            struct Keyed {
+                bool floats;
+                std::uint64_t due;
+                double priority;
+                int position;
+                int id;
+            };
+            std::vector<Keyed> keyed;
+            keyed.reserve(members.size());
+            for (const TimeRequest* r : members) {
+                const auto id = static_cast<std::size_t>(r->get_id());
+                keyed.push_back({floating(*r), key_rank[id], r->get_priority(), m_listPosition[id],
+                                 r->get_id()});
+            }
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                if (a.floats != b.floats) {
+                    return !a.floats;
+                }
+                if (a.due != b.due) {
+                    return a.due < b.due;
+                }
+                if (a.priority != b.priority) {
+                    return a.priority > b.priority;
+                }
+                return a.position < b.position;
+            });
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                turn_rank[static_cast<std::size_t>(keyed[i].id)] = static_cast<int>(i);
+            }
+        } else {
+            std::vector<TimeRequest*> ranked_members(members);
+            std::sort(ranked_members.begin(), ranked_members.end(),
+                      [&later_turn](const TimeRequest* a, const TimeRequest* b) {
+                          return later_turn(b, a);
+                      });
+            for (std::size_t i = 0; i < ranked_members.size(); ++i) {
+                turn_rank[static_cast<std::size_t>(ranked_members[i]->get_id())] =
+                    static_cast<int>(i);
+            }
+        }
+        const auto later_rank = [&turn_rank](const TimeRequest* a, const TimeRequest* b) {
+            return turn_rank[static_cast<std::size_t>(a->get_id())] >
+                   turn_rank[static_cast<std::size_t>(b->get_id())];
+        };
+        LinkTurns<decltype(later_rank)> turns(members, dated, later_rank);
         int turn = 0;
         bool found_late = false;
         while (TimeRequest* taken = turns.next(m_owned)) {
@@ -255,17 +315,29 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     for (std::size_t k = 0; k < by_end.size(); ++k) {
         by_end[k] = k;
     }
-    std::sort(by_end.begin(), by_end.end(), [&info](std::size_t a, std::size_t b) {
-        const Dated& x = info[a];
-        const Dated& y = info[b];
-        if (x.open != y.open) {
-            return x.open;
-        }
-        if (!x.open && x.end != y.end) {
-            return y.end < x.end;
-        }
-        return x.turn > y.turn;
-    });
+    std::vector<std::uint64_t> end_rank(members.size(), 0);
+    bool ends_ranked = true;
+    for (std::size_t k = 0; k < members.size() && ends_ranked; ++k) {
+        ends_ranked = info[k].open || order_rank(info[k].end, end_rank[k]);
+    }
+    std::sort(by_end.begin(), by_end.end(),
+              [&info, &end_rank, ends_ranked](std::size_t a, std::size_t b) {
+                  const Dated& x = info[a];
+                  const Dated& y = info[b];
+                  if (x.open != y.open) {
+                      return x.open;
+                  }
+                  if (!x.open) {
+                      if (ends_ranked) {
+                          if (end_rank[a] != end_rank[b]) {
+                              return end_rank[b] < end_rank[a];
+                          }
+                      } else if (x.end != y.end) {
+                          return y.end < x.end;
+                      }
+                  }
+                  return x.turn > y.turn;
+              });
     // Work after what may end anywhere (work late anyway, or not placed in
     // full) holds nothing: it could not be sure to be ready in its hold.
     // Once ready it may take a hold after all (see the walk).

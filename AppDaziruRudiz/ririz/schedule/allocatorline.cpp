@@ -2,6 +2,7 @@
 #include "allocatorline.h"
 
 #include "LibDate/dateset/omdateset.h"
+#include "LibDate/dateset/omdatesetentry.h"
 #include "LibDate/dateset/omdatesetkey.h"
 
 #include <algorithm>
@@ -9,25 +10,23 @@
 namespace allocator_steps
 {
 
-void WorkLine::build(const OmDateSet& free)
+void WorkLine::add_piece(const OmDate& from, const OmDate& end, int id)
 {
-    m_pieces.clear();
-    m_endRank.clear();
-    m_pieces.reserve(static_cast<std::size_t>(free.size()));
-    m_length = 0;
-    for (int i = 0; i < free.size(); ++i) {
-        const OmDateSlot& slot = free[i].m_date;
-        OmDate start = slot.m_start;
-        if (!m_pieces.empty() && start < m_pieces.back().end) {
-            start = m_pieces.back().end;
-        }
-        if (!(start < slot.m_end)) {
-            continue;
-        }
-        const Micros before = m_length;
-        m_length += micros_of(slot.m_end - start);
-        m_pieces.push_back({start, slot.m_end, before, m_length});
+    OmDate start = from;
+    if (!m_pieces.empty() && start < m_pieces.back().end) {
+        start = m_pieces.back().end;
     }
+    if (!(start < end)) {
+        return;
+    }
+    const Micros before = m_length;
+    m_length += micros_of(end - start);
+    m_pieces.push_back({start, end, before, m_length, id});
+}
+
+void WorkLine::finish()
+{
+    m_endRank.clear();
     m_endRank.reserve(m_pieces.size());
     for (const Piece& p : m_pieces) {
         std::uint64_t rank = 0;
@@ -36,6 +35,48 @@ void WorkLine::build(const OmDateSet& free)
             break;
         }
         m_endRank.push_back(rank);
+    }
+}
+
+void WorkLine::build(const OmDateSet& free)
+{
+    m_pieces.clear();
+    m_pieces.reserve(static_cast<std::size_t>(free.size()));
+    m_length = 0;
+    for (int i = 0; i < free.size(); ++i) {
+        add_piece(free[i].m_date.m_start, free[i].m_date.m_end, free[i].m_id);
+    }
+    finish();
+}
+
+void WorkLine::build(const std::vector<OmDateSetEntry>& parts)
+{
+    m_pieces.clear();
+    m_pieces.reserve(parts.size());
+    m_length = 0;
+    for (const OmDateSetEntry& e : parts) {
+        add_piece(e.m_date.m_start, e.m_date.m_end, e.m_id);
+    }
+    finish();
+}
+
+void WorkLine::slots_of(const std::vector<LineSpan>& spans, std::vector<OmDateSetEntry>& out) const
+{
+    std::size_t i = 0;
+    for (const LineSpan& span : spans) {
+        while (i < m_pieces.size() && m_pieces[i].after <= span.from) {
+            ++i;
+        }
+        for (std::size_t j = i; j < m_pieces.size() && m_pieces[j].before < span.to; ++j) {
+            const Piece& p = m_pieces[j];
+            const OmDate start =
+                span.from <= p.before ? p.start : p.start + duration_of(span.from - p.before);
+            const OmDate end =
+                span.to >= p.after ? p.end : p.start + duration_of(span.to - p.before);
+            if (start < end) {
+                out.emplace_back(OmDateSlot(start, end), p.id);
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class OmDateSet;
+class OmDateSetEntry;
 class TimeRequestSet;
 
 namespace allocator_steps
@@ -41,6 +42,12 @@ class WorkLine
 public:
     // The free time of a set, in order and apart.
     void build(const OmDateSet& free);
+    // The same from slots in order of start, which may touch but not
+    // overlap.
+    void build(const std::vector<OmDateSetEntry>& slots);
+    // The time of spans of the line (in order and apart), as the slots of
+    // the set's time they cover, appended.
+    void slots_of(const std::vector<LineSpan>& spans, std::vector<OmDateSetEntry>& out) const;
 
     Micros length() const { return m_length; }
     // The free time before the date.
@@ -58,7 +65,10 @@ private:
         OmDate end;
         Micros before = 0; // free time before the piece
         Micros after = 0;  // and up to its end
+        int id = -1;       // of the slot it came from
     };
+    void add_piece(const OmDate& start, const OmDate& end, int id);
+    void finish();
     std::vector<Piece> m_pieces;
     // The ends as numbers of the same order, where every date has one: the
     // searches then compare numbers.

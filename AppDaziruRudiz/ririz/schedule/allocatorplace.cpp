@@ -9,6 +9,7 @@
 #include "timeallocator.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibDate/dateset/omdatesetentry.h"
 #include "allocatorline.h"
 #include "allocatorsteps.h"
 #include "allocatorwalk.h"
@@ -43,16 +44,13 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         chain[static_cast<std::size_t>(r.get_id())] =
             longest + static_cast<double>(r.get_duration().get_as_seconds());
     }
-    for (TimeRequest* r : order) {
-        if (floating(*r) && r->get_allocated().size() > 0) {
-            OM_PROPAGATE(r->get_set()->lift(*r));
-        }
-    }
-    // A lane for every set with work taking part, with the time now free.
+    // A lane for every set with work taking part: its free time and the
+    // time of the work placed again, which lets it go.
     Lanes lanes;
     lanes.lane_of.assign(n, -1);
     {
         std::unordered_map<const TimeRequestSet*, int> lane_by_set;
+        std::vector<std::vector<OmDateSetEntry>> time;
         for (TimeRequest* r : order) {
             TimeRequestSet* set = r->get_set();
             if (r->get_entry_type() != 'T' || set == nullptr || r->get_duration() == 0) {
@@ -61,12 +59,31 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
             const auto made = lane_by_set.emplace(set, static_cast<int>(lanes.sets.size()));
             if (made.second) {
                 lanes.sets.push_back(set);
+                time.emplace_back();
+                const OmDateSet& free = set->get_free();
+                for (int i = 0; i < free.size(); ++i) {
+                    time.back().push_back(free[i]);
+                }
             }
-            lanes.lane_of[static_cast<std::size_t>(r->get_id())] = made.first->second;
+            const int k = made.first->second;
+            lanes.lane_of[static_cast<std::size_t>(r->get_id())] = k;
+            const OmDateSet& held = r->get_allocated();
+            if (floating(*r) && held.size() > 0) {
+                std::vector<OmDateSetEntry>& into = time[static_cast<std::size_t>(k)];
+                for (int i = 0; i < held.size(); ++i) {
+                    into.push_back(held[i]);
+                }
+                r->set_isallocated(false);
+            }
         }
         lanes.lines.resize(lanes.sets.size());
         for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
-            lanes.lines[k].build(lanes.sets[k]->get_free());
+            std::vector<OmDateSetEntry>& parts = time[k];
+            std::sort(parts.begin(), parts.end(),
+                      [](const OmDateSetEntry& a, const OmDateSetEntry& b) {
+                          return a.m_date.m_start < b.m_date.m_start;
+                      });
+            lanes.lines[k].build(parts);
         }
     }
     DueHolds holds;
@@ -86,11 +103,12 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         return OmErrC_ok;
     }
 
-    // The walk's pieces become the requests' time; repeating work that had
-    // to follow its links gives its old time back only after, so that each
-    // piece lands where the walk found it free.
+    // The walk's pieces become the requests' time, and what they leave of
+    // each line the free time; repeating work that had to follow its links
+    // gives its old time back after.
     std::vector<std::pair<TimeRequest*, OmDateSet>> moved;
-    std::vector<std::pair<OmDate, OmDuration>> parts;
+    std::vector<std::vector<LineSpan>> taken(lanes.sets.size());
+    std::vector<OmDateSetEntry> parts;
     for (TimeRequest* request : order) {
         TimeRequest& r = *request;
         const int id = r.get_id();
@@ -106,14 +124,40 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
             OM_PROPAGATE(set.withdraw(r));
             continue;
         }
-        const WorkLine& line =
-            lanes.lines[static_cast<std::size_t>(lanes.lane_of[static_cast<std::size_t>(id)])];
+        const auto k = static_cast<std::size_t>(lanes.lane_of[static_cast<std::size_t>(id)]);
+        const std::vector<LineSpan>& pieces = walk.pieces(id);
+        taken[k].insert(taken[k].end(), pieces.begin(), pieces.end());
         parts.clear();
-        for (const LineSpan& piece : walk.pieces(id)) {
-            parts.emplace_back(line.start_of(piece.from), duration_of(piece.to - piece.from));
+        lanes.lines[k].slots_of(pieces, parts);
+        OmDateSet placed_time;
+        for (const OmDateSetEntry& e : parts) {
+            placed_time.safe_add(e.m_date, e.m_id, placed_time.size(), false);
         }
-        OM_PROPAGATE(set.place_parts(r, parts, walk.start(id).first, walk.start(id).second));
+        OM_PROPAGATE(set.place_slots(r, placed_time, walk.start(id).first, walk.start(id).second));
         placed[static_cast<std::size_t>(id)] = 1;
+    }
+    for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
+        std::vector<LineSpan>& used = taken[k];
+        std::sort(used.begin(), used.end(),
+                  [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
+        std::vector<LineSpan> left;
+        Micros at = 0;
+        for (const LineSpan& span : used) {
+            if (span.from > at) {
+                left.push_back({at, span.from});
+            }
+            at = std::max(at, span.to);
+        }
+        if (lanes.lines[k].length() > at) {
+            left.push_back({at, lanes.lines[k].length()});
+        }
+        parts.clear();
+        lanes.lines[k].slots_of(left, parts);
+        OmDateSet free;
+        for (const OmDateSetEntry& e : parts) {
+            free.safe_add(e.m_date, e.m_id, free.size(), false);
+        }
+        lanes.sets[k]->set_free(free);
     }
     for (auto& m : moved) {
         TimeRequestSet& set = *m.first->get_set();

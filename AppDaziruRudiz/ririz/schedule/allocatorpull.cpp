@@ -113,6 +113,12 @@ int TimeAllocator::pull_earlier()
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
     OM_PROPAGATE(place_in_time(order, placed, freed));
+    if (freed.empty()) {
+        // The placement in time order leaves no one idle while work waits:
+        // only time that repeating work gave up by moving after what it
+        // waits for can be taken earlier.
+        return OmErrC_ok;
+    }
     // Less than a quarter hour free is no room worth moving work for.
     const OmDuration least(15 * 60);
     std::vector<OmDate> ends(n);

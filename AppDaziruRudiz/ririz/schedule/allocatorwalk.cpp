@@ -13,11 +13,10 @@
 #include "allocatorwalk.h"
 
 #include "allocatorsteps.h"
+#include "timeallocator.h"
 #include "timerequest.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace allocator_steps
@@ -25,10 +24,13 @@ namespace allocator_steps
 
 bool TimeWalk::EventAfter::operator()(const Event& a, const Event& b) const
 {
-    if (a.at < b.at) {
+    if (*ranked) {
+        if (a.rank != b.rank) {
+            return a.rank > b.rank;
+        }
+    } else if (a.at < b.at) {
         return false;
-    }
-    if (b.at < a.at) {
+    } else if (b.at < a.at) {
         return true;
     }
     if (a.kind != b.kind) {
@@ -68,7 +70,21 @@ TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
 
 void TimeWalk::push(const OmDate& at, EventKind kind, int who, int version)
 {
-    m_events.push(Event{at, kind, who, version, m_seq++});
+    std::uint64_t rank = 0;
+    if (m_ranked && !TimeAllocator::date_order_key(at, rank)) {
+        // A date without a number: the events compare their dates from now
+        // on, which orders those already queued the same.
+        m_ranked = false;
+        std::vector<Event> queued;
+        while (!m_events.empty()) {
+            queued.push_back(m_events.top());
+            m_events.pop();
+        }
+        for (const Event& e : queued) {
+            m_events.push(e);
+        }
+    }
+    m_events.push(Event{at, rank, kind, who, version, m_seq++});
 }
 
 void TimeWalk::ask(int k)
@@ -102,6 +118,7 @@ void TimeWalk::stop_holding(int id)
     }
     Lane& l = lane(lane_of(id));
     w.holding = false;
+    l.thinned = true;
     l.waiting_dated -= w.waiting > 0 ? 1 : 0;
     ++l.eased;
 }
@@ -225,29 +242,24 @@ void TimeWalk::raise_from(int id)
         m_raising.pop_back();
         const TimeRequest& r = *m_requests[static_cast<std::size_t>(s)];
         // The one thing still to do that all else it waits for comes before.
-        int front = -1;
+        m_open.clear();
         for (int p : r.get_depend()) {
             const Work& w = work(p);
-            if (w.done || w.kind == E_Outside) {
-                continue;
+            if (!w.done && w.kind != E_Outside) {
+                m_open.push_back(p);
             }
+        }
+        int front = m_open.size() == 1 ? m_open.front() : -1;
+        for (std::size_t i = 0; m_open.size() > 1 && i < m_open.size() && front != -2; ++i) {
+            const int p = m_open[i];
             bool before_another = false;
-            for (int q : r.get_depend()) {
-                const Work& o = work(q);
-                if (q == p || o.done || o.kind == E_Outside) {
-                    continue;
-                }
-                const auto& of = m_requests[static_cast<std::size_t>(q)]->get_depend();
-                before_another = before_another || std::find(of.begin(), of.end(), p) != of.end();
+            for (std::size_t j = 0; j < m_open.size() && !before_another; ++j) {
+                const auto& of = m_requests[static_cast<std::size_t>(m_open[j])]->get_depend();
+                before_another = j != i && std::find(of.begin(), of.end(), p) != of.end();
             }
-            if (before_another) {
-                continue;
+            if (!before_another) {
+                front = front >= 0 ? -2 : p;
             }
-            if (front >= 0) {
-                front = -2;
-                break;
-            }
-            front = p;
         }
         if (front < 0 || !starts_at_once(s, front)) {
             continue;
@@ -386,6 +398,10 @@ const std::vector<int>& TimeWalk::dated_of(int k)
     // What stopped holding, or was listed twice, is dropped, and the list
     // is put in order when something changed it.
     Lane& l = lane(k);
+    if (l.in_order && !l.thinned) {
+        return l.dated;
+    }
+    l.thinned = false;
     const int listing = ++l.listings;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < l.dated.size(); ++i) {
@@ -585,6 +601,63 @@ void TimeWalk::advance(int k)
     l.at = std::max(l.at, to);
 }
 
+Micros TimeWalk::measure(int k)
+{
+    // The least to spare over the limits before each one's own, and over
+    // all of them.
+    const std::vector<int>& dated = dated_of(k);
+    const Micros from = m_lane[static_cast<std::size_t>(k)].at;
+    m_before.resize(dated.size());
+    Micros due_by = 0;
+    Micros least = std::numeric_limits<Micros>::max();
+    Micros least_before = least;
+    for (std::size_t i = 0; i < dated.size(); ++i) {
+        Work& w = work(dated[i]);
+        if (i > 0 && w.limit_at != work(dated[i - 1]).limit_at) {
+            least_before = least;
+        }
+        m_before[i] = least_before;
+        w.listed_at = static_cast<int>(i);
+        due_by += w.left;
+        least = std::min(least, w.limit_at - due_by - from);
+    }
+    return least;
+}
+
+int TimeWalk::most_urgent_ready(int k)
+{
+    // The top of the ready work, once what is done, or there again since,
+    // or no longer as urgent as it came, is out of the way.
+    Lane& l = lane(k);
+    while (!l.ready.empty()) {
+        const Turn top = l.ready.top();
+        const auto id = static_cast<std::size_t>(top.id);
+        if (work(top.id).done || top.entered != m_urgency[id]) {
+            l.ready.pop();
+            continue;
+        }
+        const int raiser = m_raisedBy[id];
+        if (raiser >= 0 && !starts_at_once(raiser, top.id)) {
+            // What made it as urgent could not start once it is done: it
+            // has its own priority back until that changes.
+            m_urgency[id] = m_entered[id];
+            m_raisedBy[id] = -1;
+            l.ready.pop();
+            push_ready(top.id);
+            continue;
+        }
+        if (top.late != late_anyway(top.id)) {
+            // Work that took up or gave up its hold since it came takes its
+            // place again.
+            l.ready.pop();
+            push_ready(top.id);
+            continue;
+        }
+        return top.id;
+    }
+    return -1;
+}
+
 void TimeWalk::choose(int k)
 {
     // The most urgent ready work goes, for as long as what it takes leaves
@@ -596,90 +669,64 @@ void TimeWalk::choose(int k)
     const WorkLine& ln = line(k);
     l.asked = false;
     ++l.version;
-    std::vector<Turn> passed;
     while (l.at < ln.length()) {
-        settle(k, l.at);
         if (l.waiting_dated > 0) {
             hand_back(k);
         }
-        const std::vector<int>& dated = dated_of(k);
-        // The least to spare over the limits before each one's own.
-        m_before.resize(dated.size());
-        Micros due_by = 0;
-        Micros least = std::numeric_limits<Micros>::max();
-        Micros least_before = least;
-        for (std::size_t i = 0; i < dated.size(); ++i) {
-            Work& w = work(dated[i]);
-            if (i > 0 && w.limit_at != work(dated[i - 1]).limit_at) {
-                least_before = least;
-            }
-            m_before[i] = least_before;
-            w.listed_at = static_cast<int>(i);
-            due_by += w.left;
-            least = std::min(least, w.limit_at - due_by - l.at);
+        const Micros least = measure(k);
+        if (least < 0) {
+            settle(k, l.at);
+            continue;
         }
         if (least > 0 && !l.hopeful.empty() && admit_hopeful(k)) {
             continue;
         }
         int pick = -1;
         Micros allowed = 0;
-        passed.clear();
-        while (!l.ready.empty()) {
-            const Turn top = l.ready.top();
-            const Work& w = work(top.id);
-            if (w.done || top.entered != m_urgency[static_cast<std::size_t>(top.id)]) {
-                l.ready.pop(); // done, or there again as urgent as it is now
-                continue;
-            }
-            const int raiser = m_raisedBy[static_cast<std::size_t>(top.id)];
-            if (raiser >= 0 && !starts_at_once(raiser, top.id)) {
-                // What made it as urgent could not start once it is done:
-                // it has its own priority back until that changes.
-                m_urgency[static_cast<std::size_t>(top.id)] =
-                    m_entered[static_cast<std::size_t>(top.id)];
-                m_raisedBy[static_cast<std::size_t>(top.id)] = -1;
-                l.ready.pop();
-                push_ready(top.id);
-                continue;
-            }
-            if (top.late != late_anyway(top.id)) {
-                // Work that took up or gave up its hold since it came takes
-                // its place again.
-                l.ready.pop();
-                l.ready.push(
-                    Turn{top.entered, !top.late, top.priority, top.chain, top.position, top.id});
-                continue;
-            }
-            allowed = w.holding ? m_before[static_cast<std::size_t>(w.listed_at)] : least;
-            if (allowed > 0) {
-                pick = top.id;
-                break;
-            }
-            passed.push_back(top);
-            l.ready.pop();
-        }
-        for (const Turn& t : passed) {
-            l.ready.push(t);
-        }
-        if (pick < 0) {
-            if (passed.empty()) {
+        if (least > 0) {
+            pick = most_urgent_ready(k);
+            if (pick < 0) {
                 return; // nothing ready
             }
-            // The dated work due by a limit with nothing to spare is not
-            // ready: it cannot meet its due.
+            const Work& w = work(pick);
+            allowed = w.holding ? m_before[static_cast<std::size_t>(w.listed_at)] : least;
+        } else {
+            // Nothing to spare: only dated work due by an earlier limit
+            // than the one with nothing to spare may go, the most urgent of
+            // it that is ready. What is due by then and not ready cannot
+            // meet its due.
+            const std::vector<int>& dated = dated_of(k);
             int late = -1;
-            for (std::size_t i = 0; i < dated.size() && late < 0; ++i) {
-                const Work& w = work(dated[i]);
-                late = w.ready ? -1 : dated[i];
-                if (w.limit_at - l.at <= 0 || m_before[i] <= 0) {
-                    break;
+            Turn best{};
+            const TurnAfter after;
+            for (std::size_t i = 0; i < dated.size() && m_before[i] > 0; ++i) {
+                const int id = dated[i];
+                const Work& w = work(id);
+                if (!w.ready) {
+                    late = late < 0 ? id : late;
+                    continue;
+                }
+                const auto key = static_cast<std::size_t>(id);
+                if (m_raisedBy[key] >= 0 && !starts_at_once(m_raisedBy[key], id)) {
+                    m_urgency[key] = m_entered[key];
+                    m_raisedBy[key] = -1;
+                    push_ready(id);
+                }
+                const Turn turn{m_urgency[key], false,           m_requests[key]->get_priority(),
+                                m_chain[key],   m_position[key], id};
+                if (pick < 0 || after(best, turn)) {
+                    pick = id;
+                    best = turn;
+                    allowed = m_before[i];
                 }
             }
-            if (late < 0) {
-                return;
+            if (pick < 0) {
+                if (late < 0) {
+                    return;
+                }
+                give_up(late);
+                continue;
             }
-            give_up(late);
-            continue;
         }
         const Work& w = work(pick);
         l.running = pick;

@@ -57,12 +57,14 @@ private:
     enum EventKind : char { E_Ends = 0, E_Ready = 1, E_Choose = 2 };
     struct Event {
         OmDate at;
+        std::uint64_t rank = 0; // of `at`, when every event's date has one
         EventKind kind = E_Choose;
         int who = 0;      // request or lane
         int version = -1; // a lane's own turn, or -1 when asked from outside
         std::uint64_t seq = 0;
     };
     struct EventAfter {
+        const bool* ranked;
         bool operator()(const Event& a, const Event& b) const;
     };
     // Most urgent first: the higher priority as entered (a task's own, or
@@ -102,6 +104,7 @@ private:
         // those that stopped holding are dropped when it is next read.
         std::vector<int> dated;
         bool in_order = true;
+        bool thinned = false; // some of it stopped holding
         int listings = 0;
         // Ready work with a due that holds no time: it holds time once the
         // others leave it room. `eased` counts the times they may have.
@@ -168,6 +171,10 @@ private:
     void hand_back(int k);
     void handed_changed(int id);
     void advance(int k);
+    // The least time to spare from where the lane stands, noting for each
+    // dated work the least before its own limit (in m_before).
+    Micros measure(int k);
+    int most_urgent_ready(int k);
     void choose(int k);
 
     const std::vector<TimeRequest*>& m_requests;
@@ -180,7 +187,8 @@ private:
     DueHolds& m_holds;
     std::vector<Work> m_work;
     std::vector<Lane> m_lane;
-    std::priority_queue<Event, std::vector<Event>, EventAfter> m_events;
+    bool m_ranked = true; // every event's date as a number
+    std::priority_queue<Event, std::vector<Event>, EventAfter> m_events{EventAfter{&m_ranked}};
     std::uint64_t m_seq = 0;
     OmDate m_now;
     std::vector<int> m_finished;     // done, their successors still to hear of it
@@ -189,6 +197,7 @@ private:
     std::vector<Micros> m_before;  // of the lane choosing: see choose
     std::vector<double> m_urgency; // by id: the priority entered, raised by raise_from
     std::vector<int> m_raising;
+    std::vector<int> m_open;
     std::vector<int> m_raisedBy; // by id: what raised it, or -1
 };
 

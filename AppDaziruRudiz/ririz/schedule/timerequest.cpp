@@ -220,18 +220,16 @@ int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& en
     return OmErrC_ok;
 }
 
-int TimeRequest::allocate_part(OmDateSet& free, const OmDate& from, const OmDuration& amount)
-{
-    if (free.allocate(change_held(), amount, from, OmDate::C_Blank, false) > 0) {
-        OM_PROPAGATE(update());
-    }
-    return OmErrC_ok;
-}
-
 int TimeRequest::take_held(OmDateSet& out)
 {
     out.clear();
     out.swap_slots(change_held());
+    return update();
+}
+
+int TimeRequest::hold_instead(OmDateSet& placed)
+{
+    change_held().swap_slots(placed);
     return update();
 }
 

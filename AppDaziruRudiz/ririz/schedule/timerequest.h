@@ -79,10 +79,11 @@ public:
     int update();
     int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
     int return_time(OmDateSet& free, const OmDateSlot& discard);
-    // Takes the amount out of the free time, earliest first from the date on.
-    int allocate_part(OmDateSet& free, const OmDate& from, const OmDuration& amount);
     // The time held moves into `out`, which ends holding only that.
     int take_held(OmDateSet& out);
+    // Holds the given time, in no free time, instead of what it held; the
+    // given set ends with what it held.
+    int hold_instead(OmDateSet& placed);
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 

@@ -576,14 +576,10 @@ void TimeRequestSet::give_back(OmDateSet& held)
     m_free.add_return(held);
 }
 
-int TimeRequestSet::place_parts(TimeRequest& r,
-                                const std::vector<std::pair<OmDate, OmDuration>>& parts,
-                                const OmDate& start, int source)
+int TimeRequestSet::place_slots(TimeRequest& r, OmDateSet& time, const OmDate& start, int source)
 {
     r.set_start(start, source);
-    for (const auto& part : parts) {
-        OM_PROPAGATE(r.allocate_part(m_free, part.first, part.second));
-    }
+    OM_PROPAGATE(r.hold_instead(time));
     record_final(r);
     return OmErrC_ok;
 }

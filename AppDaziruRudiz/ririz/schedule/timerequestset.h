@@ -75,10 +75,11 @@ public:
     // After the loop: time taken from a request goes back into the free
     // time, but for what lies before the start.
     void give_back(OmDateSet& held);
-    // After the loop: the request takes each amount of the time left free
-    // from its date on, earliest first, its start-after date now `start`.
-    int place_parts(TimeRequest& request, const std::vector<std::pair<OmDate, OmDuration>>& parts,
-                    const OmDate& start, int source);
+    // After the loop: the request holds the given time, not in the free
+    // time, instead of what it held, its start-after date now `start`.
+    int place_slots(TimeRequest& request, OmDateSet& time, const OmDate& start, int source);
+    // After the loop: the given time is the free time.
+    void set_free(OmDateSet& free) { m_free.swap_slots(free); }
 
     int get_resource() const { return m_resource; }
     const std::string& get_timetype() const { return m_timeType; }
