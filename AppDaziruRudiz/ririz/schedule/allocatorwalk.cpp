@@ -28,10 +28,15 @@ bool TimeWalk::EventAfter::operator()(const Event& a, const Event& b) const
         if (a.rank != b.rank) {
             return a.rank > b.rank;
         }
-    } else if (a.at < b.at) {
-        return false;
-    } else if (b.at < a.at) {
-        return true;
+    } else {
+        const OmDate& x = (*dates)[a.seq];
+        const OmDate& y = (*dates)[b.seq];
+        if (x < y) {
+            return false;
+        }
+        if (y < x) {
+            return true;
+        }
     }
     if (a.kind != b.kind) {
         return a.kind > b.kind;
@@ -83,8 +88,40 @@ void TimeWalk::push(const OmDate& at, EventKind kind, int who, int version)
         for (const Event& e : queued) {
             m_events.push(e);
         }
+        if (!m_starting) {
+            sort_known(m_nextKnown);
+        }
     }
-    m_events.push(Event{at, rank, kind, who, version, m_seq++});
+    const auto seq = static_cast<std::uint32_t>(m_eventDate.size());
+    m_eventDate.push_back(at);
+    if (m_starting) {
+        m_known.push_back(Event{rank, seq, who, version, kind});
+    } else {
+        m_events.push(Event{rank, seq, who, version, kind});
+    }
+}
+
+void TimeWalk::sort_known(std::size_t from)
+{
+    const EventAfter after{&m_ranked, &m_eventDate};
+    std::sort(m_known.begin() + static_cast<std::ptrdiff_t>(from), m_known.end(),
+              [&after](const Event& a, const Event& b) { return after(b, a); });
+}
+
+bool TimeWalk::next_event(Event& e)
+{
+    const bool known = m_nextKnown < m_known.size();
+    if (!known && m_events.empty()) {
+        return false;
+    }
+    if (known && (m_events.empty() ||
+                  EventAfter{&m_ranked, &m_eventDate}(m_events.top(), m_known[m_nextKnown]))) {
+        e = m_known[m_nextKnown++];
+        return true;
+    }
+    e = m_events.top();
+    m_events.pop();
+    return true;
 }
 
 void TimeWalk::ask(int k)
@@ -105,6 +142,7 @@ void TimeWalk::start_holding(int id, const OmDate& bound)
     w.limit_at = line(lane_of(id)).at(bound);
     l.dated.push_back(id);
     l.in_order = false;
+    ++l.changes;
     l.waiting_dated += w.waiting > 0 ? 1 : 0;
     m_holds.meetable[static_cast<std::size_t>(id)] = 1;
     m_holds.bound[static_cast<std::size_t>(id)] = bound;
@@ -119,6 +157,7 @@ void TimeWalk::stop_holding(int id)
     Lane& l = lane(lane_of(id));
     w.holding = false;
     l.thinned = true;
+    ++l.changes;
     l.waiting_dated -= w.waiting > 0 ? 1 : 0;
     ++l.eased;
 }
@@ -511,13 +550,25 @@ void TimeWalk::hand_back(int k)
     // The latest each could start, all of it placed as late as the limits
     // allow, the latest limit first; handed back to what it waits for where
     // that is later than before.
+    Lane& l = lane(k);
+    if (l.handed == l.changes) {
+        return; // as it was the last time
+    }
+    l.handed = l.changes;
     const std::vector<int>& dated = dated_of(k);
     Micros top = std::numeric_limits<Micros>::max();
-    for (auto it = dated.rbegin(); it != dated.rend(); ++it) {
+    // Only what still waits hands anything back: the walk stops after the
+    // last of it.
+    int left_waiting = l.waiting_dated;
+    for (auto it = dated.rbegin(); it != dated.rend() && left_waiting > 0; ++it) {
         const int id = *it;
         Work& w = work(id);
         top = std::min(top, w.limit_at) - w.left;
-        if (w.waiting == 0 || top <= w.latest_from) {
+        if (w.waiting == 0) {
+            continue;
+        }
+        --left_waiting;
+        if (top <= w.latest_from) {
             continue;
         }
         w.latest_from = top;
@@ -555,6 +606,7 @@ void TimeWalk::handed_changed(int id)
                     w.limit_at = line(lane_of(p)).at(bound);
                     l.in_order = false;
                     ++l.eased;
+                    ++l.changes;
                 }
                 continue;
             }
@@ -592,6 +644,7 @@ void TimeWalk::advance(int k)
             w.left -= stop - l.at;
             l.at = stop;
             l.eased += w.holding ? 1 : 0;
+            l.changes += w.holding ? 1 : 0;
         }
         if (w.left == 0) {
             finish(l.running, ln.end_of(l.at));
@@ -604,24 +657,36 @@ void TimeWalk::advance(int k)
 Micros TimeWalk::measure(int k)
 {
     // The least to spare over the limits before each one's own, and over
-    // all of them.
+    // all of them, from the start of the line: the place the lane stands
+    // is taken off as they are read.
+    Lane& l = lane(k);
     const std::vector<int>& dated = dated_of(k);
-    const Micros from = m_lane[static_cast<std::size_t>(k)].at;
-    m_before.resize(dated.size());
-    Micros due_by = 0;
-    Micros least = std::numeric_limits<Micros>::max();
-    Micros least_before = least;
-    for (std::size_t i = 0; i < dated.size(); ++i) {
-        Work& w = work(dated[i]);
-        if (i > 0 && w.limit_at != work(dated[i - 1]).limit_at) {
-            least_before = least;
+    if (l.measured != l.changes) {
+        l.measured = l.changes;
+        l.before.resize(dated.size());
+        Micros due_by = 0;
+        Micros least = std::numeric_limits<Micros>::max();
+        Micros least_before = least;
+        for (std::size_t i = 0; i < dated.size(); ++i) {
+            Work& w = work(dated[i]);
+            if (i > 0 && w.limit_at != work(dated[i - 1]).limit_at) {
+                least_before = least;
+            }
+            l.before[i] = least_before;
+            w.listed_at = static_cast<int>(i);
+            due_by += w.left;
+            least = std::min(least, w.limit_at - due_by);
         }
-        m_before[i] = least_before;
-        w.listed_at = static_cast<int>(i);
-        due_by += w.left;
-        least = std::min(least, w.limit_at - due_by - from);
+        l.least = least;
     }
-    return least;
+    return l.least == std::numeric_limits<Micros>::max() ? l.least : l.least - l.at;
+}
+
+Micros TimeWalk::before(int k, std::size_t i) const
+{
+    const Lane& l = m_lane[static_cast<std::size_t>(k)];
+    const Micros b = l.before[i];
+    return b == std::numeric_limits<Micros>::max() ? b : b - l.at;
 }
 
 int TimeWalk::most_urgent_ready(int k)
@@ -689,7 +754,7 @@ void TimeWalk::choose(int k)
                 return; // nothing ready
             }
             const Work& w = work(pick);
-            allowed = w.holding ? m_before[static_cast<std::size_t>(w.listed_at)] : least;
+            allowed = w.holding ? before(k, static_cast<std::size_t>(w.listed_at)) : least;
         } else {
             // Nothing to spare: only dated work due by an earlier limit
             // than the one with nothing to spare may go, the most urgent of
@@ -699,7 +764,7 @@ void TimeWalk::choose(int k)
             int late = -1;
             Turn best{};
             const TurnAfter after;
-            for (std::size_t i = 0; i < dated.size() && m_before[i] > 0; ++i) {
+            for (std::size_t i = 0; i < dated.size() && before(k, i) > 0; ++i) {
                 const int id = dated[i];
                 const Work& w = work(id);
                 if (!w.ready) {
@@ -717,7 +782,7 @@ void TimeWalk::choose(int k)
                 if (pick < 0 || after(best, turn)) {
                     pick = id;
                     best = turn;
-                    allowed = m_before[i];
+                    allowed = before(k, i);
                 }
             }
             if (pick < 0) {
@@ -767,11 +832,12 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
         }
     }
     hear();
+    m_starting = false;
+    sort_known(0);
     std::int64_t steps = 0;
-    while (!m_events.empty()) {
-        const Event e = m_events.top();
-        m_events.pop();
-        m_now = e.at;
+    Event e;
+    while (next_event(e)) {
+        m_now = m_eventDate[e.seq];
         if ((++steps & 1023) == 0 && stopping && stopping()) {
             stopped = true;
             return;

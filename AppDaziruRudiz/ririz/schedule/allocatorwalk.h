@@ -55,16 +55,17 @@ private:
     // At one moment what ends goes first, then what becomes ready, then the
     // people choose their work.
     enum EventKind : char { E_Ends = 0, E_Ready = 1, E_Choose = 2 };
+    // Small, for the queue: its date is kept apart, by `seq`.
     struct Event {
-        OmDate at;
-        std::uint64_t rank = 0; // of `at`, when every event's date has one
-        EventKind kind = E_Choose;
+        std::uint64_t rank = 0; // of the date, when every event's date has one
+        std::uint32_t seq = 0;
         int who = 0;      // request or lane
         int version = -1; // a lane's own turn, or -1 when asked from outside
-        std::uint64_t seq = 0;
+        EventKind kind = E_Choose;
     };
     struct EventAfter {
         const bool* ranked;
+        const std::vector<OmDate>* dates;
         bool operator()(const Event& a, const Event& b) const;
     };
     // Most urgent first: the higher priority as entered (a task's own, or
@@ -113,6 +114,13 @@ private:
         // Held work whose predecessors are still to be done: what they
         // may take as their due follows where it could start at the latest.
         int waiting_dated = 0;
+        // Counts the changes to the dated work (its list, limits, work
+        // left): what is worked out from it is kept until the next one.
+        int changes = 0;
+        int measured = -1;
+        int handed = -1;
+        Micros least = 0;           // see measure, less the place it stands
+        std::vector<Micros> before; // the same
     };
     struct Work {
         Kind kind = E_Outside;
@@ -139,6 +147,8 @@ private:
     const WorkLine& line(int k) const { return m_lanes.lines[static_cast<std::size_t>(k)]; }
 
     void push(const OmDate& at, EventKind kind, int who, int version);
+    void sort_known(std::size_t from);
+    bool next_event(Event& e);
     void ask(int k);
     void start_holding(int id, const OmDate& bound);
     void stop_holding(int id);
@@ -172,8 +182,9 @@ private:
     void handed_changed(int id);
     void advance(int k);
     // The least time to spare from where the lane stands, noting for each
-    // dated work the least before its own limit (in m_before).
+    // dated work the least before its own limit (see before).
     Micros measure(int k);
+    Micros before(int k, std::size_t i) const;
     int most_urgent_ready(int k);
     void choose(int k);
 
@@ -187,14 +198,20 @@ private:
     DueHolds& m_holds;
     std::vector<Work> m_work;
     std::vector<Lane> m_lane;
-    bool m_ranked = true; // every event's date as a number
-    std::priority_queue<Event, std::vector<Event>, EventAfter> m_events{EventAfter{&m_ranked}};
-    std::uint64_t m_seq = 0;
+    bool m_ranked = true;            // every event's date as a number
+    std::vector<OmDate> m_eventDate; // by seq
+    std::priority_queue<Event, std::vector<Event>, EventAfter> m_events{
+        EventAfter{&m_ranked, &m_eventDate}};
+    // What is known before the walk starts (most of the events: work
+    // becoming ready, appointments ending) waits in order apart from the
+    // queue, which then holds only what the walk adds.
+    bool m_starting = true;
+    std::vector<Event> m_known;
+    std::size_t m_nextKnown = 0;
     OmDate m_now;
     std::vector<int> m_finished;     // done, their successors still to hear of it
     std::vector<OmDate> m_handedNow; // by id, the start handed back now
     std::vector<int> m_handedChanged;
-    std::vector<Micros> m_before;  // of the lane choosing: see choose
     std::vector<double> m_urgency; // by id: the priority entered, raised by raise_from
     std::vector<int> m_raising;
     std::vector<int> m_open;

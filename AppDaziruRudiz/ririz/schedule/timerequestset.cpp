@@ -56,6 +56,7 @@ private:
     {
         List list;
         const List& from = m_valid ? m_ranked : m_requests;
+        list.reserve(from.size());
         std::copy_if(from.begin(), from.end(), std::back_inserter(list), pred);
         if (!m_valid) {
             mostFirst ? most_urgent_first(list) : least_urgent_first(list);
@@ -139,6 +140,27 @@ struct HeldSpan {
     }
 };
 
+// The time the exchanges may claim: all working time, less the time of
+// work that cannot move forward. Copied only once something is taken out.
+class Claimable
+{
+public:
+    explicit Claimable(const OmDateSet& all) : m_all(all) {}
+    const OmDateSet& get() const { return m_copied ? m_own : m_all; }
+    void take_out(const OmDateSet& held)
+    {
+        if (!m_copied) {
+            m_own = m_all;
+            m_copied = true;
+        }
+        m_own.subtract(held);
+    }
+
+private:
+    const OmDateSet& m_all;
+    OmDateSet m_own;
+    bool m_copied = false;
+};
 } // namespace
 
 void TimeRequestSetStats::add(const TimeRequestSetStats& other)
@@ -452,27 +474,28 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     {
         CpuClock clock(st.step_seconds[9]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(21 * 86400LL));
-        OmDateSet claimable(m_currentTime);
+        Claimable claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
         for (int i = 0; n >= 2 && i < n - 1; ++i) {
             TimeRequest* a = list[static_cast<std::size_t>(i)];
             if (!a->is_overdue()) {
                 continue;
             }
-            if (a->can_move_forward(claimable)) {
+            if (a->can_move_forward(claimable.get())) {
                 for (int j = n - 1; j >= 0; --j) {
                     if (j == i) {
                         continue;
                     }
                     TimeRequest* b = list[static_cast<std::size_t>(j)];
                     ++st.exchange_tests;
-                    if (b->get_allocated().start() < a->get_due() && b->can_move_back(claimable)) {
+                    if (b->get_allocated().start() < a->get_due() &&
+                        b->can_move_back(claimable.get())) {
                         ++st.swaps;
                         OM_PROPAGATE(a->swap(*b, future));
                     }
                 }
             } else {
-                claimable.subtract(a->get_allocated());
+                claimable.take_out(a->get_allocated());
             }
             if (stopping()) {
                 return OmErrC_ok;
@@ -482,7 +505,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     {
         CpuClock clock(st.step_seconds[10]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
-        OmDateSet claimable(m_currentTime);
+        Claimable claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
         // The list runs from the highest priority down and exchanges keep
         // priorities, so a request of equal priority never passes the test
@@ -494,17 +517,18 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
         for (int i = 0; n >= 2 && i < n - 1; ++i) {
             TimeRequest* a = list[static_cast<std::size_t>(i)];
-            if (a->can_move_forward(claimable)) {
+            if (a->can_move_forward(claimable.get())) {
                 for (int j = lower[static_cast<std::size_t>(i)]; j < n; ++j) {
                     TimeRequest* b = list[static_cast<std::size_t>(j)];
                     ++st.exchange_tests;
-                    if (a->get_priority() > b->get_priority() && b->can_move_back(claimable)) {
+                    if (a->get_priority() > b->get_priority() &&
+                        b->can_move_back(claimable.get())) {
                         ++st.swaps;
                         OM_PROPAGATE(a->swap(*b, future));
                     }
                 }
             } else {
-                claimable.subtract(a->get_allocated());
+                claimable.take_out(a->get_allocated());
             }
             if (stopping()) {
                 return OmErrC_ok;
@@ -581,14 +605,6 @@ int TimeRequestSet::place_slots(TimeRequest& r, OmDateSet& time, const OmDate& s
     r.set_start(start, source);
     OM_PROPAGATE(r.hold_instead(time));
     record_final(r);
-    return OmErrC_ok;
-}
-
-int TimeRequestSet::lift(TimeRequest& r)
-{
-    const OmDateSlot past(m_range.m_start, m_start, true);
-    OM_PROPAGATE(r.return_time(m_free, past));
-    r.set_isallocated(false);
     return OmErrC_ok;
 }
 

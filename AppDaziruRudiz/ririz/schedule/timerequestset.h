@@ -60,9 +60,6 @@ public:
     int place_rest(TimeRequest& request, const OmDate& from);
     // After the loop: gives the request's time back, leaving it unplaced.
     int withdraw(TimeRequest& request);
-    // After the loop: gives the request's time back to be placed again; its
-    // planned start stays as the loop recorded it.
-    int lift(TimeRequest& request);
     // After the loop: the time left free from one moment to another.
     OmDuration free_between(const OmDate& from, const OmDate& to) const;
     // After the loop: places the request's work again in the earliest time
