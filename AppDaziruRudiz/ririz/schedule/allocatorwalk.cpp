@@ -323,18 +323,25 @@ bool TimeWalk::starts_at_once(int id, int before) const
     // Where it may start and its person's work as they stand: it cannot
     // begin before its start-after date, nor while its person does work of
     // a higher priority.
+    // Repeating work stays where the loops put it unless what it waits for
+    // ends later: it gains nothing from work that ends before it anyway.
     const Work& w = work(id);
-    if (w.kind != E_Placed) {
+    if (w.kind != E_Placed && w.kind != E_Fixed) {
         return true;
     }
     const Work& b = work(before);
-    const OmDate& from = m_handed[static_cast<std::size_t>(id)].first;
+    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
+    const OmDate& from = w.kind == E_Fixed ? r.get_allocated().start()
+                                           : m_handed[static_cast<std::size_t>(id)].first;
     if (b.kind == E_Placed && from.is_ok()) {
         const int k = lane_of(before);
         const Micros at = std::max(m_lane[static_cast<std::size_t>(k)].at, line(k).at(m_now));
         if (from > line(k).end_of(std::min(at + b.left, line(k).length()))) {
             return false;
         }
+    }
+    if (w.kind == E_Fixed) {
+        return true;
     }
     const Lane& l = m_lane[static_cast<std::size_t>(lane_of(id))];
     const double urgency = m_urgency[static_cast<std::size_t>(id)];
@@ -872,6 +879,7 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
             choose(e.who);
         }
     }
+    exchange();
 }
 
 } // namespace allocator_steps

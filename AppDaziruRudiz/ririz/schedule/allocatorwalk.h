@@ -187,6 +187,16 @@ private:
     Micros before(int k, std::size_t i) const;
     int most_urgent_ready(int k);
     void choose(int k);
+    // After the walk (allocatorwalkswap): work that waited takes the time
+    // of lower work, and work that can meet its due the time of work late
+    // anyway, where the other can go after it.
+    void exchange();
+    bool take_from_lower(int t, const std::vector<int>& lane_work);
+    bool take_from_late(int d, const std::vector<int>& lane_work);
+    bool keeps_what_waits(int id, const OmDate& end) const;
+    void give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
+                       const std::vector<LineSpan>& to_b);
+    void ends_moved(int id);
 
     const std::vector<TimeRequest*>& m_requests;
     const std::vector<std::pair<OmDate, int>>& m_handed;

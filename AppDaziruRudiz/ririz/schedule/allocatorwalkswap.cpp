@@ -1,0 +1,280 @@
+// After the walk, exchanges between two pieces of work of one person. The
+// walk decides moment by moment and keeps time for dated work that is not
+// ready yet; when that work later gives up its hold, or needed less, lower
+// work may have had time that higher work waiting then could have used.
+// Such an exchange keeps every limit and every start of what waits, and
+// takes no time from anyone else: the two give each other time.
+#include "allocatorsteps.h"
+#include "allocatorwalk.h"
+#include "timerequest.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace allocator_steps
+{
+
+namespace
+{
+// The time of the spans within [from, to).
+Micros exchange_within(const std::vector<LineSpan>& spans, Micros from, Micros to)
+{
+    Micros held = 0;
+    for (const LineSpan& s : spans) {
+        held += std::max<Micros>(0, std::min(s.to, to) - std::max(s.from, from));
+    }
+    return held;
+}
+
+// Takes up to `amount` of the spans' time within [from, to) out of them,
+// latest first or earliest first, into `out` in order.
+void exchange_cut(std::vector<LineSpan>& spans, Micros from, Micros to, Micros amount, bool latest,
+                  std::vector<LineSpan>& out)
+{
+    out.clear();
+    std::vector<LineSpan> kept;
+    const std::size_t n = spans.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const LineSpan& s = spans[latest ? n - 1 - i : i];
+        const Micros a = std::max(s.from, from);
+        const Micros b = std::min(s.to, to);
+        if (amount == 0 || b <= a) {
+            kept.push_back(s);
+            continue;
+        }
+        const Micros cut_from = latest ? std::max(a, b - amount) : a;
+        const Micros cut_to = latest ? b : std::min(b, a + amount);
+        amount -= cut_to - cut_from;
+        out.push_back({cut_from, cut_to});
+        if (s.from < cut_from) {
+            kept.push_back({s.from, cut_from});
+        }
+        if (cut_to < s.to) {
+            kept.push_back({cut_to, s.to});
+        }
+    }
+    const auto by_start = [](const LineSpan& x, const LineSpan& y) { return x.from < y.from; };
+    std::sort(kept.begin(), kept.end(), by_start);
+    std::sort(out.begin(), out.end(), by_start);
+    spans.swap(kept);
+}
+
+// Puts the spans of `add` into `spans`, in order, joining those that touch.
+void exchange_merge(std::vector<LineSpan>& spans, const std::vector<LineSpan>& add)
+{
+    std::vector<LineSpan> all;
+    all.reserve(spans.size() + add.size());
+    std::merge(spans.begin(), spans.end(), add.begin(), add.end(), std::back_inserter(all),
+               [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
+    spans.clear();
+    for (const LineSpan& s : all) {
+        if (!spans.empty() && spans.back().to == s.from) {
+            spans.back().to = s.to;
+        } else {
+            spans.push_back(s);
+        }
+    }
+}
+} // namespace
+
+bool TimeWalk::keeps_what_waits(int id, const OmDate& end) const
+{
+    for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
+        const Work& w = work(s);
+        const TimeRequest& r = *m_requests[static_cast<std::size_t>(s)];
+        switch (w.kind) {
+        case E_Outside:
+            break;
+        case E_Placed:
+            if (w.pieces.empty() || line(lane_of(s)).start_of(w.pieces.front().from) < end) {
+                return false;
+            }
+            break;
+        case E_Fixed:
+            if (r.get_allocated().size() == 0 || r.get_allocated().start() < end) {
+                return false;
+            }
+            break;
+        case E_Dates:
+            if (!r.get_start().is_ok() || r.get_start() < end) {
+                return false;
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void TimeWalk::ends_moved(int id)
+{
+    // The start-after dates of what waits for it follow its new end.
+    Work& moved = work(id);
+    moved.end = line(lane_of(id)).end_of(moved.pieces.back().to);
+    for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
+        Work& w = work(s);
+        if (w.kind != E_Placed) {
+            continue;
+        }
+        Awaited a;
+        for (int p : m_requests[static_cast<std::size_t>(s)]->get_depend()) {
+            const Work& q = work(p);
+            if (q.end.is_ok() && (!a.after.is_ok() || q.end > a.after)) {
+                a.after = q.end;
+                a.source = m_requests[static_cast<std::size_t>(p)]->get_entry_id();
+            }
+        }
+        w.start = start_after_awaited(m_handed[static_cast<std::size_t>(s)], a);
+    }
+}
+
+void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
+                             const std::vector<LineSpan>& to_b)
+{
+    exchange_merge(work(a).pieces, to_a);
+    exchange_merge(work(b).pieces, to_b);
+    ends_moved(a);
+    ends_moved(b);
+}
+
+bool TimeWalk::take_from_lower(int t, const std::vector<int>& lane_work)
+{
+    // Work of a lower priority that ran while `t` was ready and not done
+    // goes after it: from where both may work to where t ends, t takes the
+    // first of their time and the other the rest, where it then still ends
+    // by its due and before all that waits for it starts. t ends earlier.
+    Work& tw = work(t);
+    const WorkLine& ln = line(lane_of(t));
+    const Micros ready = ln.at(tw.ready_at);
+    const Micros length = micros_of(m_requests[static_cast<std::size_t>(t)]->get_duration());
+    bool changed = false;
+    std::vector<LineSpan> own;
+    std::vector<LineSpan> other;
+    for (int w : lane_work) {
+        const Micros ends = tw.pieces.back().to;
+        if (ends - ready <= length) {
+            break; // it waited for nothing
+        }
+        Work& ww = work(w);
+        if (w == t ||
+            m_entered[static_cast<std::size_t>(w)] >= m_entered[static_cast<std::size_t>(t)] ||
+            ww.pieces.front().from >= ends || ww.pieces.back().to <= ready) {
+            continue;
+        }
+        const Micros from = std::max(ready, ln.at(ww.ready_at));
+        const Micros held = exchange_within(ww.pieces, from, ends);
+        if (held == 0) {
+            continue;
+        }
+        const OmDate end = ln.end_of(std::max(ww.pieces.back().to, ends));
+        // What waits for it keeps its start, so only its own due bounds it.
+        const OmDate& due = m_requests[static_cast<std::size_t>(w)]->get_due_entered();
+        if ((due.is_ok() && end > due) || !keeps_what_waits(w, end)) {
+            continue;
+        }
+        const Micros mine = exchange_within(tw.pieces, from, ends);
+        exchange_cut(ww.pieces, from, ends, held, true, other);
+        exchange_cut(tw.pieces, from, ends, mine, true, own);
+        exchange_merge(own, other);
+        // The first `mine` of it to t, the rest to the other.
+        exchange_cut(own, 0, std::numeric_limits<Micros>::max(), held, true, other);
+        give_and_take(t, w, own, other);
+        changed = true;
+    }
+    return changed;
+}
+
+bool TimeWalk::take_from_late(int d, const std::vector<int>& lane_work)
+{
+    // Work that misses its own due while work late anyway ran before that
+    // due takes that time, where that is enough to meet it: the late work
+    // takes d's time after the due instead.
+    Work& dw = work(d);
+    const TimeRequest& r = *m_requests[static_cast<std::size_t>(d)];
+    const OmDate& due = r.get_due_entered();
+    if (!due.is_ok() || !(dw.end > due)) {
+        return false;
+    }
+    const WorkLine& ln = line(lane_of(d));
+    const Micros ready = ln.at(dw.ready_at);
+    const Micros due_at = ln.at(due);
+    if (ready >= due_at) {
+        return false;
+    }
+    const Micros ends = dw.pieces.back().to;
+    Micros late = exchange_within(dw.pieces, due_at, ends);
+    const OmDate end = ln.end_of(ends);
+    Micros movable = 0;
+    std::vector<int> givers;
+    for (int w : lane_work) {
+        const Work& ww = work(w);
+        const OmDate limit = due_to_meet(w);
+        if (w == d || !limit.is_ok() || !(ww.end > limit) || ww.pieces.front().from >= due_at ||
+            ww.pieces.back().to <= ready) {
+            continue;
+        }
+        const Micros held = exchange_within(ww.pieces, ready, due_at);
+        const OmDate moved_end = ww.end > end ? ww.end : end;
+        if (held == 0 || !keeps_what_waits(w, moved_end)) {
+            continue;
+        }
+        movable += held;
+        givers.push_back(w);
+    }
+    if (late == 0 || movable < late) {
+        return false;
+    }
+    std::vector<LineSpan> given;
+    std::vector<LineSpan> taken;
+    for (int w : givers) {
+        Work& ww = work(w);
+        const Micros amount = std::min(late, exchange_within(ww.pieces, ready, due_at));
+        exchange_cut(ww.pieces, ready, due_at, amount, true, taken);
+        exchange_cut(dw.pieces, due_at, std::numeric_limits<Micros>::max(), amount, true, given);
+        give_and_take(d, w, taken, given);
+        late -= amount;
+        if (late == 0) {
+            break;
+        }
+    }
+    return true;
+}
+
+void TimeWalk::exchange()
+{
+    std::vector<std::vector<int>> by_lane(m_lane.size());
+    for (std::size_t i = 0; i < m_work.size(); ++i) {
+        const Work& w = m_work[i];
+        if (w.kind == E_Placed && w.done && !w.pieces.empty() && !m_requests[i]->get_repeating()) {
+            by_lane[static_cast<std::size_t>(lane_of(static_cast<int>(i)))].push_back(
+                static_cast<int>(i));
+        }
+    }
+    for (std::vector<int>& list : by_lane) {
+        if (list.size() < 2) {
+            continue;
+        }
+        // The most urgent first, so it has the first claim.
+        std::sort(list.begin(), list.end(), [this](int a, int b) {
+            const double pa = m_entered[static_cast<std::size_t>(a)];
+            const double pb = m_entered[static_cast<std::size_t>(b)];
+            if (pa != pb) {
+                return pa > pb;
+            }
+            return m_position[static_cast<std::size_t>(a)] <
+                   m_position[static_cast<std::size_t>(b)];
+        });
+        // A few rounds: time one exchange moves may open another.
+        bool changed = true;
+        for (int round = 0; changed && round < 4; ++round) {
+            changed = false;
+            for (int id : list) {
+                changed = take_from_late(id, list) || changed;
+                changed = take_from_lower(id, list) || changed;
+            }
+        }
+    }
+}
+
+} // namespace allocator_steps
