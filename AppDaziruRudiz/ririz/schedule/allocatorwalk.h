@@ -190,9 +190,18 @@ private:
     // After the walk (allocatorwalkswap): work that waited takes the time
     // of lower work, and work that can meet its due the time of work late
     // anyway, where the other can go after it.
+    // One lane's work for them, most urgent first: where each may start,
+    // its due (or none), its length, and where lower work begins.
+    struct ExchangeLane {
+        std::vector<int> ids;
+        std::vector<Micros> ready;
+        std::vector<Micros> due;
+        std::vector<Micros> length;
+        std::vector<std::size_t> lower;
+    };
     void exchange();
-    bool take_from_lower(int t, const std::vector<int>& lane_work);
-    bool take_from_late(int d, const std::vector<int>& lane_work);
+    bool take_from_lower(std::size_t i, const ExchangeLane& x);
+    bool take_from_late(std::size_t i, const ExchangeLane& x);
     bool keeps_what_waits(int id, const OmDate& end) const;
     void give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
                        const std::vector<LineSpan>& to_b);

@@ -138,46 +138,43 @@ void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
     ends_moved(b);
 }
 
-bool TimeWalk::take_from_lower(int t, const std::vector<int>& lane_work)
+bool TimeWalk::take_from_lower(std::size_t i, const ExchangeLane& x)
 {
-    // Work of a lower priority that ran while `t` was ready and not done
-    // goes after it: from where both may work to where t ends, t takes the
-    // first of their time and the other the rest, where it then still ends
-    // by its due and before all that waits for it starts. t ends earlier.
+    // Work of a lower priority that ran while t was ready and not done goes
+    // after it: from where both may work to where t ends, t takes the first
+    // of their time and the other the rest, where it then still ends by its
+    // due and before all that waits for it starts. t ends earlier.
+    const int t = x.ids[i];
     Work& tw = work(t);
-    const WorkLine& ln = line(lane_of(t));
-    const Micros ready = ln.at(tw.ready_at);
-    const Micros length = micros_of(m_requests[static_cast<std::size_t>(t)]->get_duration());
+    const Micros ready = x.ready[i];
     bool changed = false;
     std::vector<LineSpan> own;
     std::vector<LineSpan> other;
-    for (int w : lane_work) {
+    for (std::size_t j = x.lower[i]; j < x.ids.size(); ++j) {
         const Micros ends = tw.pieces.back().to;
-        if (ends - ready <= length) {
+        if (ends - ready <= x.length[i]) {
             break; // it waited for nothing
         }
+        const int w = x.ids[j];
         Work& ww = work(w);
-        if (w == t ||
-            m_entered[static_cast<std::size_t>(w)] >= m_entered[static_cast<std::size_t>(t)] ||
-            ww.pieces.front().from >= ends || ww.pieces.back().to <= ready) {
+        const Micros from = std::max(ready, x.ready[j]);
+        if (ww.pieces.front().from >= ends || ww.pieces.back().to <= from) {
             continue;
         }
-        const Micros from = std::max(ready, ln.at(ww.ready_at));
-        const Micros held = exchange_within(ww.pieces, from, ends);
-        if (held == 0) {
-            continue;
-        }
-        const OmDate end = ln.end_of(std::max(ww.pieces.back().to, ends));
+        const Micros moved_end = std::max(ww.pieces.back().to, ends);
         // What waits for it keeps its start, so only its own due bounds it.
-        const OmDate& due = m_requests[static_cast<std::size_t>(w)]->get_due_entered();
-        if ((due.is_ok() && end > due) || !keeps_what_waits(w, end)) {
+        if (moved_end > x.due[j]) {
+            continue;
+        }
+        const Micros held = exchange_within(ww.pieces, from, ends);
+        if (held == 0 || !keeps_what_waits(w, line(lane_of(t)).end_of(moved_end))) {
             continue;
         }
         const Micros mine = exchange_within(tw.pieces, from, ends);
         exchange_cut(ww.pieces, from, ends, held, true, other);
         exchange_cut(tw.pieces, from, ends, mine, true, own);
         exchange_merge(own, other);
-        // The first `mine` of it to t, the rest to the other.
+        // The first of it to t, the rest to the other.
         exchange_cut(own, 0, std::numeric_limits<Micros>::max(), held, true, other);
         give_and_take(t, w, own, other);
         changed = true;
@@ -185,8 +182,9 @@ bool TimeWalk::take_from_lower(int t, const std::vector<int>& lane_work)
     return changed;
 }
 
-bool TimeWalk::take_from_late(int d, const std::vector<int>& lane_work)
+bool TimeWalk::take_from_late(std::size_t i, const ExchangeLane& x)
 {
+    const int d = x.ids[i];
     // Work that misses its own due while work late anyway ran before that
     // due takes that time, where that is enough to meet it: the late work
     // takes d's time after the due instead.
@@ -197,8 +195,8 @@ bool TimeWalk::take_from_late(int d, const std::vector<int>& lane_work)
         return false;
     }
     const WorkLine& ln = line(lane_of(d));
-    const Micros ready = ln.at(dw.ready_at);
-    const Micros due_at = ln.at(due);
+    const Micros ready = x.ready[i];
+    const Micros due_at = x.due[i];
     if (ready >= due_at) {
         return false;
     }
@@ -207,11 +205,13 @@ bool TimeWalk::take_from_late(int d, const std::vector<int>& lane_work)
     const OmDate end = ln.end_of(ends);
     Micros movable = 0;
     std::vector<int> givers;
-    for (int w : lane_work) {
+    for (int w : x.ids) {
         const Work& ww = work(w);
+        if (w == d || ww.pieces.front().from >= due_at || ww.pieces.back().to <= ready) {
+            continue;
+        }
         const OmDate limit = due_to_meet(w);
-        if (w == d || !limit.is_ok() || !(ww.end > limit) || ww.pieces.front().from >= due_at ||
-            ww.pieces.back().to <= ready) {
+        if (!limit.is_ok() || !(ww.end > limit)) {
             continue;
         }
         const Micros held = exchange_within(ww.pieces, ready, due_at);
@@ -251,12 +251,14 @@ void TimeWalk::exchange()
                 static_cast<int>(i));
         }
     }
-    for (std::vector<int>& list : by_lane) {
-        if (list.size() < 2) {
+    ExchangeLane x;
+    for (std::size_t k = 0; k < by_lane.size(); ++k) {
+        if (by_lane[k].size() < 2) {
             continue;
         }
+        x.ids.swap(by_lane[k]);
         // The most urgent first, so it has the first claim.
-        std::sort(list.begin(), list.end(), [this](int a, int b) {
+        std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
             const double pa = m_entered[static_cast<std::size_t>(a)];
             const double pb = m_entered[static_cast<std::size_t>(b)];
             if (pa != pb) {
@@ -265,13 +267,34 @@ void TimeWalk::exchange()
             return m_position[static_cast<std::size_t>(a)] <
                    m_position[static_cast<std::size_t>(b)];
         });
+        const WorkLine& ln = line(static_cast<int>(k));
+        const std::size_t n = x.ids.size();
+        x.ready.resize(n);
+        x.due.resize(n);
+        x.length.resize(n);
+        x.lower.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto id = static_cast<std::size_t>(x.ids[i]);
+            const TimeRequest& r = *m_requests[id];
+            x.ready[i] = ln.at(m_work[id].ready_at);
+            x.due[i] = r.get_due_entered().is_ok() ? ln.at(r.get_due_entered())
+                                                   : std::numeric_limits<Micros>::max();
+            x.length[i] = micros_of(r.get_duration());
+        }
+        // Where the work of a lower priority than each begins.
+        for (std::size_t i = n; i-- > 0;) {
+            x.lower[i] = i + 1 == n || m_entered[static_cast<std::size_t>(x.ids[i])] !=
+                                           m_entered[static_cast<std::size_t>(x.ids[i + 1])]
+                             ? i + 1
+                             : x.lower[i + 1];
+        }
         // A few rounds: time one exchange moves may open another.
         bool changed = true;
         for (int round = 0; changed && round < 4; ++round) {
             changed = false;
-            for (int id : list) {
-                changed = take_from_late(id, list) || changed;
-                changed = take_from_lower(id, list) || changed;
+            for (std::size_t i = 0; i < n; ++i) {
+                changed = take_from_late(i, x) || changed;
+                changed = take_from_lower(i, x) || changed;
             }
         }
     }
