@@ -164,6 +164,7 @@ int TimeAllocator::allocate(Zizev& ririz)
     {
         CpuClock clock(m_stats.assign_seconds);
         for (const auto& set : m_requestSets) {
+            set->set_placed_after(true);
             const int r = set->assign(m_stop);
             m_stats.steps.add(set->get_stats());
             OM_PROPAGATE(r);

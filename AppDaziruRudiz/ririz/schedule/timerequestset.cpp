@@ -252,6 +252,11 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         r->cull_mandatory(m_currentTime);
     }
     const Ranking ranking(m_requests);
+    // Work placed again after the loop neither takes time from others for
+    // being overdue, nor is tidied or exchanged: where the loop leaves it
+    // is of no account, and moving it would move repeating work for it.
+    const bool after = m_placedAfter;
+    const auto moves = [after](const TimeRequest* r) { return !after || r->get_repeating(); };
 
     // 2. The ideal plan, backward from the due dates over the whole range.
     {
@@ -376,8 +381,9 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 7. Overdue work takes time from the others.
     {
         CpuClock clock(st.step_seconds[7]);
-        const List overdue = ranking.most_urgent(
-            [](const TimeRequest* r) { return qualifies(*r) && r->is_overdue(); });
+        const List overdue = ranking.most_urgent([&moves](const TimeRequest* r) {
+            return qualifies(*r) && r->is_overdue() && moves(r);
+        });
         const List others = ranking.most_urgent(
             [](const TimeRequest* r) { return qualifies(*r) && !r->is_overdue(); });
         // Every overdue request asks every other one; the others' time
@@ -440,7 +446,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             if (!t->get_isallocated()) {
                 ++st.allocations;
                 OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
-            } else {
+            } else if (moves(t)) {
                 OmDateSlot range = t->get_due_range(future);
                 const OmDateSet& held = t->get_allocated();
                 const OmDate first = held.start();
@@ -464,11 +470,11 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 9 and 10. Exchanges near the present: overdue work within three
     // weeks, then by priority within one.
-    const auto near_list = [&ranking](const OmDate& window_end) {
-        return ranking.most_urgent([&window_end](const TimeRequest* r) {
+    const auto near_list = [&ranking, &moves](const OmDate& window_end) {
+        return ranking.most_urgent([&window_end, &moves](const TimeRequest* r) {
             const OmDateSet& held = r->get_allocated();
-            return (held.size() > 0 && held.start() < window_end) ||
-                   (r->get_due().is_ok() && r->get_due() <= window_end);
+            return moves(r) && ((held.size() > 0 && held.start() < window_end) ||
+                                (r->get_due().is_ok() && r->get_due() <= window_end));
         });
     };
     {

@@ -52,6 +52,11 @@ public:
     // The stop test is asked between passes and inside the long ones; when
     // it answers true the loop ends at once with OmErrC_ok.
     int assign(const std::function<bool()>& stop);
+    // Whether the work that does not repeat is placed again after the loop
+    // (the allocator's placement in time order): the loop then places it
+    // once and moves only the repeating work about, which stays where the
+    // loop puts it.
+    void set_placed_after(bool after) { m_placedAfter = after; }
     // After the loop: places the request's work again, from the date on,
     // in the time the loop left free.
     int place_after(TimeRequest& request, const OmDate& after, int source);
@@ -100,6 +105,7 @@ private:
     OmDateSlot m_range;
     std::vector<TimeRequest*> m_requests;
     TimeRequestSetStats m_stats;
+    bool m_placedAfter = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequestSet& set);
