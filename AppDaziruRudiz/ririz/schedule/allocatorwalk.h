@@ -198,10 +198,17 @@ private:
         std::vector<Micros> due;
         std::vector<Micros> length;
         std::vector<std::size_t> lower;
+        std::vector<Micros> first; // where its work begins and ends
+        std::vector<Micros> last;
+        void note(std::size_t i, const std::vector<LineSpan>& pieces)
+        {
+            first[i] = pieces.front().from;
+            last[i] = pieces.back().to;
+        }
     };
     void exchange();
-    bool take_from_lower(std::size_t i, const ExchangeLane& x);
-    bool take_from_late(std::size_t i, const ExchangeLane& x);
+    bool take_from_lower(std::size_t i, ExchangeLane& x);
+    bool take_from_late(std::size_t i, ExchangeLane& x);
     bool keeps_what_waits(int id, const OmDate& end) const;
     void give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
                        const std::vector<LineSpan>& to_b);

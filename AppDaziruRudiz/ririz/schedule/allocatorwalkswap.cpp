@@ -138,7 +138,7 @@ void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
     ends_moved(b);
 }
 
-bool TimeWalk::take_from_lower(std::size_t i, const ExchangeLane& x)
+bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
 {
     // Work of a lower priority that ran while t was ready and not done goes
     // after it: from where both may work to where t ends, t takes the first
@@ -151,17 +151,17 @@ bool TimeWalk::take_from_lower(std::size_t i, const ExchangeLane& x)
     std::vector<LineSpan> own;
     std::vector<LineSpan> other;
     for (std::size_t j = x.lower[i]; j < x.ids.size(); ++j) {
-        const Micros ends = tw.pieces.back().to;
+        const Micros ends = x.last[i];
         if (ends - ready <= x.length[i]) {
             break; // it waited for nothing
         }
-        const int w = x.ids[j];
-        Work& ww = work(w);
         const Micros from = std::max(ready, x.ready[j]);
-        if (ww.pieces.front().from >= ends || ww.pieces.back().to <= from) {
+        if (x.first[j] >= ends || x.last[j] <= from) {
             continue;
         }
-        const Micros moved_end = std::max(ww.pieces.back().to, ends);
+        const int w = x.ids[j];
+        Work& ww = work(w);
+        const Micros moved_end = std::max(x.last[j], ends);
         // What waits for it keeps its start, so only its own due bounds it.
         if (moved_end > x.due[j]) {
             continue;
@@ -177,42 +177,45 @@ bool TimeWalk::take_from_lower(std::size_t i, const ExchangeLane& x)
         // The first of it to t, the rest to the other.
         exchange_cut(own, 0, std::numeric_limits<Micros>::max(), held, true, other);
         give_and_take(t, w, own, other);
+        x.note(i, tw.pieces);
+        x.note(j, ww.pieces);
         changed = true;
     }
     return changed;
 }
 
-bool TimeWalk::take_from_late(std::size_t i, const ExchangeLane& x)
+bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
 {
-    const int d = x.ids[i];
-    // Work that misses its own due while work late anyway ran before that
-    // due takes that time, where that is enough to meet it: the late work
-    // takes d's time after the due instead.
-    Work& dw = work(d);
-    const TimeRequest& r = *m_requests[static_cast<std::size_t>(d)];
-    const OmDate& due = r.get_due_entered();
-    if (!due.is_ok() || !(dw.end > due)) {
-        return false;
-    }
-    const WorkLine& ln = line(lane_of(d));
+    // Work that misses its own due while other work ran before that due
+    // takes that time, where that is enough to meet it and the other can
+    // go after it: work late anyway, or work that then still ends by its
+    // own due, and before all that waits for it starts. The late work
+    // first, then the least urgent; they take d's time after the due.
     const Micros ready = x.ready[i];
     const Micros due_at = x.due[i];
-    if (ready >= due_at) {
-        return false;
+    const Micros ends = x.last[i];
+    if (ends <= due_at || ready >= due_at) {
+        return false; // on time, or without a due it could meet
     }
-    const Micros ends = dw.pieces.back().to;
+    const int d = x.ids[i];
+    Work& dw = work(d);
+    const WorkLine& ln = line(lane_of(d));
     Micros late = exchange_within(dw.pieces, due_at, ends);
     const OmDate end = ln.end_of(ends);
     Micros movable = 0;
-    std::vector<int> givers;
-    for (int w : x.ids) {
+    std::vector<std::pair<bool, std::size_t>> givers; // on time, and where
+    for (std::size_t j = x.ids.size(); j-- > 0;) {
+        const int w = x.ids[j];
         const Work& ww = work(w);
-        if (w == d || ww.pieces.front().from >= due_at || ww.pieces.back().to <= ready) {
+        if (j == i || x.first[j] >= due_at || x.last[j] <= ready) {
             continue;
         }
-        const OmDate limit = due_to_meet(w);
-        if (!limit.is_ok() || !(ww.end > limit)) {
-            continue;
+        const bool on_time = std::max(x.last[j], ends) <= x.due[j];
+        if (!on_time) {
+            const OmDate limit = due_to_meet(w);
+            if (!limit.is_ok() || !(ww.end > limit)) {
+                continue; // it would miss a due it meets now
+            }
         }
         const Micros held = exchange_within(ww.pieces, ready, due_at);
         const OmDate moved_end = ww.end > end ? ww.end : end;
@@ -220,19 +223,25 @@ bool TimeWalk::take_from_late(std::size_t i, const ExchangeLane& x)
             continue;
         }
         movable += held;
-        givers.push_back(w);
+        givers.emplace_back(on_time, j);
     }
     if (late == 0 || movable < late) {
         return false;
     }
+    std::stable_sort(givers.begin(), givers.end(),
+                     [](const auto& a, const auto& b) { return !a.first && b.first; });
     std::vector<LineSpan> given;
     std::vector<LineSpan> taken;
-    for (int w : givers) {
+    for (const auto& giver : givers) {
+        const std::size_t j = giver.second;
+        const int w = x.ids[j];
         Work& ww = work(w);
         const Micros amount = std::min(late, exchange_within(ww.pieces, ready, due_at));
         exchange_cut(ww.pieces, ready, due_at, amount, true, taken);
         exchange_cut(dw.pieces, due_at, std::numeric_limits<Micros>::max(), amount, true, given);
         give_and_take(d, w, taken, given);
+        x.note(i, dw.pieces);
+        x.note(j, ww.pieces);
         late -= amount;
         if (late == 0) {
             break;
@@ -273,7 +282,10 @@ void TimeWalk::exchange()
         x.due.resize(n);
         x.length.resize(n);
         x.lower.resize(n);
+        x.first.resize(n);
+        x.last.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
+            x.note(i, m_work[static_cast<std::size_t>(x.ids[i])].pieces);
             const auto id = static_cast<std::size_t>(x.ids[i]);
             const TimeRequest& r = *m_requests[id];
             x.ready[i] = ln.at(m_work[id].ready_at);
