@@ -7,6 +7,7 @@
 #include "cpuclock.h"
 #include "requestorder.h"
 #include "resource.h"
+#include "timeallocator.h"
 #include "timerequest.h"
 
 #include <algorithm>
@@ -319,9 +320,32 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 list.push_back(r);
             }
         }
-        om_sort_by_key(
-            list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
-            [](const OmDate& a, const OmDate& b) { return TimeRequest::compare_date_keys(a, b); });
+        // On the starts as numbers where every one has one: the same order
+        // (a blank key is the largest number), without a date comparison
+        // per step of the sort.
+        std::vector<std::pair<std::uint64_t, TimeRequest*>> numbered;
+        numbered.reserve(list.size());
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            std::uint64_t key = 0;
+            if (!TimeAllocator::date_order_key(TimeRequest::ideal_key(**it), key)) {
+                numbered.clear();
+                break;
+            }
+            numbered.emplace_back(key, *it);
+        }
+        if (numbered.size() == list.size()) {
+            std::stable_sort(numbered.begin(), numbered.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < numbered.size(); ++i) {
+                list[i] = numbered[i].second;
+            }
+        } else {
+            om_sort_by_key(
+                list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
+                [](const OmDate& a, const OmDate& b) {
+                    return TimeRequest::compare_date_keys(a, b);
+                });
+        }
         for (TimeRequest* r : list) {
             ++st.allocations;
             OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
