@@ -320,24 +320,56 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     for (std::size_t k = 0; k < members.size() && ends_ranked; ++k) {
         ends_ranked = info[k].open || order_rank(info[k].end, end_rank[k]);
     }
-    std::sort(by_end.begin(), by_end.end(),
-              [&info, &end_rank, ends_ranked](std::size_t a, std::size_t b) {
-                  const Dated& x = info[a];
-                  const Dated& y = info[b];
-                  if (x.open != y.open) {
-                      return x.open;
-                  }
-                  if (!x.open) {
-                      if (ends_ranked) {
-                          if (end_rank[a] != end_rank[b]) {
-                              return end_rank[b] < end_rank[a];
-                          }
-                      } else if (x.end != y.end) {
-                          return y.end < x.end;
+    if (ends_ranked) {
+        // On copies of the keys, in one block: what may end anywhere first,
+        // then the latest end, then the later turn.
+        struct EndKey {
+            std::uint64_t placed; // 0 for work that may end anywhere
+            std::uint64_t earlier_end;
+            int earlier_turn;
+            std::size_t at;
+        };
+        std::vector<EndKey> keys;
+        keys.reserve(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const Dated& d = info[k];
+            keys.push_back({d.open ? 0U : 1U, d.open ? 0 : ~end_rank[k], -d.turn, k});
+        }
+        std::sort(keys.begin(), keys.end(), [](const EndKey& a, const EndKey& b) {
+            if (a.placed != b.placed) {
+                return a.placed < b.placed;
+            }
+            if (a.earlier_end != b.earlier_end) {
+                return a.earlier_end < b.earlier_end;
+            }
+            if (a.earlier_turn != b.earlier_turn) {
+                return a.earlier_turn < b.earlier_turn;
+            }
+            return a.at < b.at;
+        });
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            by_end[k] = keys[k].at;
+        }
+    } else {
+        std::sort(by_end.begin(), by_end.end(),
+                  [&info, &end_rank, ends_ranked](std::size_t a, std::size_t b) {
+                      const Dated& x = info[a];
+                      const Dated& y = info[b];
+                      if (x.open != y.open) {
+                          return x.open;
                       }
-                  }
-                  return x.turn > y.turn;
-              });
+                      if (!x.open) {
+                          if (ends_ranked) {
+                              if (end_rank[a] != end_rank[b]) {
+                                  return end_rank[b] < end_rank[a];
+                              }
+                          } else if (x.end != y.end) {
+                              return y.end < x.end;
+                          }
+                      }
+                      return x.turn > y.turn;
+                  });
+    }
     // Work after what may end anywhere (work late anyway, or not placed in
     // full) holds nothing: it could not be sure to be ready in its hold.
     // Once ready it may take a hold after all (see the walk).
