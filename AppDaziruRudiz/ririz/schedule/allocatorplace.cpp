@@ -79,10 +79,28 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         lanes.lines.resize(lanes.sets.size());
         for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
             std::vector<OmDateSetEntry>& parts = time[k];
-            std::sort(parts.begin(), parts.end(),
-                      [](const OmDateSetEntry& a, const OmDateSetEntry& b) {
-                          return a.m_date.m_start < b.m_date.m_start;
-                      });
+            // By start: as numbers where each has one. Starts never repeat
+            // (the pieces lie apart), so the order is the one of the dates.
+            std::vector<std::pair<std::uint64_t, std::size_t>> starts(parts.size());
+            bool numbered = true;
+            for (std::size_t i = 0; i < parts.size() && numbered; ++i) {
+                numbered = date_order_key(parts[i].m_date.m_start, starts[i].first);
+                starts[i].second = i;
+            }
+            if (numbered) {
+                std::sort(starts.begin(), starts.end());
+                std::vector<OmDateSetEntry> sorted;
+                sorted.reserve(parts.size());
+                for (const auto& at : starts) {
+                    sorted.push_back(parts[at.second]);
+                }
+                parts.swap(sorted);
+            } else {
+                std::sort(parts.begin(), parts.end(),
+                          [](const OmDateSetEntry& a, const OmDateSetEntry& b) {
+                              return a.m_date.m_start < b.m_date.m_start;
+                          });
+            }
             lanes.lines[k].build(parts);
         }
     }
