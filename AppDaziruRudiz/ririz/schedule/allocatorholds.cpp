@@ -100,6 +100,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     std::vector<int> index_of(n, -1);
     std::vector<Dated> info;
     std::vector<LineFree> free;
+    std::vector<std::size_t> taken_order; // members by turn, in the last probe
     note_list_positions();
     // What takes no time here (an appointment, repeating work) goes as soon
     // as it is ready: what waits for it then waits only for the work before
@@ -242,12 +243,14 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         };
         LinkTurns<decltype(later_rank)> turns(members, dated, later_rank);
         int turn = 0;
+        taken_order.clear();
         bool found_late = false;
         while (TimeRequest* taken = turns.next(m_owned)) {
             const TimeRequest& r = *taken;
             const auto id = static_cast<std::size_t>(r.get_id());
             Dated& d = info[static_cast<std::size_t>(index_of[id])];
             d.turn = turn++;
+            taken_order.push_back(static_cast<std::size_t>(index_of[id]));
             for (int p : r.get_depend()) {
                 const int k = index_of[static_cast<std::size_t>(p)];
                 if (k < 0) {
@@ -375,12 +378,16 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     // Once ready it may take a hold after all (see the walk).
     std::vector<char> unsure(members.size(), 0);
     {
-        std::vector<std::size_t> by_turn(members.size());
-        for (std::size_t k = 0; k < by_turn.size(); ++k) {
-            by_turn[k] = k;
+        // In the order of the turns: what is on a circle (no turn) first,
+        // then as the probe took them.
+        std::vector<std::size_t> by_turn;
+        by_turn.reserve(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (info[k].turn < 0) {
+                by_turn.push_back(k);
+            }
         }
-        std::sort(by_turn.begin(), by_turn.end(),
-                  [&info](std::size_t a, std::size_t b) { return info[a].turn < info[b].turn; });
+        by_turn.insert(by_turn.end(), taken_order.begin(), taken_order.end());
         for (std::size_t k : by_turn) {
             for (int p : members[k]->get_depend()) {
                 const int q = index_of[static_cast<std::size_t>(p)];
