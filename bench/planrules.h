@@ -41,6 +41,9 @@ struct Work {
     Seconds effort = 0;
     Seconds due = -1;       // its own, -1 for none
     std::vector<int> waits; // the work it must wait for
+    // Work it starts after too, that hands no limit back: for repeating
+    // work, links whose every occurrence has a window of its own.
+    std::vector<int> starts_after;
     // From the plan: judged only when open, not repeating and all its work
     // booked; the earliest it could start there (its start-after date, the
     // present, the end of all it waits for), -1 when that is not all booked.
@@ -54,6 +57,7 @@ struct Limits {
     std::map<int, Seconds> at; // the limit each task's work must end by
     std::map<int, bool> dated; // a due on it or on what waits for it
     std::map<int, std::vector<int>> waited_by;
+    std::map<int, std::vector<int>> started_after_by; // see Work::starts_after
     Seconds limit(int id) const { return at.at(id); }
 };
 
@@ -101,6 +105,11 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Lates
                 out.waited_by[d].push_back(id);
             }
         }
+        for (int d : w.starts_after) {
+            if (work.count(d) > 0) {
+                out.started_after_by[d].push_back(id);
+            }
+        }
     }
     std::vector<int> settled;
     for (const auto& [id, w] : work) {
@@ -135,14 +144,17 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Lates
 inline bool holds_up_nothing(const std::map<int, Work>& work, const Limits& limits, const Work& w,
                              Seconds moved_end)
 {
-    const auto next = limits.waited_by.find(w.id);
-    if (next == limits.waited_by.end()) {
-        return true;
+    for (const auto* by : {&limits.waited_by, &limits.started_after_by}) {
+        const auto next = by->find(w.id);
+        if (next != by->end() &&
+            !std::all_of(next->second.begin(), next->second.end(), [&](int id) {
+                const Work& s = work.at(id);
+                return s.spans.empty() || s.spans.front().start >= moved_end;
+            })) {
+            return false;
+        }
     }
-    return std::all_of(next->second.begin(), next->second.end(), [&](int id) {
-        const Work& s = work.at(id);
-        return s.spans.empty() || s.spans.front().start >= moved_end;
-    });
+    return true;
 }
 
 // Whether `w` could end at `moved_end` instead and keep its limit and the

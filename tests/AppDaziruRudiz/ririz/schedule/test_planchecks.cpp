@@ -614,6 +614,9 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         for (int on : waits_for[id]) {
             if (waited(l, on)) {
                 w.waits.push_back(on);
+            } else if (l.repeating) {
+                // An occurrence due after the other starts still waits.
+                w.starts_after.push_back(on);
             }
         }
         Seconds earliest = 0;
