@@ -210,6 +210,7 @@ private:
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
     bool keeps_what_waits(int id, const OmDate& end) const;
+    Micros ready_place(int id) const;
     void give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
                        const std::vector<LineSpan>& to_b);
     void ends_moved(int id);

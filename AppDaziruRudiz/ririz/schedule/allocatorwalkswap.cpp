@@ -146,7 +146,7 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
     // due and before all that waits for it starts. t ends earlier.
     const int t = x.ids[i];
     Work& tw = work(t);
-    const Micros ready = x.ready[i];
+    const Micros ready = x.ready[i] = ready_place(t);
     bool changed = false;
     std::vector<LineSpan> own;
     std::vector<LineSpan> other;
@@ -155,12 +155,15 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
         if (ends - ready <= x.length[i]) {
             break; // it waited for nothing
         }
-        const Micros from = std::max(ready, x.ready[j]);
-        if (x.first[j] >= ends || x.last[j] <= from) {
+        if (x.first[j] >= ends || x.last[j] <= ready) {
             continue;
         }
         const int w = x.ids[j];
         Work& ww = work(w);
+        const Micros from = std::max(ready, x.ready[j] = ready_place(w));
+        if (x.last[j] <= from) {
+            continue;
+        }
         const Micros moved_end = std::max(x.last[j], ends);
         // What waits for it keeps its start, so only its own due bounds it.
         if (moved_end > x.due[j]) {
@@ -191,13 +194,16 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
     // go after it: work late anyway, or work that then still ends by its
     // own due, and before all that waits for it starts. The late work
     // first, then the least urgent; they take d's time after the due.
-    const Micros ready = x.ready[i];
     const Micros due_at = x.due[i];
     const Micros ends = x.last[i];
-    if (ends <= due_at || ready >= due_at) {
-        return false; // on time, or without a due it could meet
+    if (ends <= due_at) {
+        return false; // on time, or without a due
     }
     const int d = x.ids[i];
+    const Micros ready = x.ready[i] = ready_place(d);
+    if (ready >= due_at) {
+        return false; // a due it could not meet
+    }
     Work& dw = work(d);
     const WorkLine& ln = line(lane_of(d));
     Micros late = exchange_within(dw.pieces, due_at, ends);
@@ -260,11 +266,13 @@ void TimeWalk::exchange()
                 static_cast<int>(i));
         }
     }
-    ExchangeLane x;
+    std::vector<ExchangeLane> lanes;
     for (std::size_t k = 0; k < by_lane.size(); ++k) {
         if (by_lane[k].size() < 2) {
             continue;
         }
+        lanes.emplace_back();
+        ExchangeLane& x = lanes.back();
         x.ids.swap(by_lane[k]);
         // The most urgent first, so it has the first claim.
         std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
@@ -300,16 +308,37 @@ void TimeWalk::exchange()
                              ? i + 1
                              : x.lower[i + 1];
         }
-        // A few rounds: time one exchange moves may open another.
-        bool changed = true;
-        for (int round = 0; changed && round < 4; ++round) {
-            changed = false;
-            for (std::size_t i = 0; i < n; ++i) {
+    }
+    // A few rounds over all people: time one exchange moves may open
+    // another, for this person or for one whose work waits for it.
+    bool changed = true;
+    for (int round = 0; changed && round < 4; ++round) {
+        changed = false;
+        for (ExchangeLane& x : lanes) {
+            for (std::size_t i = 0; i < x.ids.size(); ++i) {
                 changed = take_from_late(i, x) || changed;
                 changed = take_from_lower(i, x) || changed;
             }
         }
     }
+}
+
+Micros TimeWalk::ready_place(int id) const
+{
+    // Where it may start as the work it waits for now lies: the ends of
+    // that work move with the exchanges.
+    OmDate from = m_start;
+    const OmDate& own = m_handed[static_cast<std::size_t>(id)].first;
+    if (own.is_ok() && own > from) {
+        from = own;
+    }
+    for (int p : m_requests[static_cast<std::size_t>(id)]->get_depend()) {
+        const Work& q = work(p);
+        if (q.end.is_ok() && q.end > from) {
+            from = q.end;
+        }
+    }
+    return line(lane_of(id)).at(from);
 }
 
 } // namespace allocator_steps
