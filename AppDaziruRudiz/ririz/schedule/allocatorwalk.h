@@ -193,6 +193,7 @@ private:
     // One lane's work for them, most urgent first: where each may start,
     // its due (or none), its length, and where lower work begins.
     struct ExchangeLane {
+        int lane = -1;
         std::vector<int> ids;
         std::vector<Micros> ready;
         std::vector<Micros> due;
@@ -211,6 +212,7 @@ private:
     bool take_from_late(std::size_t i, ExchangeLane& x);
     bool keeps_what_waits(int id, const OmDate& end) const;
     Micros ready_place(int id) const;
+    void refresh_waiting(ExchangeLane& x, int id);
     void give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
                        const std::vector<LineSpan>& to_b);
     void ends_moved(int id);
@@ -242,7 +244,10 @@ private:
     std::vector<double> m_urgency; // by id: the priority entered, raised by raise_from
     std::vector<int> m_raising;
     std::vector<int> m_open;
-    std::vector<int> m_raisedBy; // by id: what raised it, or -1
+    std::vector<int> m_raisedBy;       // by id: what raised it, or -1
+    std::vector<char> m_exchangeAgain; // by lane: tried again next round
+    std::vector<int> m_exchangeIndex;  // by id: its place in its lane's list
+    std::vector<char> m_awaitedMoved;  // by id: what it waits for moved since
 };
 
 } // namespace allocator_steps

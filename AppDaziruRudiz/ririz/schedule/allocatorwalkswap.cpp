@@ -113,6 +113,7 @@ void TimeWalk::ends_moved(int id)
     Work& moved = work(id);
     moved.end = line(lane_of(id)).end_of(moved.pieces.back().to);
     for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
+        m_awaitedMoved[static_cast<std::size_t>(s)] = 1;
         Work& w = work(s);
         if (w.kind != E_Placed) {
             continue;
@@ -136,6 +137,15 @@ void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
     exchange_merge(work(b).pieces, to_b);
     ends_moved(a);
     ends_moved(b);
+    // Both people, and those of what waits for either, are tried again.
+    for (int id : {a, b}) {
+        m_exchangeAgain[static_cast<std::size_t>(lane_of(id))] = 1;
+        for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
+            if (lane_of(s) >= 0) {
+                m_exchangeAgain[static_cast<std::size_t>(lane_of(s))] = 1;
+            }
+        }
+    }
 }
 
 bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
@@ -146,7 +156,7 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
     // due and before all that waits for it starts. t ends earlier.
     const int t = x.ids[i];
     Work& tw = work(t);
-    const Micros ready = x.ready[i] = ready_place(t);
+    const Micros ready = x.ready[i];
     bool changed = false;
     std::vector<LineSpan> own;
     std::vector<LineSpan> other;
@@ -160,7 +170,7 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
         }
         const int w = x.ids[j];
         Work& ww = work(w);
-        const Micros from = std::max(ready, x.ready[j] = ready_place(w));
+        const Micros from = std::max(ready, x.ready[j]);
         if (x.last[j] <= from) {
             continue;
         }
@@ -180,6 +190,8 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
         // The first of it to t, the rest to the other.
         exchange_cut(own, 0, std::numeric_limits<Micros>::max(), held, true, other);
         give_and_take(t, w, own, other);
+        refresh_waiting(x, t);
+        refresh_waiting(x, w);
         x.note(i, tw.pieces);
         x.note(j, ww.pieces);
         changed = true;
@@ -200,7 +212,7 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
         return false; // on time, or without a due
     }
     const int d = x.ids[i];
-    const Micros ready = x.ready[i] = ready_place(d);
+    const Micros ready = x.ready[i];
     if (ready >= due_at) {
         return false; // a due it could not meet
     }
@@ -246,6 +258,8 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
         exchange_cut(ww.pieces, ready, due_at, amount, true, taken);
         exchange_cut(dw.pieces, due_at, std::numeric_limits<Micros>::max(), amount, true, given);
         give_and_take(d, w, taken, given);
+        refresh_waiting(x, d);
+        refresh_waiting(x, w);
         x.note(i, dw.pieces);
         x.note(j, ww.pieces);
         late -= amount;
@@ -267,12 +281,15 @@ void TimeWalk::exchange()
         }
     }
     std::vector<ExchangeLane> lanes;
+    m_exchangeIndex.assign(m_work.size(), -1);
+    m_awaitedMoved.assign(m_work.size(), 0);
     for (std::size_t k = 0; k < by_lane.size(); ++k) {
         if (by_lane[k].size() < 2) {
             continue;
         }
         lanes.emplace_back();
         ExchangeLane& x = lanes.back();
+        x.lane = static_cast<int>(k);
         x.ids.swap(by_lane[k]);
         // The most urgent first, so it has the first claim.
         std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
@@ -294,9 +311,10 @@ void TimeWalk::exchange()
         x.last.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             x.note(i, m_work[static_cast<std::size_t>(x.ids[i])].pieces);
+            m_exchangeIndex[static_cast<std::size_t>(x.ids[i])] = static_cast<int>(i);
             const auto id = static_cast<std::size_t>(x.ids[i]);
             const TimeRequest& r = *m_requests[id];
-            x.ready[i] = ln.at(m_work[id].ready_at);
+            x.ready[i] = ready_place(x.ids[i]);
             x.due[i] = r.get_due_entered().is_ok() ? ln.at(r.get_due_entered())
                                                    : std::numeric_limits<Micros>::max();
             x.length[i] = micros_of(r.get_duration());
@@ -311,14 +329,40 @@ void TimeWalk::exchange()
     }
     // A few rounds over all people: time one exchange moves may open
     // another, for this person or for one whose work waits for it.
+    std::vector<char> again(m_lane.size(), 1);
     bool changed = true;
     for (int round = 0; changed && round < 4; ++round) {
         changed = false;
+        m_exchangeAgain.assign(m_lane.size(), 0);
         for (ExchangeLane& x : lanes) {
+            if (again[static_cast<std::size_t>(x.lane)] == 0) {
+                continue; // nothing of it, nor of what it waits for, moved
+            }
+            // Work that waits for work that moved may start elsewhere now.
+            for (std::size_t i = 0; i < x.ids.size(); ++i) {
+                const auto id = static_cast<std::size_t>(x.ids[i]);
+                if (m_awaitedMoved[id] != 0) {
+                    m_awaitedMoved[id] = 0;
+                    x.ready[i] = ready_place(x.ids[i]);
+                }
+            }
             for (std::size_t i = 0; i < x.ids.size(); ++i) {
                 changed = take_from_late(i, x) || changed;
                 changed = take_from_lower(i, x) || changed;
             }
+        }
+        again.swap(m_exchangeAgain);
+    }
+}
+
+void TimeWalk::refresh_waiting(ExchangeLane& x, int id)
+{
+    // What waits for work that moved may start elsewhere now: on this
+    // person at once, on others when their turn comes again.
+    for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
+        const int at = m_exchangeIndex[static_cast<std::size_t>(s)];
+        if (at >= 0 && lane_of(s) == x.lane) {
+            x.ready[static_cast<std::size_t>(at)] = ready_place(s);
         }
     }
 }
