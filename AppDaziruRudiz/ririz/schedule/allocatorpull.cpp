@@ -113,6 +113,15 @@ int TimeAllocator::pull_earlier()
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
     OM_PROPAGATE(place_in_time(order, placed, freed));
+    if (!freed.empty()) {
+        // Repeating work that had to follow its links gave back the time
+        // it held: placed once more in time order, that time goes to the
+        // most urgent work, the holds and exchanges kept, not to whatever
+        // the pull below reaches first.
+        freed.clear();
+        std::fill(placed.begin(), placed.end(), 0);
+        OM_PROPAGATE(place_in_time(order, placed, freed));
+    }
     if (freed.empty()) {
         // The placement in time order leaves no one idle while work waits:
         // only time that repeating work gave up by moving after what it
