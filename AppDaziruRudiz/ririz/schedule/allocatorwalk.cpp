@@ -879,7 +879,7 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
             choose(e.who);
         }
     }
-    exchange();
+    exchange(order);
 }
 
 } // namespace allocator_steps

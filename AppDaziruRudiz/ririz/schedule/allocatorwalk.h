@@ -207,7 +207,8 @@ private:
             last[i] = pieces.back().to;
         }
     };
-    void exchange();
+    void exchange(const std::vector<TimeRequest*>& order);
+    void note_limits(const std::vector<TimeRequest*>& order);
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
     bool keeps_what_waits(int id, const OmDate& end) const;
@@ -248,6 +249,7 @@ private:
     std::vector<char> m_exchangeAgain; // by lane: tried again next round
     std::vector<int> m_exchangeIndex;  // by id: its place in its lane's list
     std::vector<char> m_awaitedMoved;  // by id: what it waits for moved since
+    std::vector<OmDate> m_limit;       // by id: its due, or the latest start handed back
 };
 
 } // namespace allocator_steps

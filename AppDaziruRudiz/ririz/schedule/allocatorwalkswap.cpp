@@ -230,8 +230,11 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
         if (!on_time) {
+            // Late anyway against the start what waits for it needs, even
+            // where that one is late anyway itself and hands nothing back.
             const OmDate limit = due_to_meet(w);
-            if (!limit.is_ok() || !(ww.end > limit)) {
+            const OmDate& handed = m_limit[static_cast<std::size_t>(w)];
+            if ((!limit.is_ok() || !(ww.end > limit)) && (!handed.is_ok() || !(ww.end > handed))) {
                 continue; // it would miss a due it meets now
             }
         }
@@ -270,8 +273,38 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
     return true;
 }
 
-void TimeWalk::exchange()
+void TimeWalk::note_limits(const std::vector<TimeRequest*>& order)
 {
+    // The limit each piece of work must end by as the project hands it
+    // back, whether or not what waits for it can keep its own: its due,
+    // or the latest start of what waits for it on that one's line.
+    m_limit.assign(m_work.size(), OmDate());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TimeRequest& r = **it;
+        const auto id = static_cast<std::size_t>(r.get_id());
+        OmDate limit = r.get_due_entered();
+        for (int s : r.get_rdepend()) {
+            OmDate from = m_limit[static_cast<std::size_t>(s)];
+            if (!from.is_ok()) {
+                continue;
+            }
+            if (work(s).kind == E_Placed && lane_of(s) >= 0) {
+                const WorkLine& ln = line(lane_of(s));
+                const Micros length =
+                    micros_of(m_requests[static_cast<std::size_t>(s)]->get_duration());
+                from = ln.end_of(std::max<Micros>(0, ln.at(from) - length));
+            }
+            if (!limit.is_ok() || from < limit) {
+                limit = from;
+            }
+        }
+        m_limit[id] = limit;
+    }
+}
+
+void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
+{
+    note_limits(order);
     std::vector<std::vector<int>> by_lane(m_lane.size());
     for (std::size_t i = 0; i < m_work.size(); ++i) {
         const Work& w = m_work[i];
@@ -328,10 +361,12 @@ void TimeWalk::exchange()
         }
     }
     // A few rounds over all people: time one exchange moves may open
-    // another, for this person or for one whose work waits for it.
+    // another, for this person or for one whose work waits for it. Time
+    // late work takes may land in the window of higher work, which the
+    // next round then gives back to it.
     std::vector<char> again(m_lane.size(), 1);
     bool changed = true;
-    for (int round = 0; changed && round < 4; ++round) {
+    for (int round = 0; changed && round < 8; ++round) {
         changed = false;
         m_exchangeAgain.assign(m_lane.size(), 0);
         for (ExchangeLane& x : lanes) {
