@@ -135,6 +135,8 @@ private:
     // Pulls every placed request to the earliest free time of its set from
     // the earliest it can start, those it waits for first.
     int pull_earlier();
+    int pull_rounds(const std::vector<TimeRequest*>& order, const std::vector<char>& placed,
+                    std::unordered_map<const TimeRequestSet*, OmDate>& freed, std::int64_t& pulled);
     // Places all work but repeating work again, walking forward through
     // each person's free time: at every moment the person does the most
     // urgent work that is ready, except in time that dated work holds
