@@ -8,9 +8,13 @@
 //                                  "chains-N" the shape with long chains of
 //                                  links across people, "dues-N" the one with
 //                                  due dates, start-after dates and chains,
-//                                  and "pulls-N" the one whose dues can all
+//                                  "pulls-N" the one whose dues can all
 //                                  be met at once while priorities pull
-//                                  against them
+//                                  against them, and "prio-N" / "prio95-N"
+//                                  high priorities without dues beside
+//                                  lower ones due weeks later, at a load of
+//                                  0.8 / 0.95 ("prio-nodues-N" and
+//                                  "prio95-nodues-N" with no due)
 //   bench_race --plan IN OUT       loads IN, runs a full pass with the
 //                                  allocation, saves OUT and its plan to
 //                                  OUT.plan; prints the steps' seconds on
@@ -37,6 +41,7 @@
 #include "LibDate/date/omlocale.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "planrules.h"
 #include "projectgenerator.h"
 #include "tests/common/omtestsettings.h"
 #include "tjpwriter.h"
@@ -92,6 +97,16 @@ ProjectShape shape_of(const std::string& name)
     }
     if (name.rfind("pulls-", 0) == 0) {
         return ProjectShape::race_pulls(std::atoi(name.c_str() + 6));
+    }
+    // "prio-N", "prio95-N", and either with "nodues-" before the size.
+    for (const auto& [prefix, load] : {std::pair<const char*, double>{"prio-", 0.8},
+                                       std::pair<const char*, double>{"prio95-", 0.95}}) {
+        const std::size_t length = std::strlen(prefix);
+        if (name.rfind(prefix, 0) == 0) {
+            const bool dues = name.compare(length, 7, "nodues-") != 0;
+            return ProjectShape::race_prio(std::atoi(name.c_str() + length + (dues ? 0 : 7)), load,
+                                           dues);
+        }
     }
     return ProjectShape::race(std::atoi(name.c_str()));
 }
@@ -222,6 +237,7 @@ struct Task {
     std::int64_t after = 0; // earliest start, 0 for none
     std::int64_t due = 0;   // 0 for none; the peer knows none
     double priority = 0;    // as entered
+    double rank = 0;        // as entered, or a parent's when higher: the rules' priority
     std::vector<int> waits; // open tasks it waits for, through finished ones
 };
 
@@ -251,21 +267,32 @@ struct Violations {
     // by what waits for it, and held up nothing waiting for it) held at
     // least the late hours before the due.
     int given_away = 0;
+    // Ready and not yet done while its resource works on lower-priority
+    // work that could have gone after it (keeping its limit and the start
+    // of what waits for it); and late while work of its resource, late
+    // anyway, held enough time before the due (see planrules.h).
+    int held_back = 0;
+    int lost_to_late = 0;
     int off_grid = 0;     // span ends off the quarter-hour grid
     std::int64_t end = 0; // the end of the last booking
     // Not faults, for the comparison: unplanned work, late tasks, work of a
     // lower entered priority done while a ready task of a higher one waits
-    // on the same resource, and the mean finish per entered priority.
+    // on the same resource (of it, work with no due on it or downstream,
+    // and dated work that could have gone after the waiting task), and the
+    // finish per entered priority.
     std::int64_t short_seconds = 0;
     int late = 0;
     std::int64_t late_work = 0; // seconds booked after the due, of the late tasks
     std::int64_t late_by = 0;   // seconds from due to end, of the late tasks
     std::int64_t inverted_seconds = 0;
-    std::map<double, std::pair<double, int>> finish; // priority -> sum of days, tasks
+    std::int64_t inverted_undated = 0;
+    std::int64_t inverted_movable = 0;
+    std::int64_t held_back_seconds = 0;           // of the work that could have gone after
+    std::map<double, std::vector<double>> finish; // priority -> days of each task
     int total() const
     {
         return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle +
-               waits_begun + missed_due + given_away;
+               waits_begun + missed_due + given_away + held_back + lost_to_late;
     }
 };
 
@@ -316,6 +343,9 @@ Facts facts_of(const std::string& tasks)
             t.due = due.get_time_t();
         }
         t.priority = e->get_priority().get_priority();
+        for (const RirizEntry* up = e; up != nullptr; up = p.get_entry_id(up->get_parent_id())) {
+            t.rank = std::max(t.rank, up->get_priority().get_priority());
+        }
         t.waits = open_waits(p, *e);
         f.tasks[e->get_id()] = t;
     }
@@ -387,72 +417,28 @@ std::string when(std::int64_t at)
     return text;
 }
 
-// The latest a task of `effort` seconds on `resource` can start and still
-// end by `limit`: its work walked back from the limit through the
-// resource's working days (the working week, less holidays and leave), as
-// if nothing else were booked. Any plan's start that meets the limit is
-// no later, so a limit worked out from it is never earlier than the one
-// the plan had to keep.
-std::int64_t latest_start(const Facts& f, int resource, std::int64_t limit, std::int64_t effort)
-{
-    const std::vector<Span>& leave = f.leave[static_cast<std::size_t>(resource)];
-    std::int64_t left = effort;
-    std::int64_t day = limit / 86400 * 86400;
-    // A resource without a working day for ten years has none to give.
-    for (int idle = 0; idle < 3660; day -= 86400) {
-        const Span hours{day + 9 * 3600, day + 17 * 3600};
-        if (!working(hours) || inside(f.holidays, hours) || inside(leave, hours)) {
-            ++idle;
-            continue;
-        }
-        idle = 0;
-        const std::int64_t until = std::min(hours.end, limit);
-        if (until - hours.start >= left) {
-            return until - left;
-        }
-        left -= std::max<std::int64_t>(0, until - hours.start);
-    }
-    return day;
-}
-
-// The limit each task's work must end by: its own due (or the end of the
+// The limits each task's work must end by: its own due (or the end of the
 // span when it has none), and the latest start of each task that waits for
 // it, directly or through others, that still lets that one keep its own
-// limit. Worked out from the last of each chain back; a task in a loop of
-// links, which the generator never makes, keeps what the tasks outside
-// the loop hand back.
-std::map<int, std::int64_t> limits_of(const Facts& f,
-                                      const std::map<int, std::vector<int>>& waited_by,
-                                      std::int64_t horizon_end)
+// limit (planrules::limits_of). The latest start walks the work back from
+// the limit through its resource's working days (the working week, less
+// holidays and leave), as if nothing else were booked: any plan's start
+// that meets the limit is no later, so a limit worked out from it is never
+// earlier than the one the plan had to keep.
+planrules::Limits limits_of(const Facts& f, const std::map<int, planrules::Work>& work,
+                            std::int64_t horizon_end)
 {
-    std::map<int, std::int64_t> limit;
-    std::map<int, std::size_t> unsettled; // tasks waiting for it whose limit is not yet known
-    std::vector<int> settled;
-    for (const auto& [id, t] : f.tasks) {
-        limit[id] = t.due != 0 ? t.due : horizon_end;
-        const auto next = waited_by.find(id);
-        unsettled[id] = next == waited_by.end() ? 0 : next->second.size();
-        if (unsettled[id] == 0) {
-            settled.push_back(id);
-        }
-    }
-    while (!settled.empty()) {
-        const int id = settled.back();
-        settled.pop_back();
-        const Task& t = f.tasks.at(id);
-        const std::int64_t start = latest_start(f, t.resource, limit.at(id), t.effort);
-        for (int d : t.waits) {
-            const auto before = limit.find(d);
-            if (before == limit.end()) {
-                continue;
+    const auto latest = [&f](const planrules::Work& w, std::int64_t limit) {
+        const std::vector<Span>& leave = f.leave[static_cast<std::size_t>(w.person)];
+        const auto open = [&](std::int64_t day, std::vector<planrules::Span>& spans) {
+            const Span hours{day * 86400 + 9 * 3600, day * 86400 + 17 * 3600};
+            if (working(hours) && !inside(f.holidays, hours) && !inside(leave, hours)) {
+                spans.push_back({hours.start, hours.end});
             }
-            before->second = std::min(before->second, start);
-            if (--unsettled[d] == 0) {
-                settled.push_back(d);
-            }
-        }
-    }
-    return limit;
+        };
+        return planrules::latest_start(limit, w.effort, open);
+    };
+    return planrules::limits_of(work, horizon_end, latest);
 }
 
 Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
@@ -653,15 +639,10 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
     // than the late task ends now: it could go when that keeps its limit
     // (its own due or the end of the span, and what the tasks waiting for
     // it hand back) and the start of all that waits for it.
-    std::map<int, std::vector<int>> waited_by;
     std::map<int, std::vector<int>> of_resource_all;
     for (const auto& [id, t] : f.tasks) {
-        for (int d : t.waits) {
-            waited_by[d].push_back(id);
-        }
         of_resource_all[t.resource].push_back(id);
     }
-    const std::map<int, std::int64_t> limit = limits_of(f, waited_by, horizon_end);
     const auto booked_in_full = [&](int id) {
         const auto p = plan.find(id);
         std::int64_t work = 0;
@@ -672,6 +653,31 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         return bounds.count(id) > 0 && work >= f.tasks.at(id).effort;
     };
+    // Each task and its bookings as the shared rules read them.
+    std::map<int, planrules::Work> work;
+    for (const auto& [id, t] : f.tasks) {
+        planrules::Work& w = work[id];
+        w.id = id;
+        w.name = "task " + std::to_string(id);
+        w.person = t.resource;
+        w.priority = t.rank;
+        w.effort = t.effort;
+        w.due = t.due != 0 ? t.due : -1;
+        w.waits = t.waits;
+        w.booked = booked_in_full(id);
+        std::int64_t ready = 0;
+        w.ready = w.booked && earliest_of(t, true, ready) ? ready : -1;
+        if (const auto p = plan.find(id); p != plan.end()) {
+            for (const Span& s : p->second) {
+                w.spans.push_back({s.start, s.end});
+            }
+            std::sort(w.spans.begin(), w.spans.end(),
+                      [](const planrules::Span& a, const planrules::Span& b) {
+                          return a.start < b.start;
+                      });
+        }
+    }
+    const planrules::Limits limits = limits_of(f, work, horizon_end);
     for (const auto& [id, t] : f.tasks) {
         if (t.due == 0 || !booked_in_full(id) || bounds.at(id).second <= t.due) {
             continue;
@@ -700,17 +706,19 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                 continue;
             }
             const std::int64_t moved_end = std::max(bounds.at(w).second, ends);
-            bool could_go = moved_end <= limit.at(w);
-            for (int next : waited_by[w]) {
-                const auto b = bounds.find(next);
-                could_go = could_go && (b == bounds.end() || b->second.first >= moved_end);
+            bool could_go = moved_end <= limits.limit(w);
+            if (const auto next = limits.waited_by.find(w); next != limits.waited_by.end()) {
+                for (int after : next->second) {
+                    const auto b = bounds.find(after);
+                    could_go = could_go && (b == bounds.end() || b->second.first >= moved_end);
+                }
             }
             if (could_go) {
                 movable += held;
                 char one[96];
                 std::snprintf(one, sizeof one, "%s task %d %.1fh, ends %s, limit %s",
                               givers.empty() ? "" : ";", w, static_cast<double>(held) / 3600.0,
-                              when(bounds.at(w).second).c_str(), when(limit.at(w)).c_str());
+                              when(bounds.at(w).second).c_str(), when(limits.limit(w)).c_str());
                 givers += one;
             }
         }
@@ -736,14 +744,29 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         if (mine == bounds.end() || work < t.effort) {
             continue;
         }
-        auto& sum = v.finish[std::floor(t.priority / 10) * 10];
-        sum.first += static_cast<double>(mine->second.second - f.now) / 86400.0;
-        ++sum.second;
+        v.finish[std::floor(t.priority / 10) * 10].push_back(
+            static_cast<double>(mine->second.second - f.now) / 86400.0);
+    }
+    // Higher priorities not held back behind lower work, and no due lost
+    // to work that is late anyway.
+    const auto shown = [](std::int64_t at) { return when(at); };
+    const planrules::Found held =
+        planrules::priority_held_back(work, limits, horizon_end, shown, 3);
+    const planrules::Found lost =
+        planrules::due_lost_to_late_work(work, limits, horizon_end, shown, 3);
+    v.held_back = held.count;
+    v.lost_to_late = lost.count;
+    for (const std::vector<std::string>* samples : {&held.samples, &lost.samples}) {
+        for (const std::string& sample : *samples) {
+            std::fprintf(stderr, "  %s\n", sample.c_str());
+        }
     }
     // Lower entered priority at work while a ready task of a higher one
     // of the same resource waits, on the quarter-hour grid: ready once its
     // earliest start and all it waits for are past, waiting until its last
-    // piece ends, and not at work itself.
+    // piece ends, and not at work itself. (The rules above read a task's
+    // priority with its parents'; these hours, as they always did, the
+    // leaf's own: the shapes with dues give parents none.)
     std::map<int, std::vector<int>> of_resource;
     for (const auto& [id, t] : f.tasks) {
         if (bounds.count(id) > 0) {
@@ -767,8 +790,12 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         for (int id : ids) {
             const double priority = f.tasks.at(id).priority;
+            const planrules::Work& lower = work.at(id);
+            const bool dated = limits.dated.at(id);
             for (const Span& s : plan.at(id)) {
                 for (std::int64_t q = s.start; q < s.end; q += 900) {
+                    bool inverted = false;
+                    bool movable = false;
                     for (const Waiting& w : waiting) {
                         if (w.priority <= priority || q < w.ready || q >= w.done) {
                             continue;
@@ -777,10 +804,22 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                         for (const Span& own : *w.spans) {
                             busy = busy || (own.start <= q && q < own.end);
                         }
-                        if (!busy) {
-                            v.inverted_seconds += 900;
+                        if (busy) {
+                            continue;
+                        }
+                        inverted = true;
+                        // Dated work could have moved when it could have
+                        // ended where the waiting task ends.
+                        movable = dated && planrules::could_end_by(work, limits, lower,
+                                                                   std::max(lower.end(), w.done));
+                        if (!dated || movable) {
                             break;
                         }
+                    }
+                    if (inverted) {
+                        v.inverted_seconds += 900;
+                        v.inverted_undated += dated ? 0 : 900;
+                        v.inverted_movable += movable ? 900 : 0;
                     }
                 }
             }
@@ -956,23 +995,36 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
         const Violations v = check(f, *plan, f.now + C_HorizonDays * 86400LL);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
                     "too_early %d short_tasks %d waits_idle %d waits_begun %d missed_due %d "
-                    "due_given_away %d; off_grid %d\n",
+                    "due_given_away %d priority_held_back %d due_lost_to_late %d; off_grid %d\n",
                     name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
                     v.short_tasks, v.waits_idle, v.waits_begun, v.missed_due, v.given_away,
-                    v.off_grid);
-        std::string finish;
+                    v.held_back, v.lost_to_late, v.off_grid);
+        // Per priority, highest first: the mean and the 90th percentile of
+        // the finish in days, and the tasks.
+        std::string mean;
+        std::string p90;
         for (auto it = v.finish.rbegin(); it != v.finish.rend(); ++it) {
+            std::vector<double> days = it->second;
+            std::sort(days.begin(), days.end());
+            double sum = 0;
+            for (double d : days) {
+                sum += d;
+            }
+            const std::size_t at = (days.size() * 9 + 9) / 10 - 1; // ceil(0.9 n) - 1
             char one[64];
-            std::snprintf(one, sizeof one, " %g:%.1f(%d)", it->first,
-                          it->second.first / std::max(1, it->second.second), it->second.second);
-            finish += one;
+            std::snprintf(one, sizeof one, " %g:%.1f(%zu)", it->first,
+                          sum / static_cast<double>(days.size()), days.size());
+            mean += one;
+            std::snprintf(one, sizeof one, " %g:%.1f", it->first, days[at]);
+            p90 += one;
         }
+        const auto h = [](std::int64_t seconds) { return static_cast<double>(seconds) / 3600.0; };
         std::printf("%s unplanned %.0fh late %d late_work %.0fh late_by %.0fd inverted %.0fh "
-                    "mean_finish_days%s\n",
-                    name, static_cast<double>(v.short_seconds) / 3600.0, v.late,
-                    static_cast<double>(v.late_work) / 3600.0,
-                    static_cast<double>(v.late_by) / 86400.0,
-                    static_cast<double>(v.inverted_seconds) / 3600.0, finish.c_str());
+                    "inverted_undated %.0fh inverted_dated_movable %.0fh "
+                    "mean_finish_days%s p90_finish_days%s\n",
+                    name, h(v.short_seconds), v.late, h(v.late_work),
+                    static_cast<double>(v.late_by) / 86400.0, h(v.inverted_seconds),
+                    h(v.inverted_undated), h(v.inverted_movable), mean.c_str(), p90.c_str());
         std::printf("%s end %s %.1f days\n", name, when(v.end).c_str(),
                     static_cast<double>(v.end - f.now) / 86400.0);
     }

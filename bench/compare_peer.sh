@@ -11,24 +11,35 @@
 # its resource has an hour or more free in between, nor waiting so between
 # two pieces once begun, and no due missed while the late work had room
 # before it, nor while work that could have gone after it (and still met
-# its own due, or one handed back by what waits for it) held that room; each side's plan end (the end of its last booking, in days from
-# the start) is shown beside a bound no plan can beat (the latest earliest
+# its own due, or one handed back by what waits for it) held that room, nor
+# while work late anyway held it; and no task waiting, ready, while its
+# resource works on lower-priority work that could have gone after it.
+# Each side's plan end (the end of its last booking, in days from the
+# start) is shown beside a bound no plan can beat (the latest earliest
 # finish along the links, and each resource's work from each earliest start
 # on), with the unplanned hours, the late tasks with their hours of work
 # after the due and their days from due to end, the hours a resource works
-# on a lower priority while a ready task of a higher one waits, and the mean
-# finish in days of each entered priority.
+# on a lower priority while a ready task of a higher one waits (of them,
+# work with no due on it or downstream, and dated work that could have gone
+# after the waiting task), and the mean and 90th-percentile finish in days
+# of each entered priority; a last table gives these figures side by side.
 # tj3 is installed here when missing; nothing in the build or tests needs it.
 #   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000, the
 #                                           long-chain shape chains-1000 chains-5000
 #                                           chains-10000, and the shape with due
 #                                           dates, start-after dates and chains
 #                                           across people dues-1000 dues-2000
-#                                           dues-3000, and the one whose dues can
+#                                           dues-3000, the one whose dues can
 #                                           all be met at once while priorities
 #                                           pull against them pulls-1000
-#                                           pulls-2000 pulls-3000 (due dates on
-#                                           our side only)
+#                                           pulls-2000 pulls-3000, and the one of
+#                                           high priorities without dues beside
+#                                           lower ones due weeks later, at a load
+#                                           of 0.8 and 0.95, with its dues and
+#                                           without: prio-N, prio95-N,
+#                                           prio-nodues-N and prio95-nodues-N for
+#                                           N 1000 2000 3000 (due dates on our
+#                                           side only)
 # Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 7),
 # OM_PEER_RUNS (alternating runs per size; default 3), OM_PEER_KEEP (a
 # folder to keep the files and plans in), OM_PEER_BEFORE (another build's
@@ -45,6 +56,9 @@ sizes=("$@")
 if [ ${#sizes[@]} -eq 0 ]; then
   sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000 dues-1000 dues-2000 dues-3000
     pulls-1000 pulls-2000 pulls-3000)
+  for shape in prio prio95 prio-nodues prio95-nodues; do
+    sizes+=("$shape-1000" "$shape-2000" "$shape-3000")
+  done
 fi
 
 if [ ! -x "$ours" ]; then
@@ -139,6 +153,42 @@ done
 # Start cost: a project with one task.
 read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
+# One side's figures from its check, as a row of the last table: late
+# tasks and hours, the inverted hours (all, undated, dated that could have
+# moved), the counts of the two priority rules, the mean and 90th-percentile
+# finish per priority (highest first) and the plan end.
+figures() {
+  awk -v side="$1" '
+    $1 == side && $2 == "violations" {
+      if ($3 == "-:") { none = 1 }
+      for (i = 4; i <= NF; i++) {
+        v = $(i + 1); sub(/;$/, "", v)
+        if ($i == "priority_held_back") { held = v }
+        if ($i == "due_lost_to_late") { lost = v }
+      }
+    }
+    $1 == side && $2 == "unplanned" {
+      part = ""
+      for (i = 3; i <= NF; i++) {
+        if ($i == "mean_finish_days" || $i == "p90_finish_days") { part = $i; continue }
+        if (part == "" && i < NF) { value[$i] = $(i + 1) }
+        if (part != "") {
+          f = $i; sub(/^[0-9.]+:/, "", f); sub(/\(.*/, "", f)
+          list[part] = list[part] (list[part] == "" ? "" : "/") f
+        }
+      }
+    }
+    $1 == side && $2 == "end" { end = $5 }
+    END {
+      if (none) { print "- - - - - - - - - -"; exit }
+      printf "%s %s %s %s %s %s %s %s %s %s\n", value["late"], value["late_work"],
+        value["inverted"], value["inverted_undated"], value["inverted_dated_movable"], held, lost,
+        list["mean_finish_days"], list["p90_finish_days"], end
+    }'
+}
+table="$work/figures.txt"
+: >"$table"
+
 printf '%-13s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s %9s %9s %9s %6s\n' tasks ours_s tj3_s ratio \
   ours_viol tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio ours_end tj3_end lower bound
 for n in "${sizes[@]}"; do
@@ -161,11 +211,23 @@ for n in "${sizes[@]}"; do
     "${e_tj3:--}" "${e_low:--}" "$bound"
   echo "$check" | sed 's/^/    /'
   echo "    ours' steps (last run): $(tail -1 "$work/ours-$n.log")"
+  echo "$n ours $mine_cpu $(echo "$check" | figures ours)" >>"$table"
+  echo "$n tj3 $theirs_cpu $(echo "$check" | figures tj3)" >>"$table"
   if [ -n "$before" ]; then
     read -r b_wall b_cpu <"$work/before-$n.times"
     b_check="$("$ours" --check "$n" "$work" "$work/race-$n-before.omp.plan")"
     echo "    before: wall ${b_wall}s cpu ${b_cpu}s; $(echo "$b_check" | grep -E '^ours (violations|end|unplanned)' | tr '\n' ';')"
+    echo "$n before $b_cpu $(echo "$b_check" | figures ours)" >>"$table"
   fi
 done
+echo
+echo "figures: late tasks and hours of work after the due; hours of lower work while a ready higher"
+echo "task waits (all, with no due on it or downstream, dated that could have gone after it); tasks"
+echo "held back behind lower work and late behind work late anyway; finish in days per priority,"
+echo "highest first (mean, 90th percentile); plan end in days; processor seconds (median)"
+{
+  echo "shape side late late_h inv_h undated_h movable_h held_back lost_to_late mean_finish p90_finish end cpu_s"
+  awk '{ printf "%s %s %s %s %s %s %s %s %s %s %s %s %s\n", $1, $2, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $3 }' "$table"
+} | column -t
 printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \
   "$start_ours" "$start_ours_cpu" "$start_tj3" "$start_tj3_cpu"

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -83,6 +84,11 @@ struct ProjectShape {
     // Made by build_pulls: a plan exists in which every due is met at
     // once (see race_pulls).
     bool pulls = false;
+    // Made by build_prio: every due is met by a plan that puts the high
+    // priorities first (see race_prio); without prio_dues the same
+    // project has no due at all.
+    bool prio = false;
+    bool prio_dues = true;
     unsigned seed = 20270104;
 
     static ProjectShape named(const std::string& size)
@@ -206,6 +212,32 @@ struct ProjectShape {
         s.load = 0.8;
         s.pulls = true;
         s.seed = 20270125;
+        return s;
+    }
+
+    // High priorities without dues sharing people with lower priorities
+    // whose dues are weeks away: half the tasks at 70 or 90 with no due,
+    // the rest at 30 or 50, four in five of them due three to eight weeks
+    // after they end in a plan that puts, for each person, the highest
+    // priority ready first (see build_prio), so that every due can be met
+    // with the high priorities first. Links run across people to earlier
+    // work, never from high work to low; some tasks start after a date in
+    // the first half of the span. At a load of 0.8 ("prio-N"), or 0.95
+    // ("prio95-N"); "prio-nodues-N" and "prio95-nodues-N" are the same
+    // projects with no due. The peer knows no due date, so its side has
+    // none.
+    static ProjectShape race_prio(int tasks, double load = 0.8, bool dues = true)
+    {
+        // The people, levels, links and start-afters of race_pulls.
+        ProjectShape s = race_pulls(tasks);
+        s.name = std::string(load > 0.9 ? "prio95-" : "prio-") + (dues ? "" : "nodues-") +
+                 std::to_string(tasks);
+        s.due_share = 0.4;
+        s.load = load;
+        s.pulls = false;
+        s.prio = true;
+        s.prio_dues = dues;
+        s.seed = 20270201;
         return s;
     }
 
@@ -360,11 +392,15 @@ public:
 
         // Capacity ahead per person, and the mean work per task that gives the load.
         double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
-        if (m_shape.pulls) {
+        if (m_shape.pulls || m_shape.prio) {
             hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
-            build_pulls(p, out, people, work,
-                        m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
-                            static_cast<double>(std::max(1, m_shape.resources)));
+            const double hours = m_shape.load * hours_ahead / std::max(1, m_shape.open_tasks) *
+                                 static_cast<double>(std::max(1, m_shape.resources));
+            if (m_shape.pulls) {
+                build_pulls(p, out, people, work, hours);
+            } else {
+                build_prio(p, out, people, work, hours);
+            }
             settle_priorities(p);
             return out;
         }
@@ -579,41 +615,97 @@ private:
     // works on the working week in UTC (as after_work) without each
     // person's holidays and leave; its room between tasks keeps the last
     // ends inside the look-ahead.
-    void build_pulls(Zizev& p, GeneratedProject& out, const std::vector<Resource*>& people,
-                     const TimeType* work, double mean)
+    // The i-th task of a layout, seven to a work package and seven
+    // packages to an area.
+    RirizEntry* layout_task(Zizev& p, int i, RirizEntry*& group, RirizEntry*& parent) const
     {
-        const OmDate now = OmDateUtils::now();
-        // Whole days off: a holiday for all, leave for one person. A day
-        // is named by its UTC day number, its midnight rounded to the
-        // nearest, so a local midnight counts for its own day.
-        const auto day_of = [](const OmDate& d) { return (d.get_time_t() + 43200) / 86400; };
-        std::vector<std::int64_t> holidays;
-        for (const OmDateSlot& h : out.holidays) {
-            holidays.push_back(day_of(h.m_start));
+        if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
+            group = add(p, nullptr, 'T', "Area " + std::to_string(i));
         }
-        std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> away(people.size());
-        for (const auto& l : out.leave) {
-            for (std::size_t k = 0; k < people.size(); ++k) {
-                if (people[k]->get_id() == l.first) {
-                    away[k].emplace_back(day_of(l.second.m_start), day_of(l.second.m_end));
+        if (i % m_shape.children_per_parent == 0) {
+            parent = add(p, group, 'T', "Work package " + std::to_string(i));
+        }
+        return add(p, parent, 'T', "Task " + std::to_string(i));
+    }
+    // Half to one and a half times the mean hours, in quarter hours.
+    std::int64_t layout_seconds(double mean)
+    {
+        double h = mean * (0.5 + pick(1000) / 1000.0);
+        h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
+        return static_cast<std::int64_t>(h * 3600);
+    }
+    static void give_work(RirizEntry* t, const Resource* who, const TimeType* work,
+                          std::int64_t seconds)
+    {
+        t->edit_props().set_resource_orig(who->get_id());
+        t->timetype_pair().orig = work->get_id();
+        t->timetype_pair().calc = work->get_id();
+        t->edit_due().set_duration_orig(OmDuration(seconds));
+        t->edit_due().recalculate_duration(true);
+    }
+    // Dates and links as worked out, and as the user enters them when the
+    // shape asks for that.
+    void set_due(RirizEntry* t, const OmDate& due) const
+    {
+        t->edit_due().set_due_calc(due);
+        if (m_shape.entered_dates) {
+            t->edit_due().set_due_orig(due);
+        }
+    }
+    void set_start_after(RirizEntry* t, const OmDate& after) const
+    {
+        t->edit_due().set_startafter_calc(after);
+        if (m_shape.entered_dates) {
+            t->edit_due().set_startafter_orig(after);
+        }
+    }
+    static void link(RirizEntry* t, int on)
+    {
+        t->edit_depend().add_depend(on);
+        t->edit_depend().edit_full_depends().push_back(on);
+    }
+
+    // Each person's working days as the layouts read them: the working
+    // week in UTC (as after_work) less whole days off, a holiday for all
+    // and leave for one person. A day is named by its UTC day number, its
+    // midnight rounded to the nearest, so a local midnight counts for its
+    // own day.
+    class LayoutDays
+    {
+    public:
+        LayoutDays(const GeneratedProject& out, const std::vector<Resource*>& people)
+            : m_away(people.size())
+        {
+            const auto day_of = [](const OmDate& d) { return (d.get_time_t() + 43200) / 86400; };
+            for (const OmDateSlot& h : out.holidays) {
+                m_holidays.push_back(day_of(h.m_start));
+            }
+            for (const auto& l : out.leave) {
+                for (std::size_t k = 0; k < people.size(); ++k) {
+                    if (people[k]->get_id() == l.first) {
+                        m_away[k].emplace_back(day_of(l.second.m_start), day_of(l.second.m_end));
+                    }
                 }
             }
         }
-        const auto works = [&](std::size_t who, std::int64_t day) {
+        bool works(std::size_t who, std::int64_t day) const
+        {
             const std::int64_t weekday = (day + 4) % 7;
             if (weekday == 0 || weekday == 6 ||
-                std::find(holidays.begin(), holidays.end(), day) != holidays.end()) {
+                std::find(m_holidays.begin(), m_holidays.end(), day) != m_holidays.end()) {
                 return false;
             }
-            for (const auto& a : away[who]) {
+            for (const auto& a : m_away[who]) {
                 if (day >= a.first && day < a.second) {
                     return false;
                 }
             }
             return true;
-        };
-        // The moment the person has worked `seconds` from `t` on.
-        const auto worked = [&](std::size_t who, std::int64_t t, std::int64_t seconds) {
+        }
+        // The moment the person has worked `seconds` from `t` on: with
+        // none, the first working moment from `t` on.
+        std::int64_t worked(std::size_t who, std::int64_t t, std::int64_t seconds) const
+        {
             while (true) {
                 const std::int64_t day = t / 86400;
                 const std::int64_t close = day * 86400 + 17 * 3600;
@@ -629,6 +721,20 @@ private:
                     return t;
                 }
             }
+        }
+
+    private:
+        std::vector<std::int64_t> m_holidays;
+        std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> m_away;
+    };
+
+    void build_pulls(Zizev& p, GeneratedProject& out, const std::vector<Resource*>& people,
+                     const TimeType* work, double mean)
+    {
+        const OmDate now = OmDateUtils::now();
+        const LayoutDays days(out, people);
+        const auto worked = [&days](std::size_t who, std::int64_t t, std::int64_t seconds) {
+            return days.worked(who, t, seconds);
         };
         // Each person's next free moment in the layout, from the first
         // quarter hour after the present, and the due of their last task.
@@ -646,13 +752,7 @@ private:
         RirizEntry* group = nullptr;
         RirizEntry* parent = nullptr;
         for (int i = 0; i < m_shape.open_tasks; ++i) {
-            if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
-                group = add(p, nullptr, 'T', "Area " + std::to_string(i));
-            }
-            if (i % m_shape.children_per_parent == 0) {
-                parent = add(p, group, 'T', "Work package " + std::to_string(i));
-            }
-            RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
+            RirizEntry* t = layout_task(p, i, group, parent);
             // The person free first takes the task.
             std::size_t who = 0;
             for (std::size_t k = 1; k < people.size(); ++k) {
@@ -660,18 +760,12 @@ private:
                     who = k;
                 }
             }
-            double h = mean * (0.5 + pick(1000) / 1000.0);
-            h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
-            const auto work_seconds = static_cast<std::int64_t>(h * 3600);
+            const std::int64_t work_seconds = layout_seconds(mean);
             const std::int64_t start = worked(who, next[who], 0); // its first working moment
             const std::int64_t end = worked(who, start, work_seconds);
             next[who] =
                 worked(who, end, static_cast<std::int64_t>(work_seconds * room / 900) * 900);
-            t->edit_props().set_resource_orig(people[who]->get_id());
-            t->timetype_pair().orig = work->get_id();
-            t->timetype_pair().calc = work->get_id();
-            t->edit_due().set_duration_orig(OmDuration(work_seconds));
-            t->edit_due().recalculate_duration(true);
+            give_work(t, people[who], work, work_seconds);
             // A due a few days after the end, mostly of low priority, or
             // weeks after it, or none, mostly of high priority.
             const std::uint32_t roll = pick(100);
@@ -693,18 +787,11 @@ private:
                     due = OmDate::from_time_t(last_due[who], 0);
                 }
                 last_due[who] = due.get_time_t();
-                t->edit_due().set_due_calc(due);
-                if (m_shape.entered_dates) {
-                    t->edit_due().set_due_orig(due);
-                }
+                set_due(t, due);
             }
             if (pick(1000) < m_shape.start_after_share * 1000) {
-                const OmDate after =
-                    OmDateUtils::start_day(OmDate::from_time_t(start, 0)) + OmDuration(9 * 3600);
-                t->edit_due().set_startafter_calc(after);
-                if (m_shape.entered_dates) {
-                    t->edit_due().set_startafter_orig(after);
-                }
+                set_start_after(t, OmDateUtils::start_day(OmDate::from_time_t(start, 0)) +
+                                       OmDuration(9 * 3600));
             }
             // A link to another person's work that ends before this
             // starts in the layout, the latest such of the last few.
@@ -712,13 +799,142 @@ private:
                 for (std::size_t back = 0; back < std::min<std::size_t>(laid.size(), 40); ++back) {
                     const Laid& on = laid[laid.size() - 1 - back];
                     if (on.who != who && on.end <= start) {
-                        t->edit_depend().add_depend(on.task->get_id());
-                        t->edit_depend().edit_full_depends().push_back(on.task->get_id());
+                        link(t, on.task->get_id());
                         break;
                     }
                 }
             }
             laid.push_back({t, who, end});
+        }
+        out.leaf_tasks = m_shape.open_tasks;
+    }
+
+    // The tasks of race_prio, of `mean` hours on average. Each goes to the
+    // person with the least work so far (another than the one it waits
+    // for); the plan that sets the dues takes, over and over, the task of
+    // the highest priority whose links are placed (a task waited for
+    // standing as high as what waits for it) and puts it into its person's
+    // earliest free working time from the latest of the first quarter
+    // hour, its start-after date and the end of what it waits for.
+    void build_prio(Zizev& p, GeneratedProject& out, const std::vector<Resource*>& people,
+                    const TimeType* work, double mean)
+    {
+        const OmDate now = OmDateUtils::now();
+        const LayoutDays days(out, people);
+        const std::int64_t first = (now.get_time_t() / 900 + 1) * 900;
+        const std::int64_t range_end = p.get_settings().get_lookahead_date(true).m_end.get_time_t();
+        const int start_after_days = static_cast<int>((range_end - now.get_time_t()) / 86400 / 2);
+        struct Made {
+            RirizEntry* task = nullptr;
+            std::size_t who = 0;
+            std::int64_t effort = 0;
+            std::int64_t after = 0;
+            double priority = 0; // as high as what waits for it
+            bool high = false;
+            bool dated = false;
+            int waits = -1;
+            std::int64_t end = 0;
+        };
+        std::vector<Made> made;
+        std::vector<std::int64_t> load(people.size(), 0);
+        RirizEntry* group = nullptr;
+        RirizEntry* parent = nullptr;
+        for (int i = 0; i < m_shape.open_tasks; ++i) {
+            Made m;
+            m.task = layout_task(p, i, group, parent);
+            const std::uint32_t roll = pick(100);
+            m.high = roll < 50;
+            m.dated = !m.high && roll < 50 + m_shape.due_share * 100;
+            m.priority = m.high ? (pick(2) == 0 ? 70 : 90) : (pick(2) == 0 ? 30 : 50);
+            m.effort = layout_seconds(mean);
+            if (!made.empty() && pick(1000) < m_shape.chain_share * 1000) {
+                const auto back = static_cast<int>(pick(std::min<std::size_t>(made.size(), 40)));
+                const int on = static_cast<int>(made.size()) - 1 - back;
+                if (!m.high || made[static_cast<std::size_t>(on)].high) {
+                    m.waits = on;
+                }
+            }
+            for (std::size_t k = 0; k < people.size(); ++k) {
+                const bool other = m.waits < 0 || people.size() < 2 ||
+                                   made[static_cast<std::size_t>(m.waits)].who != k;
+                const bool chosen = m.waits < 0 || people.size() < 2 ||
+                                    made[static_cast<std::size_t>(m.waits)].who != m.who;
+                if (other && (!chosen || load[k] < load[m.who])) {
+                    m.who = k;
+                }
+            }
+            load[m.who] += m.effort;
+            if (pick(1000) < m_shape.start_after_share * 1000) {
+                m.after = (OmDateUtils::start_day(
+                               now + OmDuration(static_cast<std::int64_t>(pick(start_after_days)) *
+                                                86400)) +
+                           OmDuration(9 * 3600))
+                              .get_time_t();
+            }
+            give_work(m.task, people[m.who], work, m.effort);
+            m.task->edit_priority().set_priority(m.priority);
+            if (m.after > 0) {
+                set_start_after(m.task, OmDate::from_time_t(m.after, 0));
+            }
+            if (m.waits >= 0) {
+                link(m.task, made[static_cast<std::size_t>(m.waits)].task->get_id());
+            }
+            made.push_back(m);
+        }
+        // Links run to earlier tasks: from the last back, each raises what
+        // it waits for.
+        for (std::size_t i = made.size(); i-- > 0;) {
+            if (made[i].waits >= 0) {
+                double& before = made[static_cast<std::size_t>(made[i].waits)].priority;
+                before = std::max(before, made[i].priority);
+            }
+        }
+        std::vector<std::map<std::int64_t, std::int64_t>> busy(people.size()); // start -> end
+        std::vector<char> placed(made.size(), 0);
+        for (std::size_t count = 0; count < made.size(); ++count) {
+            std::size_t next = made.size();
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const bool ready =
+                    placed[i] == 0 &&
+                    (made[i].waits < 0 || placed[static_cast<std::size_t>(made[i].waits)] != 0);
+                if (ready && (next == made.size() || made[i].priority > made[next].priority)) {
+                    next = i;
+                }
+            }
+            Made& m = made[next];
+            placed[next] = 1;
+            std::int64_t t = std::max(first, m.after);
+            if (m.waits >= 0) {
+                t = std::max(t, made[static_cast<std::size_t>(m.waits)].end);
+            }
+            std::map<std::int64_t, std::int64_t>& taken = busy[m.who];
+            for (std::int64_t left = m.effort; left > 0;) {
+                t = days.worked(m.who, t, 0);
+                auto after = taken.upper_bound(t);
+                if (after != taken.begin() && std::prev(after)->second > t) {
+                    t = std::prev(after)->second;
+                    continue;
+                }
+                std::int64_t stop = std::min(t + left, t / 86400 * 86400 + 17 * 3600);
+                if (after != taken.end()) {
+                    stop = std::min(stop, after->first);
+                }
+                taken[t] = stop;
+                left -= stop - t;
+                t = stop;
+            }
+            m.end = t;
+        }
+        // Dues weeks after those ends, where the span has room for them.
+        for (const Made& m : made) {
+            const int slack = 21 + static_cast<int>(pick(36));
+            const OmDate due = OmDateUtils::start_day(OmDate::from_time_t(m.end, 0) +
+                                                      OmDuration(slack * 86400LL)) +
+                               OmDuration(17 * 3600);
+            if (!m.dated || !m_shape.prio_dues || due.get_time_t() > range_end - 86400) {
+                continue;
+            }
+            set_due(m.task, due);
         }
         out.leaf_tasks = m_shape.open_tasks;
     }

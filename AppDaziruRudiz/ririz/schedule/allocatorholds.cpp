@@ -1,16 +1,22 @@
-// The due holds: before the placement in turn, the time each dated request
-// needs before its due is held for it, as late as that due (its own, or one
-// handed back along the links) allows, so that work placed by priority goes
-// around it instead of taking it.
+// The holds before dues: before the placement in time order, which dated
+// requests can meet their due (their own, or the latest start handed back
+// by what waits for them), and by when each must end. The placement then
+// keeps for each of them the time it needs before that bound, as late as
+// the bound allows, and gives every other moment to the most urgent work.
+//
+// What is handed back along the links is the same however the links were
+// drawn (to the nearest entries or to all of them): work that hands back
+// no start of its own (late anyway, not placed, or without a set) hands on
+// what was handed to it, as a link past it would.
 #include "timeallocator.h"
 
 #include "LibCore/error/omerror.h"
+#include "allocatorline.h"
 #include "allocatorsteps.h"
 #include "timerequest.h"
 #include "timerequestset.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 using namespace allocator_steps;
 
@@ -18,64 +24,54 @@ namespace
 {
 // What the holds work out for one request taking part.
 struct Dated {
-    OmDateSet taken;   // the probe's, then the hold's
-    OmDate end;        // of the probe
-    OmDate bound;      // what it must end by: its own due, or one handed back
-    int turn = -1;     // in the probe
-    bool open = false; // not all its work found room in the probe
-    bool late = false; // ends after its bound even placed earliest
+    std::vector<LineSpan> taken; // of its lane's line, in the probe
+    OmDate after;                // the latest end of what it waits for, in the probe
+    OmDate end;                  // of the probe
+    int turn = -1;               // in the probe
+    bool open = false;           // not placed in full in the probe
+    bool late = false;           // misses its own due even placed earliest due first
 };
 
 bool earlier(const OmDate& a, const OmDate& b)
 {
     return a.is_ok() && (!b.is_ok() || a < b);
 }
+
+const OmDate& earliest_of(const OmDate& a, const OmDate& b)
+{
+    return earlier(b, a) ? b : a;
+}
+
+// A date as a number of the same order, none (blank or not set) last;
+// false for a date without one.
+bool order_rank(const OmDate& date, std::uint64_t& rank)
+{
+    if (!date.is_ok()) {
+        rank = ~std::uint64_t{0};
+        return true;
+    }
+    return TimeAllocator::date_order_key(date, rank);
+}
 } // namespace
 
-int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector<char>& held,
-                             std::vector<OmDate>& bounds)
+int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes& lanes,
+                             DueHolds& holds)
 {
     const std::size_t n = m_owned.size();
-    const auto floating = [](const TimeRequest& r) {
-        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
-               !r.get_repeating();
+    holds.member.assign(n, 0);
+    holds.meetable.assign(n, 0);
+    holds.bound.assign(n, OmDate());
+    holds.handed.assign(n, OmDate());
+    holds.hands_own.assign(n, 0);
+    const auto lane_of = [&lanes](const TimeRequest& r) {
+        return lanes.lane_of[static_cast<std::size_t>(r.get_id())];
     };
-    // Dated: a task with a due of its own, an appointment, or anything that
-    // work of either waits for. What is dated waits only for dated work.
-    std::vector<char> dated(n, 0);
-    bool any = false;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const TimeRequest& r = **it;
-        char d = r.get_entry_type() == 'A' || r.get_due_entered().is_ok();
-        for (int s : r.get_rdepend()) {
-            d = d || dated[static_cast<std::size_t>(s)] != 0;
-        }
-        dated[static_cast<std::size_t>(r.get_id())] = d;
-        any = any || (d != 0 && floating(r));
-    }
-    if (!any) {
-        return OmErrC_ok;
-    }
-    std::vector<TimeRequest*> members;
-    for (TimeRequest* r : order) {
-        if (dated[static_cast<std::size_t>(r->get_id())] != 0) {
-            members.push_back(r);
-        }
-    }
-    std::vector<int> index_of(n, -1);
-    std::vector<Dated> info(members.size());
-    for (std::size_t k = 0; k < members.size(); ++k) {
-        index_of[static_cast<std::size_t>(members[k]->get_id())] = static_cast<int>(k);
-    }
-    // Each set's free time to work the holds out in; the set takes it back
-    // at the end.
-    std::unordered_map<TimeRequestSet*, OmDateSet> scratch;
-    const auto scratch_of = [&scratch](TimeRequestSet* set) -> OmDateSet& {
-        auto at = scratch.find(set);
-        if (at == scratch.end()) {
-            at = scratch.emplace(set, set->get_free()).first;
-        }
-        return at->second;
+    const auto line_of = [&lanes, &lane_of](const TimeRequest& r) -> const WorkLine& {
+        return lanes.lines[static_cast<std::size_t>(lane_of(r))];
+    };
+    const auto floating = [&lane_of](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
+               !r.get_repeating() && lane_of(r) >= 0;
     };
     const auto handed_from = [this](const TimeRequest& r, const OmDate& after) {
         const OmDate& own = m_handedStart[static_cast<std::size_t>(r.get_id())].first;
@@ -85,169 +81,49 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
         }
         return from;
     };
+    // The earliest a request could end alone, after the earliest start the
+    // links handed it.
+    std::vector<OmDate> earliest_end(n);
+    for (TimeRequest* r : order) {
+        if (floating(*r)) {
+            const WorkLine& line = line_of(*r);
+            earliest_end[static_cast<std::size_t>(r->get_id())] =
+                line.end_of(line.at(handed_from(*r, OmDate())) + micros_of(r->get_duration()));
+        }
+    }
 
-    // 1. The probe: earliest due first, each after all it waits for, in
-    // the earliest time free, to learn where each would end.
+    std::vector<char> late_anyway(n, 0);
+    std::vector<OmDate> ends_before(n); // of work late anyway, from the first round
+    std::vector<OmDate> key(n);         // the due the probe goes by
+    std::vector<OmDate> handing(n);     // the latest start handed back to what it waits for
+    std::vector<TimeRequest*> members;
+    std::vector<int> index_of(n, -1);
+    std::vector<Dated> info;
+    std::vector<LineFree> free;
+    std::vector<std::size_t> taken_order; // members by turn, in the last probe
     note_list_positions();
-    {
-        // What takes no time here (an appointment, repeating work) goes as
-        // soon as it is ready: what waits for it then waits only for the
-        // work before it, however the links were drawn.
-        const auto later_turn = [this, &floating](const TimeRequest* a, const TimeRequest* b) {
-            const bool fa = floating(*a);
-            const bool fb = floating(*b);
-            if (fa != fb) {
-                return fa;
+    // What takes no time here (an appointment, repeating work) goes as soon
+    // as it is ready: what waits for it then waits only for the work before
+    // it, however the links were drawn.
+    // The dues as numbers where every one has one, for a cheaper turn.
+    std::vector<std::uint64_t> key_rank(n, 0);
+    std::vector<int> turn_rank(n, 0);
+    bool ranked = true;
+    const auto later_turn = [this, &floating, &key, &key_rank, &ranked](const TimeRequest* a,
+                                                                        const TimeRequest* b) {
+        const bool fa = floating(*a);
+        const bool fb = floating(*b);
+        if (fa != fb) {
+            return fa;
+        }
+        const auto ia = static_cast<std::size_t>(a->get_id());
+        const auto ib = static_cast<std::size_t>(b->get_id());
+        if (ranked) {
+            if (key_rank[ia] != key_rank[ib]) {
+                return key_rank[ib] < key_rank[ia];
             }
-            if (a->get_due() != b->get_due()) {
-                return earlier(b->get_due(), a->get_due());
-            }
-            if (a->get_priority() != b->get_priority()) {
-                return a->get_priority() < b->get_priority();
-            }
-            return m_listPosition[static_cast<std::size_t>(a->get_id())] >
-                   m_listPosition[static_cast<std::size_t>(b->get_id())];
-        };
-        LinkTurns<decltype(later_turn)> turns(members, dated, later_turn);
-        int turn = 0;
-        while (TimeRequest* taken = turns.next(m_owned)) {
-            const TimeRequest& r = *taken;
-            Dated& d =
-                info[static_cast<std::size_t>(index_of[static_cast<std::size_t>(r.get_id())])];
-            d.turn = turn++;
-            OmDate after;
-            for (int p : r.get_depend()) {
-                const int k = index_of[static_cast<std::size_t>(p)];
-                if (k < 0) {
-                    continue;
-                }
-                const Dated& q = info[static_cast<std::size_t>(k)];
-                d.open = d.open || q.open;
-                if (q.end.is_ok() && (!after.is_ok() || q.end > after)) {
-                    after = q.end;
-                }
-            }
-            if (d.open) {
-                continue;
-            }
-            if (r.get_entry_type() == 'A') {
-                d.end = after.is_ok() && after > r.get_due() ? after : r.get_due();
-            } else if (floating(r)) {
-                OmDateSet& free = scratch_of(r.get_set());
-                const OmDuration moved = free.allocate(d.taken, r.get_duration(),
-                                                       handed_from(r, after), OmDate(), false);
-                if (moved < r.get_duration()) {
-                    free.add_return(d.taken);
-                    d.open = true;
-                } else {
-                    d.end = d.taken.end();
-                }
-            } else if (r.get_set() != nullptr && r.get_duration() > 0) {
-                // Repeating work stays where the loops put it.
-                const OmDateSet& placed = r.get_allocated();
-                d.open = r.get_remaining() > 0 || placed.size() == 0;
-                d.end = !d.open && earlier(after, placed.end()) ? placed.end() : after;
-            } else {
-                d.end = after;
-            }
-        }
-        for (Dated& d : info) {
-            d.open = d.open || d.turn < 0; // on a circle
-        }
-    }
-
-    // 2. Latest end first (so each comes after all that wait for it), each
-    // moves as late as its bound allows: its own due, or the earliest start
-    // of what waits for it, held or fixed, handed back along the links.
-    std::vector<std::size_t> by_end(members.size());
-    for (std::size_t k = 0; k < by_end.size(); ++k) {
-        by_end[k] = k;
-    }
-    std::sort(by_end.begin(), by_end.end(), [&info](std::size_t a, std::size_t b) {
-        const Dated& x = info[a];
-        const Dated& y = info[b];
-        if (x.open != y.open) {
-            return x.open;
-        }
-        if (!x.open && x.end != y.end) {
-            return y.end < x.end;
-        }
-        return x.turn > y.turn;
-    });
-    std::vector<OmDate> handed(members.size()); // the start handed back to what it waits for
-    for (std::size_t k : by_end) {
-        TimeRequest& r = *members[k];
-        Dated& d = info[k];
-        OmDate bound = r.get_due_entered();
-        for (int s : r.get_rdepend()) {
-            const int q = index_of[static_cast<std::size_t>(s)];
-            if (q >= 0 && earlier(handed[static_cast<std::size_t>(q)], bound)) {
-                bound = handed[static_cast<std::size_t>(q)];
-            }
-        }
-        d.bound = bound;
-        handed[k] = bound;
-        if (r.get_entry_type() == 'A') {
-            if (earlier(r.get_start(), bound)) {
-                handed[k] = r.get_start();
-            }
-            continue;
-        }
-        if (d.open || !floating(r)) {
-            if (!d.open && r.get_set() != nullptr && r.get_allocated().size() > 0 &&
-                earlier(r.get_allocated().start(), bound)) {
-                handed[k] = r.get_allocated().start();
-            }
-            continue;
-        }
-        if (!bound.is_ok()) {
-            // Bound by nothing after all: placed in turn like undated work.
-            scratch_of(r.get_set()).add_return(d.taken);
-            d.open = true;
-            continue;
-        }
-        if (d.end > bound) {
-            // Late anyway: it keeps the probe's time.
-            d.late = true;
-            if (earlier(d.taken.start(), bound)) {
-                handed[k] = d.taken.start();
-            }
-            continue;
-        }
-        OmDateSet& free = scratch_of(r.get_set());
-        const OmDateSet probe(d.taken);
-        const OmDate first = probe.start();
-        free.add_return(d.taken);
-        const OmDuration moved = free.allocate(d.taken, r.get_duration(), first, bound, true);
-        if (moved < r.get_duration()) {
-            free.add_return(d.taken);
-            free.subtract(probe);
-            d.taken = probe;
-        }
-        handed[k] = d.taken.start();
-    }
-
-    // 3. What is late anyway is pulled to the earliest time left, earliest
-    // due first, each after all it waits for. A due handed back by work
-    // that is late itself is no reason to go first: the request's own due
-    // decides where it has one.
-    std::vector<char> late(n, 0);
-    std::vector<OmDate> late_key(n);
-    std::vector<TimeRequest*> late_ones;
-    for (std::size_t k = 0; k < members.size(); ++k) {
-        if (info[k].late) {
-            TimeRequest& r = *members[k];
-            const auto id = static_cast<std::size_t>(r.get_id());
-            late[id] = 1;
-            late_key[id] = r.get_due_entered().is_ok() ? r.get_due_entered() : info[k].bound;
-            late_ones.push_back(&r);
-        }
-    }
-    const auto later_pull = [this, &late_key](const TimeRequest* a, const TimeRequest* b) {
-        const OmDate& x = late_key[static_cast<std::size_t>(a->get_id())];
-        const OmDate& y = late_key[static_cast<std::size_t>(b->get_id())];
-        if (x != y) {
-            return earlier(y, x);
+        } else if (key[ia] != key[ib]) {
+            return earlier(key[ib], key[ia]);
         }
         if (a->get_priority() != b->get_priority()) {
             return a->get_priority() < b->get_priority();
@@ -255,139 +131,342 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, std::vector
         return m_listPosition[static_cast<std::size_t>(a->get_id())] >
                m_listPosition[static_cast<std::size_t>(b->get_id())];
     };
-    LinkTurns<decltype(later_pull)> pulls(late_ones, late, later_pull);
-    std::vector<std::size_t> by_turn;
-    while (TimeRequest* r = pulls.next(m_owned)) {
-        by_turn.push_back(
-            static_cast<std::size_t>(index_of[static_cast<std::size_t>(r->get_id())]));
-    }
-    const auto pull_late = [&]() {
-        // Each gives its probe's time back first: one pulled earlier may take
-        // what one pulled later held, as its earlier due asks.
-        for (std::size_t k : by_turn) {
-            Dated& d = info[k];
-            if (d.open) {
-                continue;
+    // 1. The probe: earliest due first, each after all it waits for, in
+    // the earliest time free, to learn which dues can be met and where each
+    // would end. Work that misses its own due even so takes no time in the
+    // round after: a due that cannot be met is no reason to take the time
+    // another due needs.
+    for (int round = 0; round < 2; ++round) {
+        // The dues along the links, from the end of each chain back. Work
+        // that could not end by the latest start handed to it even alone
+        // (behind a repeat whose first due is today, say) hands that on
+        // instead of one of its own: it is no reason to go first.
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const TimeRequest& r = **it;
+            const auto id = static_cast<std::size_t>(r.get_id());
+            OmDate passed;
+            for (int s : r.get_rdepend()) {
+                passed = earliest_of(passed, handing[static_cast<std::size_t>(s)]);
             }
-            scratch_of(members[k]->get_set()).add_return(d.taken);
+            const OmDate limit =
+                earliest_of(late_anyway[id] != 0 ? OmDate() : r.get_due_entered(), passed);
+            key[id] = limit;
+            if (r.get_entry_type() == 'A') {
+                handing[id] = earliest_of(r.get_start(), passed);
+            } else if (floating(r)) {
+                handing[id] = passed;
+                if (limit.is_ok() && !(limit < earliest_end[id])) {
+                    const WorkLine& line = line_of(r);
+                    handing[id] = line.start_of(
+                        std::max<Micros>(0, line.at(limit) - micros_of(r.get_duration())));
+                }
+            } else if (r.get_set() != nullptr && r.get_duration() > 0 &&
+                       r.get_allocated().size() > 0) {
+                handing[id] = earliest_of(r.get_allocated().start(), passed);
+            } else {
+                handing[id] = passed;
+            }
         }
-        for (std::size_t k : by_turn) {
-            TimeRequest& r = *members[k];
-            Dated& d = info[k];
+        ranked = true;
+        for (TimeRequest* r : order) {
+            const auto id = static_cast<std::size_t>(r->get_id());
+            ranked = ranked && order_rank(key[id], key_rank[id]);
+        }
+        members.clear();
+        std::fill(index_of.begin(), index_of.end(), -1);
+        std::vector<char> dated(n, 0);
+        bool any = false;
+        for (TimeRequest* r : order) {
+            const auto id = static_cast<std::size_t>(r->get_id());
+            if (key[id].is_ok() || late_anyway[id] != 0 || r->get_entry_type() == 'A') {
+                dated[id] = 1;
+                index_of[id] = static_cast<int>(members.size());
+                members.push_back(r);
+                any = any || (floating(*r) && late_anyway[id] == 0);
+            }
+        }
+        if (!any) {
+            return OmErrC_ok;
+        }
+        info.assign(members.size(), Dated());
+        free.clear();
+        for (const WorkLine& line : lanes.lines) {
+            free.emplace_back(line.length());
+        }
+        // The turn as one number, so that the turns compare numbers.
+        if (ranked) {
+            // Sorted on copies of the keys: what takes no time first, then
+            // the earlier due, the higher priority, the earlier place.
+            struct Keyed {
+                bool floats;
+                std::uint64_t due;
+                double priority;
+                int position;
+                int id;
+            };
+            std::vector<Keyed> keyed;
+            keyed.reserve(members.size());
+            for (const TimeRequest* r : members) {
+                const auto id = static_cast<std::size_t>(r->get_id());
+                keyed.push_back({floating(*r), key_rank[id], r->get_priority(), m_listPosition[id],
+                                 r->get_id()});
+            }
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                if (a.floats != b.floats) {
+                    return !a.floats;
+                }
+                if (a.due != b.due) {
+                    return a.due < b.due;
+                }
+                if (a.priority != b.priority) {
+                    return a.priority > b.priority;
+                }
+                return a.position < b.position;
+            });
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                turn_rank[static_cast<std::size_t>(keyed[i].id)] = static_cast<int>(i);
+            }
+        } else {
+            std::vector<TimeRequest*> ranked_members(members);
+            std::sort(ranked_members.begin(), ranked_members.end(),
+                      [&later_turn](const TimeRequest* a, const TimeRequest* b) {
+                          return later_turn(b, a);
+                      });
+            for (std::size_t i = 0; i < ranked_members.size(); ++i) {
+                turn_rank[static_cast<std::size_t>(ranked_members[i]->get_id())] =
+                    static_cast<int>(i);
+            }
+        }
+        const auto later_rank = [&turn_rank](const TimeRequest* a, const TimeRequest* b) {
+            return turn_rank[static_cast<std::size_t>(a->get_id())] >
+                   turn_rank[static_cast<std::size_t>(b->get_id())];
+        };
+        LinkTurns<decltype(later_rank)> turns(members, dated, later_rank);
+        int turn = 0;
+        taken_order.clear();
+        bool found_late = false;
+        while (TimeRequest* taken = turns.next(m_owned)) {
+            const TimeRequest& r = *taken;
+            const auto id = static_cast<std::size_t>(r.get_id());
+            Dated& d = info[static_cast<std::size_t>(index_of[id])];
+            d.turn = turn++;
+            taken_order.push_back(static_cast<std::size_t>(index_of[id]));
+            for (int p : r.get_depend()) {
+                const int k = index_of[static_cast<std::size_t>(p)];
+                if (k < 0) {
+                    continue;
+                }
+                const Dated& q = info[static_cast<std::size_t>(k)];
+                d.open = d.open || q.open;
+                if (q.end.is_ok() && (!d.after.is_ok() || q.end > d.after)) {
+                    d.after = q.end;
+                }
+            }
+            if (late_anyway[id] != 0) {
+                d.end = ends_before[id];
+                d.late = true;
+                continue;
+            }
             if (d.open) {
                 continue;
             }
-            OmDate after;
-            for (int p : r.get_depend()) {
+            if (r.get_entry_type() == 'A') {
+                d.end = d.after.is_ok() && d.after > r.get_due() ? d.after : r.get_due();
+            } else if (floating(r)) {
+                const auto lane = static_cast<std::size_t>(lane_of(r));
+                const WorkLine& line = lanes.lines[lane];
+                const Micros need = micros_of(r.get_duration());
+                if (free[lane].take_forward(line.at(handed_from(r, d.after)), need, d.taken) <
+                    need) {
+                    free[lane].give_back(d.taken);
+                    d.taken.clear();
+                    d.open = true;
+                } else {
+                    d.end = line.end_of(d.taken.back().to);
+                    if (r.get_due_entered().is_ok() && d.end > r.get_due_entered()) {
+                        free[lane].give_back(d.taken);
+                        d.taken.clear();
+                        d.late = true;
+                        late_anyway[id] = 1;
+                        ends_before[id] = d.end;
+                        found_late = true;
+                    }
+                }
+            } else if (r.get_set() != nullptr && r.get_duration() > 0) {
+                // Repeating work stays where the loops put it.
+                const OmDateSet& placed = r.get_allocated();
+                d.open = r.get_remaining() > 0 || placed.size() == 0;
+                d.end = !d.open && earlier(d.after, placed.end()) ? placed.end() : d.after;
+            } else {
+                d.end = d.after;
+            }
+        }
+        for (Dated& d : info) {
+            d.open = d.open || d.turn < 0; // on a circle
+        }
+        if (!found_late) {
+            break;
+        }
+    }
+
+    // 2. Latest end first (so each comes after all that wait for it), each
+    // moves as late as its bound allows: its own due, or the earliest start
+    // of what waits for it, held or fixed, handed back along the links. A
+    // start that lies before the end of what the fixed work waits for is
+    // not handed back: that work is late anyway.
+    std::vector<std::size_t> by_end(members.size());
+    for (std::size_t k = 0; k < by_end.size(); ++k) {
+        by_end[k] = k;
+    }
+    std::vector<std::uint64_t> end_rank(members.size(), 0);
+    bool ends_ranked = true;
+    for (std::size_t k = 0; k < members.size() && ends_ranked; ++k) {
+        ends_ranked = info[k].open || order_rank(info[k].end, end_rank[k]);
+    }
+    if (ends_ranked) {
+        // On copies of the keys, in one block: what may end anywhere first,
+        // then the latest end, then the later turn.
+        struct EndKey {
+            std::uint64_t placed; // 0 for work that may end anywhere
+            std::uint64_t earlier_end;
+            int earlier_turn;
+            std::size_t at;
+        };
+        std::vector<EndKey> keys;
+        keys.reserve(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const Dated& d = info[k];
+            keys.push_back({d.open ? 0U : 1U, d.open ? 0 : ~end_rank[k], -d.turn, k});
+        }
+        std::sort(keys.begin(), keys.end(), [](const EndKey& a, const EndKey& b) {
+            if (a.placed != b.placed) {
+                return a.placed < b.placed;
+            }
+            if (a.earlier_end != b.earlier_end) {
+                return a.earlier_end < b.earlier_end;
+            }
+            if (a.earlier_turn != b.earlier_turn) {
+                return a.earlier_turn < b.earlier_turn;
+            }
+            return a.at < b.at;
+        });
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            by_end[k] = keys[k].at;
+        }
+    } else {
+        std::sort(by_end.begin(), by_end.end(),
+                  [&info, &end_rank, ends_ranked](std::size_t a, std::size_t b) {
+                      const Dated& x = info[a];
+                      const Dated& y = info[b];
+                      if (x.open != y.open) {
+                          return x.open;
+                      }
+                      if (!x.open) {
+                          if (ends_ranked) {
+                              if (end_rank[a] != end_rank[b]) {
+                                  return end_rank[b] < end_rank[a];
+                              }
+                          } else if (x.end != y.end) {
+                              return y.end < x.end;
+                          }
+                      }
+                      return x.turn > y.turn;
+                  });
+    }
+    // Work after what may end anywhere (work late anyway, or not placed in
+    // full) holds nothing: it could not be sure to be ready in its hold.
+    // Once ready it may take a hold after all (see the walk).
+    std::vector<char> unsure(members.size(), 0);
+    {
+        // In the order of the turns: what is on a circle (no turn) first,
+        // then as the probe took them.
+        std::vector<std::size_t> by_turn;
+        by_turn.reserve(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (info[k].turn < 0) {
+                by_turn.push_back(k);
+            }
+        }
+        by_turn.insert(by_turn.end(), taken_order.begin(), taken_order.end());
+        for (std::size_t k : by_turn) {
+            for (int p : members[k]->get_depend()) {
                 const int q = index_of[static_cast<std::size_t>(p)];
                 if (q < 0) {
                     continue;
                 }
-                const Dated& e = info[static_cast<std::size_t>(q)];
-                const OmDate end =
-                    floating(*members[static_cast<std::size_t>(q)]) ? e.taken.end() : e.end;
-                if (end.is_ok() && (!after.is_ok() || end > after)) {
-                    after = end;
-                }
-            }
-            OmDateSet& free = scratch_of(r.get_set());
-            const OmDuration moved =
-                free.allocate(d.taken, r.get_duration(), handed_from(r, after), OmDate(), false);
-            if (moved < r.get_duration()) {
-                // No room left for all of it: placed in turn like undated work.
-                free.add_return(d.taken);
-                d.open = true;
+                const auto j = static_cast<std::size_t>(q);
+                const TimeRequest& pr = *members[j];
+                const bool sure = !info[j].open && !info[j].late &&
+                                  (floating(pr) || pr.get_entry_type() == 'A' ||
+                                   pr.get_set() != nullptr || pr.get_duration() == 0);
+                unsure[k] = unsure[k] || !sure || unsure[j];
             }
         }
-    };
-    pull_late();
-
-    // 4. Work held before the start of late work hands it back again where
-    // that work was pulled later than its probe: each held before a bound
-    // that is now later moves as late as the new bound allows, so that
-    // work late anyway finds the time its due needs.
-    if (!by_turn.empty()) {
-        // The late work lets its time go while the rest holds again; it is
-        // pulled again after, and hands back where it starts now.
-        std::vector<OmDate> late_start(members.size());
-        for (std::size_t k : by_turn) {
-            Dated& d = info[k];
-            if (!d.open && d.taken.size() > 0) {
-                late_start[k] = d.taken.start();
-                scratch_of(members[k]->get_set()).add_return(d.taken);
-            }
-        }
-        std::vector<OmDate> handed_now(members.size());
-        for (std::size_t k : by_end) {
-            TimeRequest& r = *members[k];
-            Dated& d = info[k];
-            OmDate after_it; // the earliest start handed back by what waits for it
-            for (int s : r.get_rdepend()) {
-                const int q = index_of[static_cast<std::size_t>(s)];
-                if (q >= 0 && earlier(handed_now[static_cast<std::size_t>(q)], after_it)) {
-                    after_it = handed_now[static_cast<std::size_t>(q)];
-                }
-            }
-            const OmDate bound =
-                earlier(r.get_due_entered(), after_it) ? r.get_due_entered() : after_it;
-            if (d.late && !d.open) {
-                // Where it started, not its due: what it waits for need not
-                // end before a due it misses anyway.
-                handed_now[k] = earlier(after_it, late_start[k]) ? after_it : late_start[k];
-                continue;
-            }
-            const bool held_here = !d.open && floating(r) && d.taken.size() > 0;
-            if (!held_here) {
-                // As in the second step, from the bound now.
-                handed_now[k] = bound;
-                if (r.get_entry_type() == 'A') {
-                    if (earlier(r.get_start(), bound)) {
-                        handed_now[k] = r.get_start();
-                    }
-                } else if (!d.open && r.get_set() != nullptr && r.get_allocated().size() > 0 &&
-                           earlier(r.get_allocated().start(), bound)) {
-                    handed_now[k] = r.get_allocated().start();
-                }
-                continue;
-            }
-            if (!d.late && bound.is_ok() && d.bound.is_ok() && d.bound < bound) {
-                OmDateSet& free = scratch_of(r.get_set());
-                const OmDateSet before(d.taken);
-                const OmDate first = before.start();
-                free.add_return(d.taken);
-                const OmDuration moved =
-                    free.allocate(d.taken, r.get_duration(), first, bound, true);
-                if (moved < r.get_duration()) {
-                    free.add_return(d.taken);
-                    free.subtract(before);
-                    d.taken = before;
-                } else {
-                    d.bound = bound;
-                }
-            }
-            handed_now[k] = earlier(bound, d.taken.start()) ? bound : d.taken.start();
-        }
     }
-    // The late work takes the time left, earliest due first again.
-    if (!by_turn.empty()) {
-        pull_late();
-    }
-
-    // The sets take the time left as their free time, and each request
-    // taking part holds its own.
-    for (auto& s : scratch) {
-        s.first->take_free(s.second);
-    }
-    for (std::size_t k = 0; k < members.size(); ++k) {
+    std::vector<OmDate> handed(members.size());
+    for (std::size_t k : by_end) {
         TimeRequest& r = *members[k];
         Dated& d = info[k];
-        if (d.open || !floating(r) || d.taken.size() == 0) {
+        const auto id = static_cast<std::size_t>(r.get_id());
+        holds.member[id] = 1;
+        OmDate passed;
+        for (int s : r.get_rdepend()) {
+            const int q = index_of[static_cast<std::size_t>(s)];
+            if (q >= 0) {
+                passed = earliest_of(passed, handed[static_cast<std::size_t>(q)]);
+            }
+        }
+        handed[k] = passed;
+        const auto fixed_start = [&d](const OmDate& start) {
+            return !d.open && !(d.after.is_ok() && d.after > start);
+        };
+        holds.handed[id] = passed;
+        if (r.get_entry_type() == 'A') {
+            if (fixed_start(r.get_start())) {
+                handed[k] = earliest_of(r.get_start(), passed);
+                holds.handed[id] = handed[k];
+                holds.hands_own[id] = 1;
+            }
             continue;
         }
-        OM_PROPAGATE(r.get_set()->hold(r, d.taken));
-        const auto id = static_cast<std::size_t>(r.get_id());
-        held[id] = 1;
-        bounds[id] = d.bound;
+        if (!floating(r)) {
+            if (r.get_set() != nullptr && r.get_allocated().size() > 0 &&
+                fixed_start(r.get_allocated().start())) {
+                handed[k] = earliest_of(r.get_allocated().start(), passed);
+                holds.handed[id] = handed[k];
+                holds.hands_own[id] = 1;
+            }
+            continue;
+        }
+        if (d.open || d.late) {
+            continue;
+        }
+        if (unsure[k] != 0) {
+            free[static_cast<std::size_t>(lane_of(r))].give_back(d.taken);
+            d.taken.clear();
+            continue;
+        }
+        const auto lane = static_cast<std::size_t>(lane_of(r));
+        const WorkLine& line = lanes.lines[lane];
+        const OmDate bound = earliest_of(r.get_due_entered(), passed);
+        if (!bound.is_ok()) {
+            // Bound by nothing after all: placed by its priority alone.
+            free[lane].give_back(d.taken);
+            d.taken.clear();
+            continue;
+        }
+        const Micros first = d.taken.front().from;
+        free[lane].give_back(d.taken);
+        d.taken.clear();
+        const Micros need = micros_of(r.get_duration());
+        if (!free[lane].take_backward(first, line.at(bound), need, d.taken)) {
+            free[lane].take_forward(first, need, d.taken);
+        }
+        handed[k] = line.start_of(d.taken.front().from);
+        holds.handed[id] = handed[k];
+        holds.hands_own[id] = 1;
+        holds.meetable[id] = 1;
+        holds.bound[id] = bound;
     }
     return OmErrC_ok;
 }

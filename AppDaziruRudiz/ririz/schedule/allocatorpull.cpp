@@ -112,7 +112,36 @@ int TimeAllocator::pull_earlier()
     // take unless time was given back before it since.
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
-    OM_PROPAGATE(place_in_turn(order, placed, freed));
+    OM_PROPAGATE(place_in_time(order, placed, freed));
+    // Repeating work that had to follow its links gave back the time it
+    // held. Where the pull below moves work into it, the placement in time
+    // order runs once more with that time free, so it goes to the most
+    // urgent work, the holds and exchanges kept, not to whatever the pull
+    // reaches first; the pull then takes only what that leaves.
+    for (int pass = 0;; ++pass) {
+        std::int64_t pulled = 0;
+        OM_PROPAGATE(pull_rounds(order, placed, freed, pulled));
+        if (stopping() || pass > 0 || pulled == 0) {
+            return OmErrC_ok;
+        }
+        freed.clear();
+        std::fill(placed.begin(), placed.end(), 0);
+        OM_PROPAGATE(place_in_time(order, placed, freed));
+    }
+}
+
+int TimeAllocator::pull_rounds(const std::vector<TimeRequest*>& order,
+                               const std::vector<char>& placed,
+                               std::unordered_map<const TimeRequestSet*, OmDate>& freed,
+                               std::int64_t& pulled)
+{
+    const std::size_t n = m_owned.size();
+    if (freed.empty()) {
+        // The placement in time order leaves no one idle while work waits:
+        // only time that repeating work gave up by moving after what it
+        // waits for can be taken earlier.
+        return OmErrC_ok;
+    }
     // Less than a quarter hour free is no room worth moving work for.
     const OmDuration least(15 * 60);
     std::vector<OmDate> ends(n);
@@ -273,6 +302,7 @@ int TimeAllocator::pull_earlier()
         freed = std::move(freeing);
         freeing.clear();
         m_stats.pulled += moved;
+        pulled += moved;
         ++m_stats.pull_rounds;
     }
     return OmErrC_ok;

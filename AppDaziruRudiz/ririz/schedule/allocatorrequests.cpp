@@ -31,6 +31,7 @@
 #include "timetype.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <new>
 #include <ostream>
@@ -42,16 +43,24 @@ using namespace allocator_steps;
 
 int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& end)
 {
-    // Depth first through the tree with a work list, children in order.
-    std::vector<RirizEntry*> work{&top};
+    // Depth first through the tree with a work list, children in order,
+    // each with the highest priority entered on a parent above it.
+    double above = std::numeric_limits<double>::lowest();
+    for (const RirizEntry* up = ririz.get_entry_id(top.get_parent_id()); up != nullptr;
+         up = ririz.get_entry_id(up->get_parent_id())) {
+        above = std::max(above, up->get_priority().get_priority());
+    }
+    std::vector<std::pair<RirizEntry*, double>> work{{&top, above}};
     while (!work.empty()) {
-        RirizEntry& entry = *work.back();
+        RirizEntry& entry = *work.back().first;
+        const double parents = work.back().second;
         work.pop_back();
         entry.clear_predicted(false);
+        const double entered = std::max(parents, entry.get_priority().get_priority());
         if (entry.get_nchildren() > 0) {
             for (int c = entry.get_nchildren() - 1; c >= 0; --c) {
                 if (RirizEntry* child = entry.get_child_no(c)) {
-                    work.push_back(child);
+                    work.emplace_back(child, entered);
                 }
             }
             continue;
@@ -66,12 +75,14 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
+            m_enteredPriority.push_back(entered);
             m_owned.emplace_back(make_request(id));
             TimeRequest* request = m_owned.back().get();
             const int r =
                 request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory);
             if (isomwarn(r)) {
                 m_owned.pop_back();
+                m_enteredPriority.pop_back();
             }
             OM_PROPAGATE(r);
             m_request.push_back(request);

@@ -1,7 +1,8 @@
 // The allocator itself: its requests' storage, the run (allocate, complete)
 // and the plan's digest. The steps live in files named for them:
 // allocatorstart, allocatorrequests, allocatordeps, allocatorupgrade,
-// allocatorfillshort, allocatorturn, allocatorpull and allocatoravail.
+// allocatorfillshort, allocatorholds, allocatorplace (with allocatorwalk and
+// allocatorline), allocatorpull and allocatoravail.
 #include "timeallocator.h"
 
 #include "AppDaziruRudiz/ririz/entry/entryappointments.h"
@@ -92,6 +93,7 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
 {
     if (this != &other) {
         set_defaults(true);
+        m_enteredPriority = other.m_enteredPriority;
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
@@ -123,6 +125,7 @@ bool TimeAllocator::operator==(const TimeAllocator& other) const
 
 void TimeAllocator::set_defaults(bool)
 {
+    m_enteredPriority.clear();
     m_requestSets.clear();
     m_request.clear();
     m_listPosition.clear();
@@ -161,6 +164,7 @@ int TimeAllocator::allocate(Zizev& ririz)
     {
         CpuClock clock(m_stats.assign_seconds);
         for (const auto& set : m_requestSets) {
+            set->set_placed_after(true);
             const int r = set->assign(m_stop);
             m_stats.steps.add(set->get_stats());
             OM_PROPAGATE(r);

@@ -16,6 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace allocator_steps
+{
+struct DueHolds;
+struct Lanes;
+} // namespace allocator_steps
 class ResourceCalendar;
 class RirizEntry;
 class TimeRequest;
@@ -130,25 +135,21 @@ private:
     // Pulls every placed request to the earliest free time of its set from
     // the earliest it can start, those it waits for first.
     int pull_earlier();
-    // Places all work but repeating work again, one request after another,
-    // each in the earliest time free from the earliest it can start.
-    // `placed` marks (by id) those it placed, and `freed` the earliest
-    // time it gave back in each set, for the pull after it.
-    int place_in_turn(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+    int pull_rounds(const std::vector<TimeRequest*>& order, const std::vector<char>& placed,
+                    std::unordered_map<const TimeRequestSet*, OmDate>& freed, std::int64_t& pulled);
+    // Places all work but repeating work again, walking forward through
+    // each person's free time: at every moment the person does the most
+    // urgent work that is ready, except in time that dated work holds
+    // before a due it can meet. `placed` marks (by id) those it placed, and
+    // `freed` the earliest time it gave back in each set, for the pull
+    // after it.
+    int place_in_time(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
                       std::unordered_map<const TimeRequestSet*, OmDate>& freed);
-    // Before the placement in turn: each request with a due of its own, or
-    // one handed back along the links, holds the time it needs before that
-    // due, as late as it allows (marked in `held`, by id, with the due it
-    // keeps in `bounds`); one that would be late anyway holds the earliest.
-    int hold_dues(const std::vector<TimeRequest*>& order, std::vector<char>& held,
-                  std::vector<OmDate>& bounds);
-    // After the placement in turn: work that misses its own due changes
-    // places with work placed before that due that can go after it and still
-    // meet its own due and what waits for it. `ends` and `unfinished` are
-    // the placement's, by id.
-    int give_way_to_dues(const std::vector<TimeRequest*>& order, std::vector<OmDate>& ends,
-                         const std::vector<char>& unfinished,
-                         std::unordered_map<const TimeRequestSet*, OmDate>& freed);
+    // Before the placement in time order: which dated requests (a due of
+    // their own, or one handed back along the links) can meet that due,
+    // and by when each must end, worked out on the sets' lines.
+    int hold_dues(const std::vector<TimeRequest*>& order, const allocator_steps::Lanes& lanes,
+                  allocator_steps::DueHolds& holds);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.
@@ -169,6 +170,10 @@ private:
     // By id: each request's start-after date and its source as the dates
     // handed along the links left them, before any placement moved them.
     std::vector<std::pair<OmDate, int>> m_handedStart;
+    // By id: the priority entered on the request's entry, or on a parent
+    // when higher; its own priority adds what is handed back from work
+    // waiting for it.
+    std::vector<double> m_enteredPriority;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;

@@ -202,16 +202,6 @@ int TimeRequest::update()
     return OmErrC_ok;
 }
 
-int TimeRequest::hold(OmDateSet& given)
-{
-    if (m_allocated.size() > 0) {
-        change_held().add_return(given);
-    } else {
-        change_held().swap_slots(given);
-    }
-    return update();
-}
-
 int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& end)
 {
     if (!is_set(start) || !is_set(end)) {
@@ -228,6 +218,19 @@ int TimeRequest::allocate(OmDateSet& free, const OmDate& start, const OmDate& en
         OM_PROPAGATE(update());
     }
     return OmErrC_ok;
+}
+
+int TimeRequest::take_held(OmDateSet& out)
+{
+    out.clear();
+    out.swap_slots(change_held());
+    return update();
+}
+
+int TimeRequest::hold_instead(OmDateSet& placed)
+{
+    change_held().swap_slots(placed);
+    return update();
 }
 
 int TimeRequest::return_time(OmDateSet& free, const OmDateSlot& discard)

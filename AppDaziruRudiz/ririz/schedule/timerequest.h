@@ -79,9 +79,11 @@ public:
     int update();
     int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
     int return_time(OmDateSet& free, const OmDateSlot& discard);
-    // Takes the given time, which is in no free time, as the time held when
-    // none is held yet; the given set ends empty.
-    int hold(OmDateSet& given);
+    // The time held moves into `out`, which ends holding only that.
+    int take_held(OmDateSet& out);
+    // Holds the given time, in no free time, instead of what it held; the
+    // given set ends with what it held.
+    int hold_instead(OmDateSet& placed);
     void cull_mandatory(const OmDateSet& available);
     int swap(TimeRequest& other, const OmDateSlot& window);
 

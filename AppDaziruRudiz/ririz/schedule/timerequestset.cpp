@@ -7,6 +7,7 @@
 #include "cpuclock.h"
 #include "requestorder.h"
 #include "resource.h"
+#include "timeallocator.h"
 #include "timerequest.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ private:
     {
         List list;
         const List& from = m_valid ? m_ranked : m_requests;
+        list.reserve(from.size());
         std::copy_if(from.begin(), from.end(), std::back_inserter(list), pred);
         if (!m_valid) {
             mostFirst ? most_urgent_first(list) : least_urgent_first(list);
@@ -139,6 +141,27 @@ struct HeldSpan {
     }
 };
 
+// The time the exchanges may claim: all working time, less the time of
+// work that cannot move forward. Copied only once something is taken out.
+class Claimable
+{
+public:
+    explicit Claimable(const OmDateSet& all) : m_all(all) {}
+    const OmDateSet& get() const { return m_copied ? m_own : m_all; }
+    void take_out(const OmDateSet& held)
+    {
+        if (!m_copied) {
+            m_own = m_all;
+            m_copied = true;
+        }
+        m_own.subtract(held);
+    }
+
+private:
+    const OmDateSet& m_all;
+    OmDateSet m_own;
+    bool m_copied = false;
+};
 } // namespace
 
 void TimeRequestSetStats::add(const TimeRequestSetStats& other)
@@ -230,6 +253,11 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         r->cull_mandatory(m_currentTime);
     }
     const Ranking ranking(m_requests);
+    // Work placed again after the loop neither takes time from others for
+    // being overdue, nor is tidied or exchanged: where the loop leaves it
+    // is of no account, and moving it would move repeating work for it.
+    const bool after = m_placedAfter;
+    const auto moves = [after](const TimeRequest* r) { return !after || r->get_repeating(); };
 
     // 2. The ideal plan, backward from the due dates over the whole range.
     {
@@ -292,9 +320,32 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 list.push_back(r);
             }
         }
-        om_sort_by_key(
-            list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
-            [](const OmDate& a, const OmDate& b) { return TimeRequest::compare_date_keys(a, b); });
+        // On the starts as numbers where every one has one: the same order
+        // (a blank key is the largest number), without a date comparison
+        // per step of the sort.
+        std::vector<std::pair<std::uint64_t, TimeRequest*>> numbered;
+        numbered.reserve(list.size());
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            std::uint64_t key = 0;
+            if (!TimeAllocator::date_order_key(TimeRequest::ideal_key(**it), key)) {
+                numbered.clear();
+                break;
+            }
+            numbered.emplace_back(key, *it);
+        }
+        if (numbered.size() == list.size()) {
+            std::stable_sort(numbered.begin(), numbered.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < numbered.size(); ++i) {
+                list[i] = numbered[i].second;
+            }
+        } else {
+            om_sort_by_key(
+                list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
+                [](const OmDate& a, const OmDate& b) {
+                    return TimeRequest::compare_date_keys(a, b);
+                });
+        }
         for (TimeRequest* r : list) {
             ++st.allocations;
             OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
@@ -354,8 +405,9 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     // 7. Overdue work takes time from the others.
     {
         CpuClock clock(st.step_seconds[7]);
-        const List overdue = ranking.most_urgent(
-            [](const TimeRequest* r) { return qualifies(*r) && r->is_overdue(); });
+        const List overdue = ranking.most_urgent([&moves](const TimeRequest* r) {
+            return qualifies(*r) && r->is_overdue() && moves(r);
+        });
         const List others = ranking.most_urgent(
             [](const TimeRequest* r) { return qualifies(*r) && !r->is_overdue(); });
         // Every overdue request asks every other one; the others' time
@@ -418,7 +470,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             if (!t->get_isallocated()) {
                 ++st.allocations;
                 OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
-            } else {
+            } else if (moves(t)) {
                 OmDateSlot range = t->get_due_range(future);
                 const OmDateSet& held = t->get_allocated();
                 const OmDate first = held.start();
@@ -442,37 +494,38 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 9 and 10. Exchanges near the present: overdue work within three
     // weeks, then by priority within one.
-    const auto near_list = [&ranking](const OmDate& window_end) {
-        return ranking.most_urgent([&window_end](const TimeRequest* r) {
+    const auto near_list = [&ranking, &moves](const OmDate& window_end) {
+        return ranking.most_urgent([&window_end, &moves](const TimeRequest* r) {
             const OmDateSet& held = r->get_allocated();
-            return (held.size() > 0 && held.start() < window_end) ||
-                   (r->get_due().is_ok() && r->get_due() <= window_end);
+            return moves(r) && ((held.size() > 0 && held.start() < window_end) ||
+                                (r->get_due().is_ok() && r->get_due() <= window_end));
         });
     };
     {
         CpuClock clock(st.step_seconds[9]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(21 * 86400LL));
-        OmDateSet claimable(m_currentTime);
+        Claimable claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
         for (int i = 0; n >= 2 && i < n - 1; ++i) {
             TimeRequest* a = list[static_cast<std::size_t>(i)];
             if (!a->is_overdue()) {
                 continue;
             }
-            if (a->can_move_forward(claimable)) {
+            if (a->can_move_forward(claimable.get())) {
                 for (int j = n - 1; j >= 0; --j) {
                     if (j == i) {
                         continue;
                     }
                     TimeRequest* b = list[static_cast<std::size_t>(j)];
                     ++st.exchange_tests;
-                    if (b->get_allocated().start() < a->get_due() && b->can_move_back(claimable)) {
+                    if (b->get_allocated().start() < a->get_due() &&
+                        b->can_move_back(claimable.get())) {
                         ++st.swaps;
                         OM_PROPAGATE(a->swap(*b, future));
                     }
                 }
             } else {
-                claimable.subtract(a->get_allocated());
+                claimable.take_out(a->get_allocated());
             }
             if (stopping()) {
                 return OmErrC_ok;
@@ -482,7 +535,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     {
         CpuClock clock(st.step_seconds[10]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
-        OmDateSet claimable(m_currentTime);
+        Claimable claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
         // The list runs from the highest priority down and exchanges keep
         // priorities, so a request of equal priority never passes the test
@@ -494,17 +547,18 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
         for (int i = 0; n >= 2 && i < n - 1; ++i) {
             TimeRequest* a = list[static_cast<std::size_t>(i)];
-            if (a->can_move_forward(claimable)) {
+            if (a->can_move_forward(claimable.get())) {
                 for (int j = lower[static_cast<std::size_t>(i)]; j < n; ++j) {
                     TimeRequest* b = list[static_cast<std::size_t>(j)];
                     ++st.exchange_tests;
-                    if (a->get_priority() > b->get_priority() && b->can_move_back(claimable)) {
+                    if (a->get_priority() > b->get_priority() &&
+                        b->can_move_back(claimable.get())) {
                         ++st.swaps;
                         OM_PROPAGATE(a->swap(*b, future));
                     }
                 }
             } else {
-                claimable.subtract(a->get_allocated());
+                claimable.take_out(a->get_allocated());
             }
             if (stopping()) {
                 return OmErrC_ok;
@@ -564,43 +618,23 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
     return OmErrC_ok;
 }
 
-int TimeRequestSet::hold(TimeRequest& r, OmDateSet& given)
+int TimeRequestSet::take_held(TimeRequest& r, OmDateSet& out)
 {
-    OM_PROPAGATE(r.hold(given));
+    OM_PROPAGATE(r.take_held(out));
     return OmErrC_ok;
 }
 
-bool TimeRequestSet::has_free(const OmDate& from, const OmDate& to) const
+void TimeRequestSet::give_back(OmDateSet& held)
 {
-    // Free time that only touches the span is counted too: placing the work
-    // again then gives the same place.
-    return from < to && m_free.has_range(OmDateSlot(from, to, true), -1);
+    held.subtract(OmDateSlot(m_range.m_start, m_start, true), -1);
+    m_free.add_return(held);
 }
 
-void TimeRequestSet::keep_at(TimeRequest& r, const OmDate& start, int source)
+int TimeRequestSet::place_slots(TimeRequest& r, OmDateSet& time, const OmDate& start, int source)
 {
     r.set_start(start, source);
+    OM_PROPAGATE(r.hold_instead(time));
     record_final(r);
-}
-
-int TimeRequestSet::hold_after(TimeRequest& r, const OmDate& from, const OmDate& bound)
-{
-    const OmDateSlot past(m_range.m_start, m_start, true);
-    OM_PROPAGATE(r.return_time(m_free, past));
-    if (bound.is_ok() && from < bound &&
-        m_free.query_range(OmDateSlot(from, bound, true), -1) >= r.get_duration()) {
-        OM_PROPAGATE(r.allocate(m_free, from, bound));
-    } else {
-        OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
-    }
-    return OmErrC_ok;
-}
-
-int TimeRequestSet::lift(TimeRequest& r)
-{
-    const OmDateSlot past(m_range.m_start, m_start, true);
-    OM_PROPAGATE(r.return_time(m_free, past));
-    r.set_isallocated(false);
     return OmErrC_ok;
 }
 

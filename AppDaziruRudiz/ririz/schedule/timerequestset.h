@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Resource;
@@ -51,6 +52,11 @@ public:
     // The stop test is asked between passes and inside the long ones; when
     // it answers true the loop ends at once with OmErrC_ok.
     int assign(const std::function<bool()>& stop);
+    // Whether the work that does not repeat is placed again after the loop
+    // (the allocator's placement in time order): the loop then places it
+    // once and moves only the repeating work about, which stays where the
+    // loop puts it.
+    void set_placed_after(bool after) { m_placedAfter = after; }
     // After the loop: places the request's work again, from the date on,
     // in the time the loop left free.
     int place_after(TimeRequest& request, const OmDate& after, int source);
@@ -59,30 +65,23 @@ public:
     int place_rest(TimeRequest& request, const OmDate& from);
     // After the loop: gives the request's time back, leaving it unplaced.
     int withdraw(TimeRequest& request);
-    // After the loop: gives the request's time back to be placed again; its
-    // planned start stays as the loop recorded it.
-    int lift(TimeRequest& request);
     // After the loop: the time left free from one moment to another.
     OmDuration free_between(const OmDate& from, const OmDate& to) const;
     // After the loop: places the request's work again in the earliest time
     // left free from the date on, its start-after date now `start`.
     int pull_to(TimeRequest& request, const OmDate& from, const OmDate& start, int source);
-    // After the loop: the time left free, to work out holds on a copy, and
-    // that copy taken back as the free time (the other set gets the old).
+    // After the loop: the time left free.
     const OmDateSet& get_free() const { return m_free; }
-    void take_free(OmDateSet& free) { m_free.swap_slots(free); }
-    // After the loop: the request, placed nowhere, holds the given time,
-    // which is not in the free time; the set it came in ends empty.
-    int hold(TimeRequest& request, OmDateSet& given);
-    // After the loop: whether any time is free from one moment to another,
-    // or touches that span.
-    bool has_free(const OmDate& from, const OmDate& to) const;
-    // After the loop: the time the request holds becomes its placement, its
-    // start-after date now `start`.
-    void keep_at(TimeRequest& request, const OmDate& start, int source);
-    // After the loop: the request holds its work again from the date on,
-    // as late as the bound allows, or from the date on where it does not.
-    int hold_after(TimeRequest& request, const OmDate& from, const OmDate& bound);
+    // After the loop: the request's time moves into `out`, still not free.
+    int take_held(TimeRequest& request, OmDateSet& out);
+    // After the loop: time taken from a request goes back into the free
+    // time, but for what lies before the start.
+    void give_back(OmDateSet& held);
+    // After the loop: the request holds the given time, not in the free
+    // time, instead of what it held, its start-after date now `start`.
+    int place_slots(TimeRequest& request, OmDateSet& time, const OmDate& start, int source);
+    // After the loop: the given time is the free time.
+    void set_free(OmDateSet& free) { m_free.swap_slots(free); }
 
     int get_resource() const { return m_resource; }
     const std::string& get_timetype() const { return m_timeType; }
@@ -106,6 +105,7 @@ private:
     OmDateSlot m_range;
     std::vector<TimeRequest*> m_requests;
     TimeRequestSetStats m_stats;
+    bool m_placedAfter = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const TimeRequestSet& set);

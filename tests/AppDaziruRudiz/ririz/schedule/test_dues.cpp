@@ -21,7 +21,8 @@ namespace
 {
 // One task of a case: who does it, how long, how urgent, when due (none
 // when day is 0: a date in January or, for a month above 1, that month),
-// and what it waits for.
+// what it waits for, and whether its due cannot be met whatever comes
+// first (its person could not do its work by then even alone).
 struct Task {
     const char* title;
     int person;
@@ -31,14 +32,19 @@ struct Task {
     int day;
     int hour;
     std::vector<const char*> waits_for;
+    bool late = false;
 };
 
-// What a case expects of a task beyond its due: the first and last day
-// of its work, 0 for no expectation.
+// What a case expects of a task beyond its due: where its first piece of
+// work starts and its last ends (days of January, hours of the clock), and
+// whether its person does nothing else in between.
 struct Expect {
     const char* title;
     int first_day;
+    int first_hour;
     int last_day;
+    int last_hour;
+    bool whole = false;
 };
 
 struct DueCase {
@@ -46,6 +52,8 @@ struct DueCase {
     int people;
     std::vector<Task> tasks;
     std::vector<Expect> expect;
+    // The clock, in minutes after midnight on Monday 4 January 2027.
+    int now_minutes = 0;
 };
 
 // The working hours from Monday 4 January 2027, 09:00, Monday to Friday
@@ -69,12 +77,20 @@ int hours_by(const OmDate& due)
     return k;
 }
 
-// Earliest due first, in whole hours, each person one hour at a time: a
-// task's due is its own or the latest its successors allow, and a task
-// is ready once what it waits for is done. True when every due is met.
+// Earliest due first, in whole hours from the first hour that starts at or
+// after the clock, each person one hour at a time: a task's due is its own
+// or the latest its successors allow, and a task is ready once what it
+// waits for is done. Tasks marked late go after all the others, and are
+// checked to miss their due even going first on their own. True when every
+// other due is met.
 bool every_due_can_be_met(const DueCase& c, std::string& why)
 {
     const std::size_t n = c.tasks.size();
+    const OmDate now = pdate(2027, 1, 4) + OmDuration(c.now_minutes * 60LL);
+    int first = 0;
+    while (hour_start(first) < now) {
+        ++first;
+    }
     std::map<std::string, std::size_t> at;
     for (std::size_t i = 0; i < n; ++i) {
         at[c.tasks[i].title] = i;
@@ -84,6 +100,10 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
         const Task& t = c.tasks[i];
         if (t.day > 0) {
             due[i] = hours_by(pdate(2027, t.month, t.day, t.hour));
+            if (t.late && t.waits_for.empty() && first + t.hours <= due[i]) {
+                why = std::string(t.title) + " could meet its due going first";
+                return false;
+            }
         }
     }
     // Handed back: the tasks are listed after what they wait for.
@@ -98,7 +118,13 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
     for (std::size_t i = 0; i < n; ++i) {
         left[i] = c.tasks[i].hours;
     }
-    for (int hour = 0; hour < 2000; ++hour) {
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (c.tasks[a].late != c.tasks[b].late) {
+            return !c.tasks[a].late;
+        }
+        return due[a] < due[b];
+    };
+    for (int hour = first; hour < 2000; ++hour) {
         for (int person = 0; person < c.people; ++person) {
             int pick = -1;
             for (std::size_t i = 0; i < n; ++i) {
@@ -108,7 +134,7 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
                     const int end = done_at[at.at(p)];
                     ready = ready && end >= 0 && end <= hour;
                 }
-                if (ready && (pick < 0 || due[i] < due[static_cast<std::size_t>(pick)])) {
+                if (ready && (pick < 0 || before(i, static_cast<std::size_t>(pick)))) {
                     pick = static_cast<int>(i);
                 }
             }
@@ -118,8 +144,9 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (done_at[i] < 0 || (c.tasks[i].day > 0 && done_at[i] > due[i])) {
-            why = std::string(c.tasks[i].title) + " misses its due even earliest due first";
+        const Task& t = c.tasks[i];
+        if (done_at[i] < 0 || (t.day > 0 && !t.late && done_at[i] > due[i])) {
+            why = std::string(t.title) + " misses its due even earliest due first";
             return false;
         }
     }
@@ -132,21 +159,21 @@ const DueCase kCases[] = {
      {{"High", 0, 40, 900, 3, 31, 17, {}}, {"Low", 0, 8, 300, 1, 6, 17, {}}},
      // High goes first but around Wednesday, which Low needs; it ends one
      // working day later than alone.
-     {{"High", 4, 11}, {"Low", 6, 6}}},
+     {{"High", 4, 9, 11, 17}, {"Low", 6, 9, 6, 17}}},
     {"high priority without a due, low priority due soon",
      1,
      {{"High", 0, 40, 900, 1, 0, 0, {}}, {"Low", 0, 8, 300, 1, 6, 17, {}}},
-     {{"High", 4, 11}, {"Low", 6, 6}}},
+     {{"High", 4, 9, 11, 17}, {"Low", 6, 9, 6, 17}}},
     {"equal priorities, the dated one second in the file",
      1,
      {{"Undated", 0, 16, 500, 1, 0, 0, {}}, {"Dated", 0, 16, 500, 1, 5, 17, {}}},
-     {{"Dated", 4, 5}, {"Undated", 6, 7}}},
+     {{"Dated", 4, 9, 5, 17}, {"Undated", 6, 9, 7, 17}}},
     {"a due handed back along a link to another person",
      2,
      {{"Urgent elsewhere", 0, 24, 900, 1, 0, 0, {}},
       {"Before", 0, 8, 300, 1, 0, 0, {}},
       {"After", 1, 8, 300, 1, 5, 17, {"Before"}}},
-     {{"Before", 4, 4}, {"After", 5, 5}, {"Urgent elsewhere", 5, 7}}},
+     {{"Before", 4, 9, 4, 17}, {"After", 5, 9, 5, 17}, {"Urgent elsewhere", 5, 9, 7, 17}}},
     {"a chain across four people with dues on three links",
      4,
      {{"Busy 0", 0, 40, 900, 1, 0, 0, {}},
@@ -158,6 +185,81 @@ const DueCase kCases[] = {
       {"Chain 2", 2, 16, 300, 1, 12, 17, {"Chain 1"}},
       {"Chain 3", 3, 16, 300, 1, 15, 17, {"Chain 2"}}},
      {}},
+    // The time the 700 holds on Tuesday, which Monday's higher work leaves
+    // it, is all it needs: once it is done the overdue 900 goes before the
+    // 500, whose successor has more than a week to spare.
+    {"an overdue 900 and a 500 with slack ready at once behind one task, a 700 held then",
+     1,
+     {{"First", 0, 8, 1000, 1, 0, 0, {}},
+      {"Held 700", 0, 8, 700, 1, 5, 17, {}},
+      {"Overdue 900", 0, 8, 900, 1, 1, 17, {"First"}, true},
+      {"Slack 500", 0, 8, 500, 1, 0, 0, {"First"}},
+      {"After the 500", 0, 8, 500, 1, 20, 17, {"Slack 500"}}},
+     {{"First", 4, 9, 4, 17},
+      {"Held 700", 5, 9, 5, 17},
+      {"Overdue 900", 6, 9, 6, 17},
+      {"Slack 500", 7, 9, 7, 17},
+      {"After the 500", 8, 9, 8, 17}}},
+    // Monday 14:00: the report goes first and is on time; the task due in
+    // an hour cannot be, whatever goes first, and takes its time after.
+    {"a report due tomorrow 10:00, then a task of the same priority due in an hour",
+     1,
+     {{"Write report", 0, 3, 500, 1, 5, 10, {}}, {"Due in an hour", 0, 3, 500, 1, 4, 15, {}, true}},
+     {{"Write report", 4, 14, 4, 17, true}, {"Due in an hour", 5, 9, 5, 12, true}},
+     13 * 60 + 58},
+    // Dues weeks away hold nothing while the 900s run, nor does a 300 that
+    // is late already: it goes after them, and after the 300 that can still
+    // meet its due.
+    {"two undated 900s and 300, 500 and 700 work due weeks later or overdue",
+     1,
+     {{"Dated 300", 0, 8, 300, 1, 29, 17, {}},
+      {"Dated 500", 0, 8, 500, 1, 22, 17, {}},
+      {"Dated 700", 0, 8, 700, 1, 15, 17, {}},
+      {"Overdue 300", 0, 8, 300, 1, 1, 17, {}, true},
+      {"Urgent A", 0, 24, 900, 1, 0, 0, {}},
+      {"Urgent B", 0, 8, 900, 1, 0, 0, {}}},
+     {{"Urgent A", 4, 9, 6, 17, true},
+      {"Urgent B", 7, 9, 7, 17, true},
+      {"Dated 700", 8, 9, 8, 17},
+      {"Dated 500", 11, 9, 11, 17},
+      {"Dated 300", 12, 9, 12, 17},
+      {"Overdue 300", 13, 9, 13, 17}}},
+    // The 900 waits for work of another person that ends Monday 13:00; from
+    // then on it takes over from the 300s and runs without a break.
+    {"a 900 of 16 h ready at 13:00 against two undated 300s",
+     2,
+     {{"Elsewhere", 1, 4, 100, 1, 0, 0, {}},
+      {"Low a", 0, 8, 300, 1, 0, 0, {}},
+      {"Low b", 0, 8, 300, 1, 0, 0, {}},
+      {"Urgent", 0, 16, 900, 1, 0, 0, {"Elsewhere"}}},
+     {{"Elsewhere", 4, 9, 4, 13}, {"Urgent", 4, 13, 6, 13, true}}},
+    // The same with a 900 of 32 h and lower work due weeks later: the 900
+    // runs from 13:00 to Friday 13:00 in one piece, and every due is met.
+    {"a 900 of 32 h ready at 13:00 against 300 and 500 work due weeks later",
+     2,
+     {{"Elsewhere", 1, 4, 100, 1, 0, 0, {}},
+      {"Slack 300", 0, 16, 300, 1, 29, 17, {}},
+      {"Slack 500", 0, 16, 500, 1, 22, 17, {}},
+      {"Undated 300", 0, 8, 300, 1, 0, 0, {}},
+      {"Urgent", 0, 32, 900, 1, 0, 0, {"Elsewhere"}}},
+     {{"Urgent", 4, 13, 8, 13, true},
+      {"Slack 500", 4, 9, 11, 17},
+      {"Slack 300", 12, 9, 13, 17, true},
+      {"Undated 300", 14, 9, 14, 17, true}}},
+    // A chain of 900s across two people behind a low start: each link takes
+    // over from the undated 300 of 40 h as soon as it is ready.
+    {"a chain of 900s across two people and an undated 300 of 40 h",
+     2,
+     {{"Start 100", 1, 2, 100, 1, 0, 0, {}},
+      {"Chain 1", 1, 8, 900, 1, 0, 0, {"Start 100"}},
+      {"Long 300", 0, 40, 300, 1, 0, 0, {}},
+      {"Chain 2", 0, 8, 900, 1, 0, 0, {"Chain 1"}},
+      {"Chain 3", 1, 8, 900, 1, 0, 0, {"Chain 2"}}},
+     {{"Start 100", 4, 9, 4, 11},
+      {"Chain 1", 4, 11, 5, 11, true},
+      {"Chain 2", 5, 11, 6, 11, true},
+      {"Chain 3", 6, 11, 7, 11, true},
+      {"Long 300", 4, 9, 11, 17}}},
 };
 
 class DueTest : public CalendarFixture
@@ -187,6 +289,7 @@ TEST_F(DueTest, EveryDueThatCanBeMetIsMetAndPriorityGoesFirstElsewhere)
         SetUp();
         std::string why;
         ASSERT_TRUE(every_due_can_be_met(c, why)) << why;
+        set_now(pdate(2027, 1, 4) + OmDuration(c.now_minutes * 60LL + 30));
         std::vector<int> people;
         for (int k = 0; k < c.people; ++k) {
             people.push_back(person(k)->get_id());
@@ -219,9 +322,11 @@ TEST_F(DueTest, EveryDueThatCanBeMetIsMetAndPriorityGoesFirstElsewhere)
             }
             EXPECT_EQ(total, hours(t.hours)) << t.title;
             const OmDateSlot span = plan.extent();
-            if (t.day > 0) {
+            if (t.day > 0 && !t.late) {
                 EXPECT_LE(span.m_end, pdate(2027, t.month, t.day, t.hour))
                     << t.title << " ends " << span.m_end.to_string("%C") << ", after its due";
+            } else if (t.late) {
+                EXPECT_GT(span.m_end, pdate(2027, t.month, t.day, t.hour)) << t.title;
             }
             for (const char* p : t.waits_for) {
                 EXPECT_GE(span.m_start, made.at(p)->get_plan().get_predicted().extent().m_end)
@@ -239,11 +344,19 @@ TEST_F(DueTest, EveryDueThatCanBeMetIsMetAndPriorityGoesFirstElsewhere)
             }
         }
         for (const Expect& x : c.expect) {
+            const Task& t = *std::find_if(c.tasks.begin(), c.tasks.end(), [&x](const Task& task) {
+                return std::string(task.title) == x.title;
+            });
             const OmDateSlot span = made.at(x.title)->get_plan().get_predicted().extent();
-            EXPECT_EQ(span.m_start, pdate(2027, 1, x.first_day, 9)) << x.title << " starts";
-            EXPECT_EQ(span.m_end, pdate(2027, 1, x.last_day, 17)) << x.title << " ends";
+            EXPECT_EQ(span.m_start, pdate(2027, 1, x.first_day, x.first_hour))
+                << x.title << " starts";
+            EXPECT_EQ(span.m_end, pdate(2027, 1, x.last_day, x.last_hour)) << x.title << " ends";
+            for (const auto& b : booked.at(t.person)) {
+                EXPECT_FALSE(x.whole && b.second != x.title && b.first.m_start < span.m_end &&
+                             span.m_start < b.first.m_end)
+                    << b.second << " is done between the start and end of " << x.title;
+            }
         }
     }
 }
-
 } // namespace

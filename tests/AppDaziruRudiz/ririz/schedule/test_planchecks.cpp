@@ -4,8 +4,11 @@
 // a checker that knows only what the generator made - not the scheduler's
 // own sets - counts broken dependencies, double bookings, work outside
 // working time, work left short while its person has time it could use,
-// work that starts later than it could while its person sits idle, and a
-// due missed while work that could have gone after it held its time.
+// work that starts later than it could while its person sits idle, a due
+// missed while work that could have gone after it held its time, work of a
+// higher priority waiting while lower work that could have gone after it
+// takes the time, and a due missed while work that is late anyway took the
+// time it needed.
 // The same projects planned again and again, in place and on a copy read
 // from their text, give one plan. Beside them, a weekly meeting worked by
 // hand.
@@ -23,11 +26,13 @@
 #include "LibCore/textstr/format.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
+#include "bench/planrules.h"
 #include "bench/projectgenerator.h"
 #include "calendartest.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -55,6 +60,15 @@ Seconds wall(const OmDate& d)
     return OmDateUtils::ignore_zone(local).get_time_t();
 }
 
+// The moment a wall-clock time of the user's clock names.
+OmDate from_wall(Seconds t)
+{
+    const std::time_t at = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&at, &tm);
+    return pdate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+}
+
 Span span_of(const OmDateSlot& s)
 {
     return {wall(s.m_start), wall(s.m_end)};
@@ -68,7 +82,8 @@ struct Leaf {
     bool support = false;
     bool open = false;
     bool repeating = false;
-    Seconds need = 0; // work not covered by fixed plans
+    double priority = 0; // as entered, or its parent's when higher
+    Seconds need = 0;    // work not covered by fixed plans
     Seconds start_after = -1;
     Seconds due = -1;
     std::vector<Span> predicted;
@@ -94,6 +109,8 @@ struct Findings {
     int waits_begun = 0;  // begun, then waits while its person is free
     int missed_due = 0;   // late, though its person had the time free before the due
     int given_away = 0;   // late, though work that could have gone after it held the time
+    int held_back = 0;    // waits while lower work that could have gone after it takes the time
+    int lost_to_late = 0; // late, though work late anyway held the time it needed
     int dependencies = 0; // checked
     std::vector<std::string> samples;
     void note(int& count, const std::string& text)
@@ -113,7 +130,9 @@ struct Findings {
            << " waiting while their person is free, " << waits_begun
            << " begun and then waiting while their person is free, " << missed_due
            << " late with the time free before their due, " << given_away
-           << " late while work that could have gone after them held the time";
+           << " late while work that could have gone after them held the time, " << held_back
+           << " waiting while lower work that could have gone after them took the time, "
+           << lost_to_late << " late while work late anyway held the time they needed";
         for (const std::string& s : samples) {
             os << "\n  " << s;
         }
@@ -121,9 +140,11 @@ struct Findings {
     }
 };
 
+// A moment of the checker's clock in full: a finding's dates read alike
+// whatever the week the suite runs in.
 std::string when(Seconds t)
 {
-    return OmDate::from_time_t(t, 0).to_string("%C");
+    return OmDate::from_time_t(t, 0).to_string("%a %d-%b-%Y %H:%M");
 }
 
 // A due is not given away: a task that ends after its due finds no work
@@ -247,6 +268,9 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         l.support = support != nullptr && e->timetype_pair().orig == support->get_id();
         l.open = e->get_due().get_completion_orig() < 100;
         l.repeating = e->get_repeat().is_repeating();
+        for (const RirizEntry* up = e; up != nullptr; up = p.get_entry_id(up->get_parent_id())) {
+            l.priority = std::max(l.priority, up->get_priority().get_priority());
+        }
         Seconds fixed = 0;
         const OmDateSet& planned = e->get_plan().get_planned();
         for (int i = 0; i < planned.size(); ++i) {
@@ -429,6 +453,22 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         }
     }
 
+    // A working day of a person: a weekday, no holiday, no leave.
+    const auto works_on = [&](int resource, Seconds day) {
+        const Seconds weekday = (day + 4) % 7;
+        if (weekday < 1 || weekday > 5 || holidays.count(day) > 0) {
+            return false;
+        }
+        return std::none_of(g.leave.begin(), g.leave.end(), [&](const auto& leave) {
+            const Span away = span_of(leave.second);
+            return leave.first == resource && away.start <= day * 86400 && day * 86400 < away.end;
+        });
+    };
+    // The working hours of a task's kind on a day.
+    const auto hours_on = [two_types](const Leaf& l, Seconds day) {
+        return Span{day * 86400 + (l.support ? 16 : 9) * 3600,
+                    day * 86400 + (l.support ? 17 : (two_types ? 16 : 17)) * 3600};
+    };
     // Free working time of a task's kind for its person from one moment
     // to another: no booking, meeting, holiday or leave. Pieces under a
     // quarter hour are left out, as work starts on the minute after the
@@ -438,20 +478,12 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         Seconds free = 0;
         first_free = -1;
         for (Seconds day = begin / 86400; day * 86400 < end; ++day) {
-            const Seconds weekday = (day + 4) % 7;
-            bool off = weekday < 1 || weekday > 5 || holidays.count(day) > 0;
-            for (const auto& leave : g.leave) {
-                const Span away = span_of(leave.second);
-                off = off || (leave.first == l.resource && away.start <= day * 86400 &&
-                              day * 86400 < away.end);
-            }
-            if (off) {
+            if (!works_on(l.resource, day)) {
                 continue;
             }
-            const Seconds open_from = day * 86400 + (l.support ? 16 : 9) * 3600;
-            const Seconds open_to = day * 86400 + (l.support ? 17 : (two_types ? 16 : 17)) * 3600;
-            Seconds at = std::max(open_from, begin);
-            const Seconds to = std::min(open_to, end);
+            const Span open = hours_on(l, day);
+            Seconds at = std::max(open.start, begin);
+            const Seconds to = std::min(open.end, end);
             // Free pieces between the bookings, which are sorted by start.
             for (const Booking& b : taken) {
                 if (at >= to) {
@@ -563,6 +595,78 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     }
     f.given_away =
         due_given_away(leaves, waits_for, waited, planned_in_full, earliest_start, until, f);
+
+    // Priorities and dues against the time they could have had. A person's
+    // two kinds of time are apart; a due is handed back along the links
+    // through the person's working time less the meetings.
+    std::map<int, planrules::Work> work;
+    for (const auto& [id, l] : leaves) {
+        if (!l.open) {
+            continue;
+        }
+        planrules::Work& w = work[id];
+        w.id = id;
+        w.name = l.title;
+        w.person = 2 * l.resource + (l.support ? 1 : 0);
+        w.priority = l.priority;
+        w.effort = l.need;
+        w.due = l.due;
+        for (int on : waits_for[id]) {
+            if (waited(l, on)) {
+                w.waits.push_back(on);
+            } else if (l.repeating) {
+                // An occurrence due after the other starts still waits.
+                w.starts_after.push_back(on);
+            }
+        }
+        Seconds earliest = 0;
+        w.booked = planned_in_full(id);
+        w.ready = w.booked && earliest_start(l, earliest) ? earliest : -1;
+        for (const Span& s : l.predicted) {
+            w.spans.push_back({s.start, s.end});
+        }
+    }
+    std::map<std::pair<int, Seconds>, std::vector<Span>> meetings_on; // by resource and day
+    for (const auto& b : blocked) {
+        for (const Span& s : b.second) {
+            meetings_on[{b.first, s.start / 86400}].push_back(s);
+        }
+    }
+    for (auto& day : meetings_on) {
+        std::sort(day.second.begin(), day.second.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+    }
+    const auto latest = [&](const planrules::Work& w, Seconds limit) {
+        const Leaf& l = leaves.at(w.id);
+        const auto open = [&](Seconds day, std::vector<planrules::Span>& spans) {
+            if (!works_on(l.resource, day)) {
+                return;
+            }
+            Seconds at = hours_on(l, day).start;
+            const Seconds to = hours_on(l, day).end;
+            const auto taken = meetings_on.find({l.resource, day});
+            if (taken != meetings_on.end()) {
+                for (const Span& m : taken->second) {
+                    if (m.start > at && at < to) {
+                        spans.push_back({at, std::min(m.start, to)});
+                    }
+                    at = std::max(at, m.end);
+                }
+            }
+            if (to > at) {
+                spans.push_back({at, to});
+            }
+        };
+        return planrules::latest_start(limit, w.effort, open);
+    };
+    const planrules::Limits limits = planrules::limits_of(work, until, latest);
+    const auto shown = [](Seconds t) { return when(t); };
+    const planrules::Found held = planrules::priority_held_back(work, limits, until, shown, 4);
+    const planrules::Found lost = planrules::due_lost_to_late_work(work, limits, until, shown, 4);
+    f.held_back = held.count;
+    f.lost_to_late = lost.count;
+    f.samples.insert(f.samples.end(), held.samples.begin(), held.samples.end());
+    f.samples.insert(f.samples.end(), lost.samples.begin(), lost.samples.end());
     return f;
 }
 
@@ -636,9 +740,78 @@ const ShapeCase kShapes[] = {
          s = ProjectShape::race_pulls(300);
          s.lookahead = "6 months";
      }},
+    {"high priorities undated, lower ones due weeks later, at 0.8",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_prio(300, 0.8);
+         s.lookahead = "6 months";
+     }},
+    {"high priorities undated, lower ones due weeks later, at 0.95",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_prio(300, 0.95);
+         s.lookahead = "6 months";
+     }},
 };
 
-using PlanCheckTest = PlannerFixture;
+// One task of a plan made by hand, as the final plan shows it.
+struct HandRow {
+    const char* title;
+    int person; // 0 the first, 1 Bob
+    double hours;
+    double priority;
+    OmDate due;
+    OmDate after;
+    const char* waits_for;
+    std::vector<OmDateSlot> plan;
+};
+
+// Work of a day in January 2027, from one hour to another.
+OmDateSlot on_day(int d, double from = 9, double to = 17)
+{
+    const auto at = [d](double h) {
+        return pdate(2027, 1, d, static_cast<int>(h),
+                     static_cast<int>((h - static_cast<int>(h)) * 60));
+    };
+    return OmDateSlot(at(from), at(to));
+}
+
+class PlanCheckTest : public PlannerFixture
+{
+protected:
+    // The checker's findings on a plan made by hand: the first person and
+    // Bob, Monday 4 January 2027 09:00, working 09:00-17:00 on weekdays.
+    static Findings check_by_hand(const std::vector<HandRow>& rows)
+    {
+        GeneratedProject g;
+        g.project = open_project();
+        Zizev& p = *g.project;
+        p.edit_settings().set_lookahead("6 months");
+        const int people[] = {p.get_resource_by_index(0)->get_id(),
+                              add_resource(p, "Bob")->get_id()};
+        std::map<std::string, RirizEntry*> made;
+        for (const HandRow& r : rows) {
+            RirizEntry* e = add_entry(p, nullptr, 'T', r.title);
+            e->edit_props().set_resource_orig(people[r.person]);
+            e->edit_due().set_duration_orig(hours(r.hours));
+            e->edit_priority().set_priority(r.priority);
+            e->edit_due().set_due_calc(r.due);
+            e->edit_due().set_startafter_calc(r.after);
+            if (r.waits_for != nullptr) {
+                e->edit_depend().add_depend(made.at(r.waits_for)->get_id());
+            }
+            OmDateSet plan;
+            for (const OmDateSlot& s : r.plan) {
+                plan.add(s, -1);
+            }
+            e->edit_plan().add_predicted(OmDate(), OmDate(), plan, OmDate(), 0, OmDate(), 0,
+                                         OmDuration(0));
+            made[r.title] = e;
+        }
+        ProjectShape shape;
+        shape.timetypes = 1;
+        return check_plan(g, shape, wall(OmDateUtils::now()),
+                          wall(p.get_settings().get_lookahead_date(true).m_end));
+    }
+};
 
 TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
 {
@@ -653,7 +826,8 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f = check_plan(g, shape, wall(OmDateUtils::now()), wall(window.m_end));
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
-                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away,
+                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away +
+                      f.held_back + f.lost_to_late,
                   0)
             << f.text();
     }
@@ -665,13 +839,15 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
 // the latest of the present, its start-after date and the end of what it
 // waits for. By due: the key is the task's due (or the end of the range),
 // or a due after it that waits for it when that is earlier. Otherwise by
-// priority, highest first. Counts the dues and what the plan misses.
+// priority, highest first, a task standing as high as what waits for it.
+// Counts the dues and what the plan misses, and keeps the plan.
 struct OwnPlan {
     int tasks = 0;
     int links = 0;
     int dated = 0;
-    int missed = 0;   // ends after its due
-    int unplaced = 0; // not all its work before the end of the range
+    int missed = 0;                         // ends after its due
+    int unplaced = 0;                       // not all its work before the end of the range
+    std::map<int, std::vector<Span>> spans; // by task
 };
 
 OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool by_due)
@@ -713,8 +889,8 @@ OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool b
         out.dated += t.due >= 0 ? 1 : 0;
         t.key = by_due ? static_cast<double>(t.due >= 0 ? t.due : until) : -t.priority;
     }
-    // A due is handed back to what it waits for.
-    for (bool changed = by_due; changed;) {
+    // A due, or a priority, is handed back to what it waits for.
+    for (bool changed = true; changed;) {
         changed = false;
         for (auto& entry : tasks) {
             for (int on : entry.second.waits) {
@@ -787,6 +963,7 @@ OwnPlan plan_here(const GeneratedProject& g, Seconds from, Seconds until, bool b
                     break;
                 }
                 taken.insert(b, Span{begin, stop});
+                out.spans[t.id].push_back({begin, stop});
                 left -= stop - begin;
                 t.end = stop;
                 begin = stop;
@@ -843,114 +1020,267 @@ std::string differences(const std::vector<std::string>& a, const std::vector<std
     return os.str();
 }
 
-// The rule that a due is not given away, on small plans made by hand, as
-// the final plan shows them: one person, Monday 4 January 2027 09:00,
-// working 09:00-17:00 on weekdays.
+// The rule that a due is not given away, on small plans made by hand.
 TEST_F(PlanCheckTest, ADueGivenAwayIsFoundFromTheFinalPlan)
 {
-    struct Row {
-        const char* title;
-        int person; // 0 the first, 1 Bob
-        double hours;
-        double priority;
-        OmDate due;
-        OmDate after;
-        const char* waits_for;
-        std::vector<OmDateSlot> plan;
-    };
-    const auto day = [](int d, int from = 9, int to = 17) {
-        return OmDateSlot(pdate(2027, 1, d, from), pdate(2027, 1, d, to));
-    };
     const OmDate none;
     const OmDate march31 = pdate(2027, 3, 31, 17);
     const OmDate wednesday = pdate(2027, 1, 6, 17);
-    const std::vector<OmDateSlot> week = {day(4), day(5), day(6), day(7), day(8)};
+    const std::vector<OmDateSlot> week = {on_day(4), on_day(5), on_day(6), on_day(7), on_day(8)};
     struct Case {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<HandRow> rows;
         int given_away;
     };
     const Case cases[] = {
         {"high, due late, takes the week before low's due",
          {{"High", 0, 40, 90, march31, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {on_day(11)}}},
          1},
         {"the same with high undated: the end of the range is its due",
          {{"High", 0, 40, 90, none, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {on_day(11)}}},
          1},
         {"high moves round low's place: both dues met",
-         {{"High", 0, 40, 90, march31, none, nullptr, {day(4), day(5), day(7), day(8), day(11)}},
-          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(6)}}},
+         {{"High",
+           0,
+           40,
+           90,
+           march31,
+           none,
+           nullptr,
+           {on_day(4), on_day(5), on_day(7), on_day(8), on_day(11)}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {on_day(6)}}},
          0},
         {"high would miss its own due Friday if it went after low",
          {{"High", 0, 40, 90, pdate(2027, 1, 8, 17), none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {on_day(11)}}},
          0},
         {"high would hold up Bob's work that follows it",
          {{"High", 0, 40, 90, none, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, none, nullptr, {day(11)}},
-          {"Next", 1, 8, 50, none, none, "High", {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, none, nullptr, {on_day(11)}},
+          {"Next", 1, 8, 50, none, none, "High", {on_day(11)}}},
          0},
         {"low waits for high",
          {{"High", 0, 40, 90, none, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, none, "High", {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, none, "High", {on_day(11)}}},
          0},
         {"low may start Wednesday: high's Wednesday is enough",
          {{"High", 0, 40, 90, none, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 9), nullptr, {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 9), nullptr, {on_day(11)}}},
          1},
         {"low may start Wednesday 13:00: high holds less than low is late",
          {{"High", 0, 40, 90, none, none, nullptr, week},
-          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 13), nullptr, {day(11)}}},
+          {"Low", 0, 8, 30, wednesday, pdate(2027, 1, 6, 13), nullptr, {on_day(11)}}},
          0},
         {"equal priorities: the undated first in the file goes first",
-         {{"First", 0, 16, 50, none, none, nullptr, {day(4), day(5)}},
-          {"Second", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {day(6), day(7)}}},
+         {{"First", 0, 16, 50, none, none, nullptr, {on_day(4), on_day(5)}},
+          {"Second", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {on_day(6), on_day(7)}}},
          1},
         {"what could go after holds less than the late hours, the rest is needed",
-         {{"Loose", 0, 4, 90, none, none, nullptr, {day(4, 9, 13)}},
-          {"Tight", 0, 12, 90, pdate(2027, 1, 5, 17), none, nullptr, {day(4, 13, 17), day(5)}},
-          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {day(6)}}},
+         {{"Loose", 0, 4, 90, none, none, nullptr, {on_day(4, 9, 13)}},
+          {"Tight",
+           0,
+           12,
+           90,
+           pdate(2027, 1, 5, 17),
+           none,
+           nullptr,
+           {on_day(4, 13, 17), on_day(5)}},
+          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {on_day(6)}}},
          0},
         {"late only because the week is full of its own due's work",
-         {{"Other", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {day(4), day(5)}},
-          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {day(6)}}},
+         {{"Other", 0, 16, 50, pdate(2027, 1, 5, 17), none, nullptr, {on_day(4), on_day(5)}},
+          {"Late", 0, 8, 30, pdate(2027, 1, 5, 17), none, nullptr, {on_day(6)}}},
          0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GeneratedProject g;
-        g.project = open_project();
-        Zizev& p = *g.project;
-        p.edit_settings().set_lookahead("6 months");
-        const int people[] = {p.get_resource_by_index(0)->get_id(),
-                              add_resource(p, "Bob")->get_id()};
-        std::map<std::string, RirizEntry*> made;
-        for (const Row& r : c.rows) {
-            RirizEntry* e = add_entry(p, nullptr, 'T', r.title);
-            e->edit_props().set_resource_orig(people[r.person]);
-            e->edit_due().set_duration_orig(hours(r.hours));
-            e->edit_priority().set_priority(r.priority);
-            e->edit_due().set_due_calc(r.due);
-            e->edit_due().set_startafter_calc(r.after);
-            if (r.waits_for != nullptr) {
-                e->edit_depend().add_depend(made.at(r.waits_for)->get_id());
-            }
-            OmDateSet plan;
-            for (const OmDateSlot& s : r.plan) {
-                plan.add(s, -1);
-            }
-            e->edit_plan().add_predicted(OmDate(), OmDate(), plan, OmDate(), 0, OmDate(), 0,
-                                         OmDuration(0));
-            made[r.title] = e;
-        }
-        ProjectShape shape;
-        shape.timetypes = 1;
-        const Findings f = check_plan(g, shape, wall(OmDateUtils::now()),
-                                      wall(p.get_settings().get_lookahead_date(true).m_end));
+        const Findings f = check_by_hand(c.rows);
         EXPECT_EQ(f.given_away, c.given_away) << f.text();
     }
+}
+
+// The rules that higher priorities do not wait for lower work that could
+// go after them, and that work late anyway does not take the time a due
+// that could be met needs, on small plans made by hand.
+TEST_F(PlanCheckTest, PriorityHeldBackAndADueLostToLateWorkAreFoundFromTheFinalPlan)
+{
+    const OmDate none;
+    const auto due = [](int d, double h) { return on_day(d, h, h + 1).m_start; };
+    struct Case {
+        const char* name;
+        std::vector<HandRow> rows;
+        int held_back;
+        int lost_to_late;
+    };
+    const Case cases[] = {
+        // Priority held back.
+        {"high, ready at once, waits a day behind undated low",
+         {{"Low", 0, 8, 30, none, none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, none, nullptr, {on_day(5)}}},
+         1,
+         0},
+        {"the same with low due weeks later",
+         {{"Low", 0, 8, 30, due(29, 17), none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, none, nullptr, {on_day(5)}}},
+         1,
+         0},
+        {"high begun, then interrupted by low",
+         {{"High", 0, 16, 90, none, none, nullptr, {on_day(4), on_day(6)}},
+          {"Low", 0, 8, 30, none, none, nullptr, {on_day(5)}}},
+         1,
+         0},
+        {"high and mid ready behind one task, mid first though what follows it has slack",
+         {{"First", 0, 8, 50, none, none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, none, "First", {on_day(6)}},
+          {"Mid", 0, 8, 50, none, none, "First", {on_day(5)}},
+          {"After mid", 0, 8, 50, due(15, 17), none, "Mid", {on_day(7)}}},
+         1,
+         0},
+        {"low's own due needs the time",
+         {{"Low", 0, 8, 30, due(4, 17), none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, none, nullptr, {on_day(5)}}},
+         0,
+         0},
+        {"a due handed back along the link needs it, though Bob's work starts later",
+         {{"Low", 0, 8, 30, none, none, nullptr, {on_day(4)}},
+          {"Next", 1, 16, 30, due(6, 17), none, "Low", {on_day(6), on_day(7)}},
+          {"High", 0, 8, 90, none, none, nullptr, {on_day(5)}}},
+         0,
+         0},
+        {"Bob's work waits for low",
+         {{"Low", 0, 8, 30, none, none, nullptr, {on_day(4)}},
+          {"Next", 1, 8, 50, none, none, "Low", {on_day(5)}},
+          {"High", 0, 8, 90, none, none, nullptr, {on_day(5)}}},
+         0,
+         0},
+        {"high waits for Bob's work, not for low",
+         {{"Before", 1, 8, 50, none, none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, none, "Before", {on_day(5)}},
+          {"Low", 0, 8, 30, none, none, nullptr, {on_day(4)}}},
+         0,
+         0},
+        {"high may start only on Tuesday",
+         {{"Low", 0, 8, 30, none, none, nullptr, {on_day(4)}},
+          {"High", 0, 8, 90, none, due(5, 9), nullptr, {on_day(5)}}},
+         0,
+         0},
+        {"equal priorities",
+         {{"One", 0, 8, 50, none, none, nullptr, {on_day(4)}},
+          {"Two", 0, 8, 50, none, none, nullptr, {on_day(5)}}},
+         0,
+         0},
+        {"low after high",
+         {{"High", 0, 8, 90, none, none, nullptr, {on_day(4)}},
+          {"Low", 0, 8, 30, none, none, nullptr, {on_day(5)}}},
+         0,
+         0},
+        // A due lost to late work: a report of 7 hours due Tuesday 10:00
+        // and a task of 3 hours due at 10:00 on Monday, which it cannot
+        // meet; only one of them can be on time.
+        {"the task late anyway takes the report's morning",
+         {{"New", 0, 3, 50, due(4, 10), none, nullptr, {on_day(4, 9, 12)}},
+          {"Report", 0, 7, 50, due(5, 10), none, nullptr, {on_day(4, 12, 17), on_day(5, 9, 11)}}},
+         0,
+         1},
+        {"the same with the late task of a higher priority",
+         {{"New", 0, 3, 90, due(4, 10), none, nullptr, {on_day(4, 9, 12)}},
+          {"Report", 0, 7, 50, due(5, 10), none, nullptr, {on_day(4, 12, 17), on_day(5, 9, 11)}}},
+         0,
+         1},
+        {"the report first, only the task late anyway is late",
+         {{"Report", 0, 7, 50, due(5, 10), none, nullptr, {on_day(4, 9, 16)}},
+          {"New", 0, 3, 50, due(4, 10), none, nullptr, {on_day(4, 16, 17), on_day(5, 9, 11)}}},
+         0,
+         0},
+        {"the other task meets its own due",
+         {{"New", 0, 3, 50, due(4, 12), none, nullptr, {on_day(4, 9, 12)}},
+          {"Report", 0, 7, 50, due(5, 10), none, nullptr, {on_day(4, 12, 17), on_day(5, 9, 11)}}},
+         0,
+         0},
+        {"the late task's time would not have been enough",
+         {{"New", 0, 1, 50, due(4, 9.5), none, nullptr, {on_day(4, 9, 10)}},
+          {"Report", 0, 9, 50, due(4, 17), none, nullptr, {on_day(4, 10, 17), on_day(5, 9, 11)}}},
+         0,
+         0},
+        {"Bob's work waits for the late task",
+         {{"New", 0, 3, 50, due(4, 10), none, nullptr, {on_day(4, 9, 12)}},
+          {"After new", 1, 4, 50, none, none, "New", {on_day(4, 12, 16)}},
+          {"Report", 0, 7, 50, due(5, 10), none, nullptr, {on_day(4, 12, 17), on_day(5, 9, 11)}}},
+         0,
+         0},
+        {"the late task works only after the due",
+         {{"Other", 0, 4, 50, due(4, 13), none, nullptr, {on_day(4, 9, 13)}},
+          {"Report", 0, 4, 50, due(4, 13), none, nullptr, {on_day(4, 13, 17)}},
+          {"Old", 0, 2, 50, due(4, 9.5), none, nullptr, {on_day(5, 9, 11)}}},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Findings f = check_by_hand(c.rows);
+        EXPECT_EQ(f.held_back, c.held_back) << f.text();
+        EXPECT_EQ(f.lost_to_late, c.lost_to_late) << f.text();
+    }
+}
+
+// The smallest plan found where time that held work gives up goes past
+// the highest priority: Ann's 900, due on Wednesday morning, and a 500
+// whose successor has two weeks of slack become ready at once behind
+// Bob's work, where a 700 due on Tuesday is held. The 700 moves earlier
+// at its turn; the 500 must not take the time before the 900.
+TEST_F(PlanCheckTest, AHighPriorityReadyAtOnceIsNotPutBehindWorkWithSlack)
+{
+    struct Task {
+        const char* title;
+        double hours;
+        double priority;
+        OmDate due;
+        const char* waits_for;
+    };
+    const OmDate none;
+    const Task tasks[] = {
+        {"First", 4, 500, none, nullptr},
+        {"Urgent", 8, 900, pdate(2027, 1, 6, 9), "First"},
+        {"Slack", 4, 500, none, "First"},
+        {"After slack", 8, 500, pdate(2027, 1, 20, 17), "Slack"},
+        {"Held", 4, 700, pdate(2027, 1, 5, 13), nullptr},
+    };
+    GeneratedProject g;
+    g.project = open_project();
+    Zizev& p = *g.project;
+    p.edit_settings().set_lookahead("6 months");
+    const int ann = p.get_resource_by_index(0)->get_id();
+    const int bob = add_resource(p, "Bob")->get_id();
+    std::map<std::string, RirizEntry*> made;
+    for (const Task& t : tasks) {
+        RirizEntry* e = add_entry(p, nullptr, 'T', t.title);
+        e->edit_props().set_resource_orig(made.empty() ? bob : ann);
+        e->edit_due().set_duration_orig(hours(t.hours));
+        e->edit_priority().set_priority(t.priority);
+        e->edit_due().set_due_orig(t.due);
+        if (t.waits_for != nullptr) {
+            e->edit_depend().add_depend(made.at(t.waits_for)->get_id());
+        }
+        made[t.title] = e;
+    }
+    p.force_recalculate(true, true, true, true);
+    ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    std::string plan;
+    for (const Task& t : tasks) {
+        const OmDateSet& set = made.at(t.title)->get_plan().get_predicted();
+        plan += std::string("\n  ") + t.title + ":";
+        for (int i = 0; i < set.size(); ++i) {
+            plan +=
+                " " + when(wall(set[i].m_date.m_start)) + " - " + when(wall(set[i].m_date.m_end));
+        }
+    }
+    ProjectShape shape;
+    shape.timetypes = 1;
+    const Findings f = check_plan(g, shape, wall(OmDateUtils::now()),
+                                  wall(p.get_settings().get_lookahead_date(true).m_end));
+    EXPECT_EQ(f.held_back, 0) << f.text() << plan;
 }
 
 // Where every due can be met at once, none is missed: the shape's dues are
@@ -996,6 +1326,52 @@ TEST_F(PlanCheckTest, WhereEveryDueCanBeMetAtOnceNoneIsMissed)
                        << " h from due to end in all" << shown;
     const Findings f = check_plan(g, shape, from, until);
     EXPECT_EQ(f.given_away, 0) << f.text();
+}
+
+// Where high priorities have no due and lower ones have dues weeks away,
+// every due can be met with the high priorities first: a plan made here,
+// highest priority first, keeps the links and the working time and meets
+// every due, at both loads.
+TEST_F(PlanCheckTest, EveryDueCanBeMetWithTheHighPrioritiesFirst)
+{
+    for (const double load : {0.8, 0.95}) {
+        SCOPED_TRACE(load);
+        ProjectShape shape = ProjectShape::race_prio(300, load);
+        shape.lookahead = "6 months";
+        GeneratedProject g = ProjectGenerator(shape).build();
+        const Seconds from = wall(OmDateUtils::now());
+        const Seconds until = wall(g.project->get_settings().get_lookahead_date(true).m_end);
+        const OwnPlan own = plan_here(g, from, until, false);
+        EXPECT_EQ(own.tasks, 300);
+        EXPECT_GT(own.dated, 90);
+        EXPECT_GT(own.links, 50);
+        EXPECT_EQ(own.missed + own.unplaced, 0)
+            << own.missed << " missed, " << own.unplaced << " unplaced";
+        int high = 0;
+        int high_dated = 0;
+        for_each_entry(*g.project, [&](const RirizEntry* e) {
+            if (e->get_nchildren() == 0 && e->get_priority().get_priority() >= 70) {
+                ++high;
+                high_dated += e->get_due().get_due_calc().is_ok() ? 1 : 0;
+            }
+        });
+        EXPECT_GT(high, 120);
+        EXPECT_EQ(high_dated, 0);
+        // The plan itself, read by the checker: links, bookings and
+        // working time kept.
+        for (const auto& [id, spans] : own.spans) {
+            OmDateSet plan;
+            for (const Span& s : spans) {
+                plan.add(OmDateSlot(from_wall(s.start), from_wall(s.end)), -1);
+            }
+            g.project->get_entry_id(id)->edit_plan().add_predicted(
+                OmDate(), OmDate(), plan, OmDate(), 0, OmDate(), 0, OmDuration(0));
+        }
+        const Findings f = check_plan(g, shape, from, until);
+        EXPECT_GT(f.dependencies, 50);
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early, 0)
+            << f.text();
+    }
 }
 
 // The first pass gives the plan every later one gives: a second and a

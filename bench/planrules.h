@@ -1,0 +1,337 @@
+// Rules a final plan is judged by from the project's input and the plan
+// alone, shared by the plan check's property test and the race's checker;
+// neither reads the scheduler. Each side gives its tasks as `Work` on its
+// own clock (the test's wall clock, the race's UTC) and its own open time
+// for the walk back from a limit.
+//
+// - A due handed back: the limit a task's work must end by is its own due
+//   (or the end of the range) and the latest start of each task waiting
+//   for it that still lets that one keep its own limit.
+// - Priority held back: a task ready and not yet done while its person
+//   works on lower-priority work that could have gone after it, keeping
+//   its limit and the start of all that waits for it.
+// - A due lost to late work: a task late while work of its person that
+//   misses its own limit anyway held, before the due, enough time to have
+//   met it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace planrules
+{
+using Seconds = std::int64_t;
+
+struct Span {
+    Seconds start = 0;
+    Seconds end = 0;
+};
+
+// One task as the rules see it.
+struct Work {
+    int id = 0;
+    std::string name;
+    // Who does it, in which kind of time: only work of one person and
+    // kind shares time.
+    int person = 0;
+    double priority = 0;
+    Seconds effort = 0;
+    Seconds due = -1;       // its own, -1 for none
+    std::vector<int> waits; // the work it must wait for
+    // Work it starts after too, that hands no limit back: for repeating
+    // work, links whose every occurrence has a window of its own.
+    std::vector<int> starts_after;
+    // From the plan: judged only when open, not repeating and all its work
+    // booked; the earliest it could start there (its start-after date, the
+    // present, the end of all it waits for), -1 when that is not all booked.
+    bool booked = false;
+    Seconds ready = -1;
+    std::vector<Span> spans; // its work, by start
+    Seconds end() const { return spans.empty() ? -1 : spans.back().end; }
+};
+
+struct Limits {
+    std::map<int, Seconds> at; // the limit each task's work must end by
+    std::map<int, bool> dated; // a due on it or on what waits for it
+    std::map<int, std::vector<int>> waited_by;
+    std::map<int, std::vector<int>> started_after_by; // see Work::starts_after
+    Seconds limit(int id) const { return at.at(id); }
+};
+
+// The latest start of `effort` seconds of work that must end by `limit`,
+// walked back from the limit day by day through the open time that
+// `open(day, spans)` adds for each day (days from 1 January 1970 on the
+// plan's clock, spans by start), as if nothing else were booked: any plan
+// that keeps the limit starts no later. Ten years without an open day end
+// the walk.
+template <class Open> Seconds latest_start(Seconds limit, Seconds effort, const Open& open)
+{
+    Seconds left = effort;
+    Seconds day = limit / 86400;
+    std::vector<Span> spans;
+    for (int idle = 0; idle < 3660; --day) {
+        spans.clear();
+        open(day, spans);
+        if (spans.empty()) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        for (auto s = spans.rbegin(); s != spans.rend(); ++s) {
+            const Seconds until = std::min(s->end, limit);
+            if (until - s->start >= left) {
+                return until - left;
+            }
+            left -= std::max<Seconds>(0, until - s->start);
+        }
+    }
+    return day * 86400;
+}
+
+// The limits of all work, settled from the last of each chain back; work
+// in a loop of links keeps what the work outside the loop hands back.
+// `latest(work, limit)` is the latest start of that work for that limit.
+template <class Latest>
+Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Latest& latest)
+{
+    Limits out;
+    std::map<int, std::size_t> unsettled; // waiting work whose limit is not yet known
+    for (const auto& [id, w] : work) {
+        for (int d : w.waits) {
+            if (work.count(d) > 0) {
+                out.waited_by[d].push_back(id);
+            }
+        }
+        for (int d : w.starts_after) {
+            if (work.count(d) > 0) {
+                out.started_after_by[d].push_back(id);
+            }
+        }
+    }
+    std::vector<int> settled;
+    for (const auto& [id, w] : work) {
+        out.at[id] = w.due >= 0 ? w.due : range_end;
+        out.dated[id] = w.due >= 0;
+        const auto next = out.waited_by.find(id);
+        unsettled[id] = next == out.waited_by.end() ? 0 : next->second.size();
+        if (unsettled[id] == 0) {
+            settled.push_back(id);
+        }
+    }
+    while (!settled.empty()) {
+        const int id = settled.back();
+        settled.pop_back();
+        const Work& w = work.at(id);
+        const Seconds start = latest(w, out.at.at(id));
+        for (int d : w.waits) {
+            if (work.count(d) == 0) {
+                continue;
+            }
+            out.at[d] = std::min(out.at[d], start);
+            out.dated[d] = out.dated[d] || out.dated[id];
+            if (--unsettled[d] == 0) {
+                settled.push_back(d);
+            }
+        }
+    }
+    return out;
+}
+
+// Whether all that waits for `w` starts no earlier than `moved_end`.
+inline bool holds_up_nothing(const std::map<int, Work>& work, const Limits& limits, const Work& w,
+                             Seconds moved_end)
+{
+    for (const auto* by : {&limits.waited_by, &limits.started_after_by}) {
+        const auto next = by->find(w.id);
+        if (next != by->end() &&
+            !std::all_of(next->second.begin(), next->second.end(), [&](int id) {
+                const Work& s = work.at(id);
+                return s.spans.empty() || s.spans.front().start >= moved_end;
+            })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `w` could end at `moved_end` instead and keep its limit and the
+// start of all that waits for it.
+inline bool could_end_by(const std::map<int, Work>& work, const Limits& limits, const Work& w,
+                         Seconds moved_end)
+{
+    return moved_end <= limits.limit(w.id) && holds_up_nothing(work, limits, w, moved_end);
+}
+
+// The time of `spans` from one moment to another.
+inline Seconds held_between(const std::vector<Span>& spans, Seconds from, Seconds to)
+{
+    Seconds held = 0;
+    for (const Span& s : spans) {
+        held += std::max<Seconds>(0, std::min(s.end, to) - std::max(s.start, from));
+    }
+    return held;
+}
+
+struct Found {
+    int count = 0;
+    std::vector<std::string> samples;
+};
+
+inline std::string hours_text(Seconds s)
+{
+    const Seconds tenths = (s + 180) / 360;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " h";
+}
+
+inline std::string priority_text(double p)
+{
+    std::string text = std::to_string(p);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+namespace detail
+{
+inline std::map<int, std::vector<const Work*>> by_person(const std::map<int, Work>& work)
+{
+    std::map<int, std::vector<const Work*>> out;
+    for (const auto& entry : work) {
+        if (entry.second.booked) {
+            out[entry.second.person].push_back(&entry.second);
+        }
+    }
+    return out;
+}
+
+// The work a finding names, the first three of it.
+class Named
+{
+public:
+    void add(const std::string& text)
+    {
+        if (++m_count <= 3) {
+            m_text += (m_text.empty() ? "" : "; ") + text;
+        }
+    }
+    std::string text() const { return m_text + (m_count > 3 ? "; and more" : ""); }
+
+private:
+    int m_count = 0;
+    std::string m_text;
+};
+
+template <class When>
+std::string named(const Work& w, const Limits& limits, const When& when, Seconds range_end)
+{
+    std::string text =
+        w.name + " (" + std::to_string(w.id) + ", priority " + priority_text(w.priority);
+    if (w.due >= 0) {
+        text += ", due " + when(w.due);
+    }
+    if (limits.limit(w.id) != w.due && limits.limit(w.id) < range_end) {
+        text += ", limit " + when(limits.limit(w.id));
+    }
+    return text + ")";
+}
+} // namespace detail
+
+// Priority held back: a task T ready and not yet done at some time while
+// its person works on lower-priority work W in that window, where W could
+// have gone after T instead: moved into T's last time, W would end when T
+// ends now (or when it ends itself, if later), and that keeps W's limit and
+// the start of all that waits for W; T, taking W's earlier time, would end
+// earlier. One finding per waiting task.
+template <class When>
+Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
+                         const When& when, std::size_t samples = 8)
+{
+    Found f;
+    for (const auto& [person, list] : detail::by_person(work)) {
+        for (const Work* t : list) {
+            const Seconds ends = t->end();
+            if (t->ready < 0 || t->ready >= ends) {
+                continue;
+            }
+            Seconds movable = 0;
+            detail::Named givers;
+            for (const Work* w : list) {
+                if (w == t || w->priority >= t->priority) {
+                    continue;
+                }
+                const Seconds held = held_between(w->spans, t->ready, ends);
+                const Seconds moved_end = std::max(w->end(), ends);
+                if (held == 0 || !could_end_by(work, limits, *w, moved_end)) {
+                    continue;
+                }
+                movable += held;
+                givers.add(detail::named(*w, limits, when, range_end) + " works " +
+                           hours_text(held) + " in that time and ends " + when(w->end()) +
+                           ", and could have ended " + when(moved_end));
+            }
+            if (movable == 0) {
+                continue;
+            }
+            ++f.count;
+            if (f.samples.size() < samples) {
+                f.samples.push_back(
+                    "priority held back: " + detail::named(*t, limits, when, range_end) +
+                    " may start " + when(t->ready) + " and ends " + when(ends) + ", while " +
+                    givers.text());
+            }
+        }
+    }
+    return f;
+}
+
+// A due lost to late work: a task D booked in full that ends after its own
+// due, where work W of its person that misses its own limit anyway held,
+// between the earliest D could start and D's due, at least D's hours after
+// the due, and could have taken D's later time without holding up what
+// waits for it. D would then have met its due; W was late either way.
+template <class When>
+Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limits,
+                            Seconds range_end, const When& when, std::size_t samples = 8)
+{
+    Found f;
+    for (const auto& [person, list] : detail::by_person(work)) {
+        for (const Work* d : list) {
+            const Seconds ends = d->end();
+            if (d->due < 0 || ends <= d->due || d->ready < 0 || d->ready >= d->due) {
+                continue;
+            }
+            const Seconds late = held_between(d->spans, d->due, ends);
+            Seconds movable = 0;
+            detail::Named givers;
+            for (const Work* w : list) {
+                if (w == d || w->end() <= limits.limit(w->id)) {
+                    continue;
+                }
+                const Seconds held = held_between(w->spans, d->ready, d->due);
+                if (held == 0 || !holds_up_nothing(work, limits, *w, std::max(w->end(), ends))) {
+                    continue;
+                }
+                movable += held;
+                givers.add(detail::named(*w, limits, when, range_end) + ", late anyway, ends " +
+                           when(w->end()) + " and works " + hours_text(held) + " before the due");
+            }
+            if (movable == 0 || movable < late) {
+                continue;
+            }
+            ++f.count;
+            if (f.samples.size() < samples) {
+                f.samples.push_back(
+                    "due lost to late work: " + detail::named(*d, limits, when, range_end) +
+                    " may start " + when(d->ready) + " and ends " + when(ends) + ", " +
+                    hours_text(late) + " after its due, while " + givers.text());
+            }
+        }
+    }
+    return f;
+}
+} // namespace planrules
