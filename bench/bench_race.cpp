@@ -287,6 +287,11 @@ struct Violations {
     std::int64_t inverted_seconds = 0;
     std::int64_t inverted_undated = 0;
     std::int64_t inverted_movable = 0;
+    // The same, each priority read with its parents' and the lower work's
+    // raised to the highest of what waits for it.
+    std::int64_t raised_seconds = 0;
+    std::int64_t raised_undated = 0;
+    std::int64_t raised_movable = 0;
     std::int64_t held_back_seconds = 0;           // of the work that could have gone after
     std::map<double, std::vector<double>> finish; // priority -> days of each task
     int total() const
@@ -440,6 +445,26 @@ planrules::Limits limits_of(const Facts& f, const std::map<int, planrules::Work>
     };
     return planrules::limits_of(work, horizon_end, latest);
 }
+
+// One quarter-hour of lower work against the tasks waiting then: whether
+// any waits, and whether the lower work could have gone after one of them.
+struct Inverted {
+    bool any = false;
+    bool movable = false;
+    void add(bool could_move)
+    {
+        any = true;
+        movable = movable || could_move;
+    }
+    void count(bool dated, std::int64_t& all, std::int64_t& undated, std::int64_t& moved) const
+    {
+        if (any) {
+            all += 900;
+            undated += dated ? 0 : 900;
+            moved += movable ? 900 : 0;
+        }
+    }
+};
 
 Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
 {
@@ -761,12 +786,16 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
             std::fprintf(stderr, "  %s\n", sample.c_str());
         }
     }
-    // Lower entered priority at work while a ready task of a higher one
-    // of the same resource waits, on the quarter-hour grid: ready once its
+    // Lower priority at work while a ready task of a higher one of the
+    // same resource waits, on the quarter-hour grid: ready once its
     // earliest start and all it waits for are past, waiting until its last
-    // piece ends, and not at work itself. (The rules above read a task's
-    // priority with its parents'; these hours, as they always did, the
-    // leaf's own: the shapes with dues give parents none.)
+    // piece ends, and not at work itself. Read twice: with the leaf's own
+    // entered priority, as these hours always were; and as the work runs,
+    // each priority read with its parents' (as the rules above read it)
+    // and the lower work's raised to the highest of what waits for it, as
+    // a user sees such work as part of that chain.
+    const std::map<int, double> working = planrules::working_priorities(
+        work, limits, [](const planrules::Work& w) { return w.priority; });
     std::map<int, std::vector<int>> of_resource;
     for (const auto& [id, t] : f.tasks) {
         if (bounds.count(id) > 0) {
@@ -778,6 +807,7 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
             std::int64_t ready;
             std::int64_t done;
             double priority;
+            double rank;
             const std::vector<Span>* spans;
         };
         std::vector<Waiting> waiting;
@@ -785,19 +815,22 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
             const Task& t = f.tasks.at(id);
             std::int64_t ready = 0;
             if (earliest_of(t, false, ready)) {
-                waiting.push_back({ready, bounds.at(id).second, t.priority, &plan.at(id)});
+                waiting.push_back({ready, bounds.at(id).second, t.priority, t.rank, &plan.at(id)});
             }
         }
         for (int id : ids) {
             const double priority = f.tasks.at(id).priority;
+            const double works_at = working.at(id);
             const planrules::Work& lower = work.at(id);
             const bool dated = limits.dated.at(id);
             for (const Span& s : plan.at(id)) {
                 for (std::int64_t q = s.start; q < s.end; q += 900) {
-                    bool inverted = false;
-                    bool movable = false;
+                    Inverted entered;
+                    Inverted raised;
                     for (const Waiting& w : waiting) {
-                        if (w.priority <= priority || q < w.ready || q >= w.done) {
+                        const bool above_entered = w.priority > priority;
+                        const bool above_raised = w.rank > works_at;
+                        if ((!above_entered && !above_raised) || q < w.ready || q >= w.done) {
                             continue;
                         }
                         bool busy = false;
@@ -807,20 +840,21 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                         if (busy) {
                             continue;
                         }
-                        inverted = true;
                         // Dated work could have moved when it could have
                         // ended where the waiting task ends.
-                        movable = dated && planrules::could_end_by(work, limits, lower,
-                                                                   std::max(lower.end(), w.done));
-                        if (!dated || movable) {
-                            break;
+                        const bool movable =
+                            dated && planrules::could_end_by(work, limits, lower,
+                                                             std::max(lower.end(), w.done));
+                        if (above_entered) {
+                            entered.add(movable);
+                        }
+                        if (above_raised) {
+                            raised.add(movable);
                         }
                     }
-                    if (inverted) {
-                        v.inverted_seconds += 900;
-                        v.inverted_undated += dated ? 0 : 900;
-                        v.inverted_movable += movable ? 900 : 0;
-                    }
+                    entered.count(dated, v.inverted_seconds, v.inverted_undated,
+                                  v.inverted_movable);
+                    raised.count(dated, v.raised_seconds, v.raised_undated, v.raised_movable);
                 }
             }
         }
@@ -1020,11 +1054,13 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
         }
         const auto h = [](std::int64_t seconds) { return static_cast<double>(seconds) / 3600.0; };
         std::printf("%s unplanned %.0fh late %d late_work %.0fh late_by %.0fd inverted %.0fh "
-                    "inverted_undated %.0fh inverted_dated_movable %.0fh "
+                    "inverted_undated %.0fh inverted_dated_movable %.0fh raised_inverted %.0fh "
+                    "raised_inverted_undated %.0fh raised_inverted_dated_movable %.0fh "
                     "mean_finish_days%s p90_finish_days%s\n",
                     name, h(v.short_seconds), v.late, h(v.late_work),
                     static_cast<double>(v.late_by) / 86400.0, h(v.inverted_seconds),
-                    h(v.inverted_undated), h(v.inverted_movable), mean.c_str(), p90.c_str());
+                    h(v.inverted_undated), h(v.inverted_movable), h(v.raised_seconds),
+                    h(v.raised_undated), h(v.raised_movable), mean.c_str(), p90.c_str());
         std::printf("%s end %s %.1f days\n", name, when(v.end).c_str(),
                     static_cast<double>(v.end - f.now) / 86400.0);
     }

@@ -21,7 +21,9 @@
 # after the due and their days from due to end, the hours a resource works
 # on a lower priority while a ready task of a higher one waits (of them,
 # work with no due on it or downstream, and dated work that could have gone
-# after the waiting task), and the mean and 90th-percentile finish in days
+# after the waiting task), read with the leaf's own priority and again with
+# the one the work runs at (its parents' when higher, raised to the highest
+# of what waits for it), and the mean and 90th-percentile finish in days
 # of each entered priority; a last table gives these figures side by side.
 # tj3 is installed here when missing; nothing in the build or tests needs it.
 #   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000, the
@@ -155,7 +157,8 @@ read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
 # One side's figures from its check, as a row of the last table: late
 # tasks and hours, the inverted hours (all, undated, dated that could have
-# moved), the counts of the two priority rules, the mean and 90th-percentile
+# moved) by the leaf's own priority and again by the priority the work runs
+# at, the counts of the two priority rules, the mean and 90th-percentile
 # finish per priority (highest first) and the plan end.
 figures() {
   awk -v side="$1" '
@@ -180,10 +183,12 @@ figures() {
     }
     $1 == side && $2 == "end" { end = $5 }
     END {
-      if (none) { print "- - - - - - - - - -"; exit }
-      printf "%s %s %s %s %s %s %s %s %s %s\n", value["late"], value["late_work"],
-        value["inverted"], value["inverted_undated"], value["inverted_dated_movable"], held, lost,
-        list["mean_finish_days"], list["p90_finish_days"], end
+      if (none) { print "- - - - - - - - - - - - -"; exit }
+      printf "%s %s %s %s %s %s %s %s %s %s %s %s %s\n", value["late"], value["late_work"],
+        value["inverted"], value["inverted_undated"], value["inverted_dated_movable"],
+        value["raised_inverted"], value["raised_inverted_undated"],
+        value["raised_inverted_dated_movable"], held, lost, list["mean_finish_days"],
+        list["p90_finish_days"], end
     }'
 }
 table="$work/figures.txt"
@@ -222,12 +227,14 @@ for n in "${sizes[@]}"; do
 done
 echo
 echo "figures: late tasks and hours of work after the due; hours of lower work while a ready higher"
-echo "task waits (all, with no due on it or downstream, dated that could have gone after it); tasks"
+echo "task waits (all, with no due on it or downstream, dated that could have gone after it), by"
+echo "the leaf's own priority and (raised_) by the one it runs at, with its parents' and the highest"
+echo "of what waits for it; tasks"
 echo "held back behind lower work and late behind work late anyway; finish in days per priority,"
 echo "highest first (mean, 90th percentile); plan end in days; processor seconds (median)"
 {
-  echo "shape side late late_h inv_h undated_h movable_h held_back lost_to_late mean_finish p90_finish end cpu_s"
-  awk '{ printf "%s %s %s %s %s %s %s %s %s %s %s %s %s\n", $1, $2, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $3 }' "$table"
+  echo "shape side late late_h inv_h undated_h movable_h raised_h raised_undated_h raised_movable_h held_back lost_to_late mean_finish p90_finish end cpu_s"
+  awk '{ printf "%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", $1, $2, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $3 }' "$table"
 } | column -t
 printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \
   "$start_ours" "$start_ours_cpu" "$start_tj3" "$start_tj3_cpu"

@@ -10,6 +10,7 @@
 // - Priority held back: a task ready and not yet done while its person
 //   works on lower-priority work that could have gone after it, keeping
 //   its limit and the start of all that waits for it.
+// - The priority work runs at: its own or the highest of what waits for it.
 // - A due lost to late work: a task late while work of its person that
 //   misses its own limit anyway held, before the due, enough time to have
 //   met it.
@@ -136,6 +137,39 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Lates
                 settled.push_back(d);
             }
         }
+    }
+    return out;
+}
+
+// The priority each task works at: its own, or the highest of all that
+// waits for it, directly or further down the links, since the higher work
+// needs it done first. `own(work)` is a task's own priority.
+template <class Own>
+std::map<int, double> working_priorities(const std::map<int, Work>& work, const Limits& limits,
+                                         const Own& own)
+{
+    std::map<int, double> out;
+    std::vector<int> todo;
+    std::map<int, bool> seen;
+    for (const auto& [id, w] : work) {
+        double highest = own(w);
+        todo.assign(1, id);
+        seen.clear();
+        while (!todo.empty()) {
+            const auto next = limits.waited_by.find(todo.back());
+            todo.pop_back();
+            if (next == limits.waited_by.end()) {
+                continue;
+            }
+            for (int by : next->second) {
+                if (!seen[by]) {
+                    seen[by] = true;
+                    highest = std::max(highest, own(work.at(by)));
+                    todo.push_back(by);
+                }
+            }
+        }
+        out[id] = highest;
     }
     return out;
 }

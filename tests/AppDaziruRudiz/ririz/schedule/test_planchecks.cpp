@@ -1225,6 +1225,52 @@ TEST_F(PlanCheckTest, PriorityHeldBackAndADueLostToLateWorkAreFoundFromTheFinalP
     }
 }
 
+// Work that something of higher priority waits for runs at that priority:
+// it is not lower work while a task of that priority waits, whether the
+// higher work waits for it directly, further down the links or in a loop;
+// work that only starts after it (repeating links) raises nothing.
+TEST(PlanRulesTest, WorkRunsAtTheHighestPriorityOfWhatWaitsForIt)
+{
+    struct Row {
+        int id;
+        double priority;
+        std::vector<int> waits;
+        std::vector<int> starts_after;
+        double works_at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"a chain up to high", {{1, 30, {}, {}, 90}, {2, 50, {1}, {}, 90}, {3, 90, {2}, {}, 90}}},
+        {"the higher of two that wait",
+         {{1, 30, {}, {}, 70}, {2, 50, {1}, {}, 50}, {3, 70, {1}, {}, 70}}},
+        {"high waits for nothing lower", {{1, 90, {}, {}, 90}, {2, 30, {1}, {}, 30}}},
+        {"a loop high waits for",
+         {{1, 30, {2}, {}, 90}, {2, 40, {1}, {}, 90}, {3, 90, {1}, {}, 90}}},
+        {"high only starts after it", {{1, 30, {}, {}, 30}, {2, 90, {}, {1}, 90}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, planrules::Work> work;
+        for (const Row& r : c.rows) {
+            planrules::Work& w = work[r.id];
+            w.id = r.id;
+            w.priority = r.priority;
+            w.waits = r.waits;
+            w.starts_after = r.starts_after;
+        }
+        const planrules::Limits limits = planrules::limits_of(
+            work, 0, [](const planrules::Work&, planrules::Seconds limit) { return limit; });
+        const std::map<int, double> working = planrules::working_priorities(
+            work, limits, [](const planrules::Work& w) { return w.priority; });
+        for (const Row& r : c.rows) {
+            EXPECT_EQ(working.at(r.id), r.works_at) << "task " << r.id;
+        }
+    }
+}
+
 // The smallest plan found where time that held work gives up goes past
 // the highest priority: Ann's 900, due on Wednesday morning, and a 500
 // whose successor has two weeks of slack become ready at once behind
