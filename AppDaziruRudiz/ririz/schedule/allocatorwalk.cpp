@@ -140,6 +140,13 @@ void TimeWalk::start_holding(int id, const OmDate& bound)
     Lane& l = lane(lane_of(id));
     w.holding = true;
     w.limit_at = line(lane_of(id)).at(bound);
+    // Where the holds put it, or where it stands once it holds in the walk:
+    // work due by one limit is handed back in that order, so what cannot
+    // start before the others' time is not counted as done before them.
+    const OmDate& held = m_holds.handed[static_cast<std::size_t>(id)];
+    w.held_from = m_holds.meetable[static_cast<std::size_t>(id)] != 0 && held.is_ok()
+                      ? line(lane_of(id)).at(held)
+                      : std::max(l.at, line(lane_of(id)).at(m_now));
     l.dated.push_back(id);
     l.in_order = false;
     ++l.changes;
@@ -462,9 +469,12 @@ const std::vector<int>& TimeWalk::dated_of(int k)
     l.dated.resize(kept);
     if (!l.in_order) {
         std::sort(l.dated.begin(), l.dated.end(), [this](int a, int b) {
-            const Micros la = work(a).limit_at;
-            const Micros lb = work(b).limit_at;
-            return la != lb ? la < lb : a < b;
+            const Work& wa = work(a);
+            const Work& wb = work(b);
+            if (wa.limit_at != wb.limit_at) {
+                return wa.limit_at < wb.limit_at;
+            }
+            return wa.held_from != wb.held_from ? wa.held_from < wb.held_from : a < b;
         });
         l.in_order = true;
     }

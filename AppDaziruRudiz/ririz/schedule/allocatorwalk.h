@@ -101,7 +101,8 @@ private:
         bool asked = false; // a turn asked for at `asked_at`
         OmDate asked_at;
         std::priority_queue<Turn, std::vector<Turn>, TurnAfter> ready;
-        // Requests holding time here, not yet done, earliest limit first;
+        // Requests holding time here, not yet done, earliest limit first (of
+        // equal limits, the one held first);
         // those that stopped holding are dropped when it is next read.
         std::vector<int> dated;
         bool in_order = true;
@@ -133,6 +134,7 @@ private:
         int listed_at = -1; // and where in that list
         int tried = -1;     // the lane's `eased` when it last found no room
         Micros limit_at = 0;
+        Micros held_from = 0;    // where its hold began, for the order of equal limits
         Micros latest_from = -1; // the latest start handed back for it
         OmDate ready_at;
         OmDate end;

@@ -260,6 +260,20 @@ const DueCase kCases[] = {
       {"Chain 2", 5, 11, 6, 11, true},
       {"Chain 3", 6, 11, 7, 11, true},
       {"Long 300", 4, 9, 11, 17}}},
+    // Two tasks due Friday, each after work of another person that runs as
+    // late as it may behind a 900: the first can start only on Friday, its
+    // work before takes three days. The second goes on Thursday, so what it
+    // waits for must end by then, not by Friday.
+    {"two tasks due at once, the first listed ready only on the last day",
+     3,
+     {{"Long before", 1, 24, 300, 1, 0, 0, {}},
+      {"Short before", 2, 8, 300, 1, 0, 0, {}},
+      {"Busy 1", 1, 40, 900, 1, 0, 0, {}},
+      {"Busy 2", 2, 40, 900, 1, 0, 0, {}},
+      {"Filler", 0, 40, 100, 1, 0, 0, {}},
+      {"After long", 0, 8, 500, 1, 8, 17, {"Long before"}},
+      {"After short", 0, 8, 500, 1, 8, 17, {"Short before"}}},
+     {{"Short before", 6, 9, 6, 17}, {"After short", 7, 9, 7, 17}, {"After long", 8, 9, 8, 17}}},
 };
 
 class DueTest : public CalendarFixture
