@@ -565,19 +565,35 @@ OmDate TimeWalk::passed_on(int id) const
 void TimeWalk::hand_back(int k)
 {
     // The latest each could start, all of it placed as late as the limits
-    // allow, the latest limit first; handed back to what it waits for where
-    // that is later than before.
+    // allow, in the order the holds placed it, the latest first; handed back
+    // to what it waits for where that is later than before. Taken in the
+    // order of the limits alone, work that cannot start before another's
+    // time (it waits for work elsewhere that ends then) would be counted as
+    // done before it, and what the other waits for would get a bound later
+    // than both can keep.
     Lane& l = lane(k);
     if (l.handed == l.changes) {
         return; // as it was the last time
     }
     l.handed = l.changes;
     const std::vector<int>& dated = dated_of(k);
+    if (l.packed_listing != l.listings || l.packed.size() != dated.size()) {
+        l.packed_listing = l.listings;
+        l.packed.assign(dated.begin(), dated.end());
+        std::sort(l.packed.begin(), l.packed.end(), [this](int a, int b) {
+            const Work& wa = work(a);
+            const Work& wb = work(b);
+            if (wa.held_from != wb.held_from) {
+                return wa.held_from > wb.held_from;
+            }
+            return wa.limit_at != wb.limit_at ? wa.limit_at > wb.limit_at : a > b;
+        });
+    }
     Micros top = std::numeric_limits<Micros>::max();
     // Only what still waits hands anything back: the walk stops after the
     // last of it.
     int left_waiting = l.waiting_dated;
-    for (auto it = dated.rbegin(); it != dated.rend() && left_waiting > 0; ++it) {
+    for (auto it = l.packed.begin(); it != l.packed.end() && left_waiting > 0; ++it) {
         const int id = *it;
         Work& w = work(id);
         top = std::min(top, w.limit_at) - w.left;

@@ -102,9 +102,13 @@ private:
         OmDate asked_at;
         std::priority_queue<Turn, std::vector<Turn>, TurnAfter> ready;
         // Requests holding time here, not yet done, earliest limit first (of
-        // equal limits, the one held first);
-        // those that stopped holding are dropped when it is next read.
+        // equal limits, the one held first); those that stopped holding are
+        // dropped when it is next read.
         std::vector<int> dated;
+        // The same, in the order the holds placed them, latest first, and
+        // the listing of `dated` it was made from.
+        std::vector<int> packed;
+        int packed_listing = -1;
         bool in_order = true;
         bool thinned = false; // some of it stopped holding
         int listings = 0;
@@ -213,6 +217,9 @@ private:
     void note_limits(const std::vector<TimeRequest*>& order);
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
+    // Whether work that ends at `ends` would miss its own due, which it
+    // meets there, ending at `moved_end`.
+    bool own_due_lost(int id, Micros ends, Micros moved_end) const;
     bool keeps_what_waits(int id, const OmDate& end) const;
     Micros ready_place(int id) const;
     void refresh_waiting(ExchangeLane& x, int id);

@@ -107,6 +107,16 @@ bool TimeWalk::keeps_what_waits(int id, const OmDate& end) const
     return true;
 }
 
+bool TimeWalk::own_due_lost(int id, Micros ends, Micros moved_end) const
+{
+    const OmDate& own = m_requests[static_cast<std::size_t>(id)]->get_due_own();
+    if (!own.is_ok()) {
+        return false;
+    }
+    const Micros at = line(lane_of(id)).at(own);
+    return ends <= at && moved_end > at;
+}
+
 void TimeWalk::ends_moved(int id)
 {
     // The start-after dates of what waits for it follow its new end.
@@ -218,6 +228,10 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
     }
     Work& dw = work(d);
     const WorkLine& ln = line(lane_of(d));
+    // Whether it misses a due of its own, not only one pushed back to it
+    // from work after it: only for that may other work miss its own.
+    const OmDate& own = m_requests[static_cast<std::size_t>(d)]->get_due_own();
+    const bool own_late = own.is_ok() && ends > ln.at(own);
     Micros late = exchange_within(dw.pieces, due_at, ends);
     const OmDate end = ln.end_of(ends);
     Micros movable = 0;
@@ -229,6 +243,9 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
             continue;
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
+        if (!on_time && !own_late && own_due_lost(w, x.last[j], std::max(x.last[j], ends))) {
+            continue; // a due that cannot be met makes no own due late
+        }
         if (!on_time) {
             // Late anyway against the start what waits for it needs, even
             // where that one is late anyway itself and hands nothing back.
