@@ -73,6 +73,11 @@ TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
 {
 }
 
+bool TimeWalk::later_held(const Held& a, const Held& b)
+{
+    return a.from != b.from ? a.from > b.from : a.id > b.id;
+}
+
 void TimeWalk::push(const OmDate& at, EventKind kind, int who, int version)
 {
     std::uint64_t rank = 0;
@@ -147,6 +152,12 @@ void TimeWalk::start_holding(int id, const OmDate& bound)
     w.held_from = m_holds.meetable[static_cast<std::size_t>(id)] != 0 && held.is_ok()
                       ? line(lane_of(id)).at(held)
                       : std::max(l.at, line(lane_of(id)).at(m_now));
+    const Held h{w.held_from, id, ++w.holds};
+    if (m_starting) {
+        l.packed.push_back(h); // put in order once all have come
+    } else {
+        l.packed.insert(std::upper_bound(l.packed.begin(), l.packed.end(), h, later_held), h);
+    }
     l.dated.push_back(id);
     l.in_order = false;
     ++l.changes;
@@ -164,6 +175,7 @@ void TimeWalk::stop_holding(int id)
     Lane& l = lane(lane_of(id));
     w.holding = false;
     l.thinned = true;
+    l.packed_stale = true;
     ++l.changes;
     l.waiting_dated -= w.waiting > 0 ? 1 : 0;
     ++l.eased;
@@ -576,25 +588,21 @@ void TimeWalk::hand_back(int k)
         return; // as it was the last time
     }
     l.handed = l.changes;
-    const std::vector<int>& dated = dated_of(k);
-    if (l.packed_listing != l.listings || l.packed.size() != dated.size()) {
-        l.packed_listing = l.listings;
-        l.packed.assign(dated.begin(), dated.end());
-        std::sort(l.packed.begin(), l.packed.end(), [this](int a, int b) {
-            const Work& wa = work(a);
-            const Work& wb = work(b);
-            if (wa.held_from != wb.held_from) {
-                return wa.held_from > wb.held_from;
-            }
-            return wa.limit_at != wb.limit_at ? wa.limit_at > wb.limit_at : a > b;
-        });
+    if (l.packed_stale) {
+        l.packed_stale = false;
+        l.packed.erase(std::remove_if(l.packed.begin(), l.packed.end(),
+                                      [this](const Held& h) {
+                                          const Work& w = work(h.id);
+                                          return !w.holding || w.holds != h.hold;
+                                      }),
+                       l.packed.end());
     }
     Micros top = std::numeric_limits<Micros>::max();
     // Only what still waits hands anything back: the walk stops after the
     // last of it.
     int left_waiting = l.waiting_dated;
     for (auto it = l.packed.begin(); it != l.packed.end() && left_waiting > 0; ++it) {
-        const int id = *it;
+        const int id = it->id;
         Work& w = work(id);
         top = std::min(top, w.limit_at) - w.left;
         if (w.waiting == 0) {
@@ -855,6 +863,9 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
                 start_holding(id, m_holds.bound[static_cast<std::size_t>(id)]);
             }
         }
+    }
+    for (Lane& l : m_lane) {
+        std::sort(l.packed.begin(), l.packed.end(), later_held);
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         raise_from((*it)->get_id());

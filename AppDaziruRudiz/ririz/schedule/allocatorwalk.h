@@ -92,6 +92,14 @@ private:
         Micros limit = 0;   // the latest limit with the least to spare
         std::size_t at = 0; // and the place of that limit's work in the list
     };
+    // A hold in the order the holds placed it: where it began, the request
+    // and which of its holds it is.
+    struct Held {
+        Micros from;
+        int id;
+        int hold;
+    };
+    static bool later_held(const Held& a, const Held& b);
     // One person's time of one kind while the walk goes on.
     struct Lane {
         Micros at = 0;     // placed up to here
@@ -105,10 +113,11 @@ private:
         // equal limits, the one held first); those that stopped holding are
         // dropped when it is next read.
         std::vector<int> dated;
-        // The same, in the order the holds placed them, latest first, and
-        // the listing of `dated` it was made from.
-        std::vector<int> packed;
-        int packed_listing = -1;
+        // The same in the order the holds placed them, the latest first,
+        // each with the hold it was put in for; those no longer holding
+        // (or holding again since) are dropped when it is next read.
+        std::vector<Held> packed;
+        bool packed_stale = false;
         bool in_order = true;
         bool thinned = false; // some of it stopped holding
         int listings = 0;
@@ -139,6 +148,7 @@ private:
         int tried = -1;     // the lane's `eased` when it last found no room
         Micros limit_at = 0;
         Micros held_from = 0;    // where its hold began, for the order of equal limits
+        int holds = 0;           // the holds it took up
         Micros latest_from = -1; // the latest start handed back for it
         OmDate ready_at;
         OmDate end;
@@ -203,6 +213,7 @@ private:
         std::vector<int> ids;
         std::vector<Micros> ready;
         std::vector<Micros> due;
+        std::vector<Micros> own; // its own due alone, none pushed back to it
         std::vector<Micros> length;
         std::vector<std::size_t> lower;
         std::vector<Micros> first; // where its work begins and ends
@@ -217,9 +228,6 @@ private:
     void note_limits(const std::vector<TimeRequest*>& order);
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
-    // Whether work that ends at `ends` would miss its own due, which it
-    // meets there, ending at `moved_end`.
-    bool own_due_lost(int id, Micros ends, Micros moved_end) const;
     bool keeps_what_waits(int id, const OmDate& end) const;
     Micros ready_place(int id) const;
     void refresh_waiting(ExchangeLane& x, int id);

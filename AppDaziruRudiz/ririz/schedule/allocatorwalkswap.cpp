@@ -107,16 +107,6 @@ bool TimeWalk::keeps_what_waits(int id, const OmDate& end) const
     return true;
 }
 
-bool TimeWalk::own_due_lost(int id, Micros ends, Micros moved_end) const
-{
-    const OmDate& own = m_requests[static_cast<std::size_t>(id)]->get_due_own();
-    if (!own.is_ok()) {
-        return false;
-    }
-    const Micros at = line(lane_of(id)).at(own);
-    return ends <= at && moved_end > at;
-}
-
 void TimeWalk::ends_moved(int id)
 {
     // The start-after dates of what waits for it follow its new end.
@@ -230,8 +220,7 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
     const WorkLine& ln = line(lane_of(d));
     // Whether it misses a due of its own, not only one pushed back to it
     // from work after it: only for that may other work miss its own.
-    const OmDate& own = m_requests[static_cast<std::size_t>(d)]->get_due_own();
-    const bool own_late = own.is_ok() && ends > ln.at(own);
+    const bool own_late = ends > x.own[i];
     Micros late = exchange_within(dw.pieces, due_at, ends);
     const OmDate end = ln.end_of(ends);
     Micros movable = 0;
@@ -243,7 +232,7 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
             continue;
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
-        if (!on_time && !own_late && own_due_lost(w, x.last[j], std::max(x.last[j], ends))) {
+        if (!on_time && !own_late && x.last[j] <= x.own[j] && ends > x.own[j]) {
             continue; // a due that cannot be met makes no own due late
         }
         if (!on_time) {
@@ -355,6 +344,7 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         const std::size_t n = x.ids.size();
         x.ready.resize(n);
         x.due.resize(n);
+        x.own.resize(n);
         x.length.resize(n);
         x.lower.resize(n);
         x.first.resize(n);
@@ -367,6 +357,10 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
             x.ready[i] = ready_place(x.ids[i]);
             x.due[i] = r.get_due_entered().is_ok() ? ln.at(r.get_due_entered())
                                                    : std::numeric_limits<Micros>::max();
+            const OmDate& own = r.get_due_own();
+            x.own[i] = !own.is_ok()                 ? std::numeric_limits<Micros>::max()
+                       : own == r.get_due_entered() ? x.due[i]
+                                                    : ln.at(own);
             x.length[i] = micros_of(r.get_duration());
         }
         // Where the work of a lower priority than each begins.
