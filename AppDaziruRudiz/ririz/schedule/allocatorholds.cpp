@@ -63,7 +63,6 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     holds.bound.assign(n, OmDate());
     holds.handed.assign(n, OmDate());
     holds.hands_own.assign(n, 0);
-    holds.own_only.assign(n, 0);
     const auto lane_of = [&lanes](const TimeRequest& r) {
         return lanes.lane_of[static_cast<std::size_t>(r.get_id())];
     };
@@ -94,13 +93,6 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
     }
 
     std::vector<char> late_anyway(n, 0);
-    // Work that misses the due pushed back to it from work after it (which
-    // is late then itself) goes by its own due, where that is later.
-    std::vector<char>& own_only = holds.own_only;
-    const auto due_of = [&own_only](const TimeRequest& r) -> const OmDate& {
-        return own_only[static_cast<std::size_t>(r.get_id())] != 0 ? r.get_due_own()
-                                                                   : r.get_due_entered();
-    };
     std::vector<OmDate> ends_before(n); // of work late anyway, from the first round
     std::vector<OmDate> key(n);         // the due the probe goes by
     std::vector<OmDate> handing(n);     // the latest start handed back to what it waits for
@@ -156,7 +148,8 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
             for (int s : r.get_rdepend()) {
                 passed = earliest_of(passed, handing[static_cast<std::size_t>(s)]);
             }
-            const OmDate limit = earliest_of(late_anyway[id] != 0 ? OmDate() : due_of(r), passed);
+            const OmDate limit =
+                earliest_of(late_anyway[id] != 0 ? OmDate() : r.get_due_entered(), passed);
             key[id] = limit;
             if (r.get_entry_type() == 'A') {
                 handing[id] = earliest_of(r.get_start(), passed);
@@ -290,14 +283,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
                     d.open = true;
                 } else {
                     d.end = line.end_of(d.taken.back().to);
-                    // Missing only a due pushed back to it, it tries its
-                    // own in the next round.
-                    const OmDate& own = r.get_due_own();
-                    if (round == 0 && d.end > r.get_due_entered() && own.is_ok() &&
-                        own > r.get_due_entered()) {
-                        own_only[id] = 1;
-                        found_late = true;
-                    } else if (due_of(r).is_ok() && d.end > due_of(r)) {
+                    if (r.get_due_entered().is_ok() && d.end > r.get_due_entered()) {
                         free[lane].give_back(d.taken);
                         d.taken.clear();
                         d.late = true;
@@ -462,7 +448,7 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         }
         const auto lane = static_cast<std::size_t>(lane_of(r));
         const WorkLine& line = lanes.lines[lane];
-        const OmDate bound = earliest_of(due_of(r), passed);
+        const OmDate bound = earliest_of(r.get_due_entered(), passed);
         if (!bound.is_ok()) {
             // Bound by nothing after all: placed by its priority alone.
             free[lane].give_back(d.taken);

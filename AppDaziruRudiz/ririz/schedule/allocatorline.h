@@ -114,9 +114,6 @@ struct DueHolds {
     // handed to it.
     std::vector<OmDate> handed;
     std::vector<char> hands_own;
-    // Work that goes by its own due: the one pushed back to it from work
-    // after it cannot be met.
-    std::vector<char> own_only;
 };
 
 } // namespace allocator_steps

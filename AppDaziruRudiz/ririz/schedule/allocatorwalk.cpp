@@ -379,9 +379,7 @@ bool TimeWalk::late_anyway(int id) const
 OmDate TimeWalk::due_to_meet(int id) const
 {
     // Its own due, or the latest start of what waits for it as now held.
-    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
-    OmDate due =
-        m_holds.own_only[static_cast<std::size_t>(id)] != 0 ? r.get_due_own() : r.get_due_entered();
+    OmDate due = m_requests[static_cast<std::size_t>(id)]->get_due_entered();
     const OmDate passed = passed_on(id);
     if (passed.is_ok() && (!due.is_ok() || passed < due)) {
         due = passed;

@@ -303,16 +303,6 @@ const DueCase kCases[] = {
       {"After own due", 1, 16, 500, 1, 5, 17, {"Own due"}, true},
       {"After undated", 2, 8, 500, 1, 5, 12, {"Undated"}, true}},
      {{"Own due", 4, 9, 4, 17}, {"Undated", 5, 9, 5, 17}}},
-    // What waits for the report cannot meet its due, so the report misses
-    // the due pushed back to it; it still meets its own on Friday, beside
-    // other work due then, while a 900 takes the rest of the week.
-    {"a task late only against a due pushed back still meets its own",
-     2,
-     {{"Urgent", 0, 32, 900, 1, 0, 0, {}},
-      {"Report", 0, 8, 500, 1, 8, 17, {}},
-      {"Other", 0, 8, 500, 1, 8, 17, {}},
-      {"After the report", 1, 8, 500, 1, 4, 12, {"Report"}, true}},
-     {{"Urgent", 4, 9, 11, 17}}},
 };
 
 class DueTest : public CalendarFixture
