@@ -73,6 +73,11 @@ TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
 {
 }
 
+bool TimeWalk::later_held(const Held& a, const Held& b)
+{
+    return a.from != b.from ? a.from > b.from : a.id > b.id;
+}
+
 void TimeWalk::push(const OmDate& at, EventKind kind, int who, int version)
 {
     std::uint64_t rank = 0;
@@ -140,6 +145,19 @@ void TimeWalk::start_holding(int id, const OmDate& bound)
     Lane& l = lane(lane_of(id));
     w.holding = true;
     w.limit_at = line(lane_of(id)).at(bound);
+    // Where the holds put it, or where it stands once it holds in the walk:
+    // work due by one limit is handed back in that order, so what cannot
+    // start before the others' time is not counted as done before them.
+    const OmDate& held = m_holds.handed[static_cast<std::size_t>(id)];
+    w.held_from = m_holds.meetable[static_cast<std::size_t>(id)] != 0 && held.is_ok()
+                      ? line(lane_of(id)).at(held)
+                      : std::max(l.at, line(lane_of(id)).at(m_now));
+    const Held h{w.held_from, id, ++w.holds};
+    if (m_starting) {
+        l.packed.push_back(h); // put in order once all have come
+    } else {
+        l.packed.insert(std::upper_bound(l.packed.begin(), l.packed.end(), h, later_held), h);
+    }
     l.dated.push_back(id);
     l.in_order = false;
     ++l.changes;
@@ -157,6 +175,7 @@ void TimeWalk::stop_holding(int id)
     Lane& l = lane(lane_of(id));
     w.holding = false;
     l.thinned = true;
+    l.packed_stale = true;
     ++l.changes;
     l.waiting_dated -= w.waiting > 0 ? 1 : 0;
     ++l.eased;
@@ -462,9 +481,12 @@ const std::vector<int>& TimeWalk::dated_of(int k)
     l.dated.resize(kept);
     if (!l.in_order) {
         std::sort(l.dated.begin(), l.dated.end(), [this](int a, int b) {
-            const Micros la = work(a).limit_at;
-            const Micros lb = work(b).limit_at;
-            return la != lb ? la < lb : a < b;
+            const Work& wa = work(a);
+            const Work& wb = work(b);
+            if (wa.limit_at != wb.limit_at) {
+                return wa.limit_at < wb.limit_at;
+            }
+            return wa.held_from != wb.held_from ? wa.held_from < wb.held_from : a < b;
         });
         l.in_order = true;
     }
@@ -555,20 +577,32 @@ OmDate TimeWalk::passed_on(int id) const
 void TimeWalk::hand_back(int k)
 {
     // The latest each could start, all of it placed as late as the limits
-    // allow, the latest limit first; handed back to what it waits for where
-    // that is later than before.
+    // allow, in the order the holds placed it, the latest first; handed back
+    // to what it waits for where that is later than before. Taken in the
+    // order of the limits alone, work that cannot start before another's
+    // time (it waits for work elsewhere that ends then) would be counted as
+    // done before it, and what the other waits for would get a bound later
+    // than both can keep.
     Lane& l = lane(k);
     if (l.handed == l.changes) {
         return; // as it was the last time
     }
     l.handed = l.changes;
-    const std::vector<int>& dated = dated_of(k);
+    if (l.packed_stale) {
+        l.packed_stale = false;
+        l.packed.erase(std::remove_if(l.packed.begin(), l.packed.end(),
+                                      [this](const Held& h) {
+                                          const Work& w = work(h.id);
+                                          return !w.holding || w.holds != h.hold;
+                                      }),
+                       l.packed.end());
+    }
     Micros top = std::numeric_limits<Micros>::max();
     // Only what still waits hands anything back: the walk stops after the
     // last of it.
     int left_waiting = l.waiting_dated;
-    for (auto it = dated.rbegin(); it != dated.rend() && left_waiting > 0; ++it) {
-        const int id = *it;
+    for (auto it = l.packed.begin(); it != l.packed.end() && left_waiting > 0; ++it) {
+        const int id = it->id;
         Work& w = work(id);
         top = std::min(top, w.limit_at) - w.left;
         if (w.waiting == 0) {
@@ -829,6 +863,9 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
                 start_holding(id, m_holds.bound[static_cast<std::size_t>(id)]);
             }
         }
+    }
+    for (Lane& l : m_lane) {
+        std::sort(l.packed.begin(), l.packed.end(), later_held);
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         raise_from((*it)->get_id());

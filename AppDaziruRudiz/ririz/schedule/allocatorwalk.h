@@ -92,6 +92,14 @@ private:
         Micros limit = 0;   // the latest limit with the least to spare
         std::size_t at = 0; // and the place of that limit's work in the list
     };
+    // A hold in the order the holds placed it: where it began, the request
+    // and which of its holds it is.
+    struct Held {
+        Micros from;
+        int id;
+        int hold;
+    };
+    static bool later_held(const Held& a, const Held& b);
     // One person's time of one kind while the walk goes on.
     struct Lane {
         Micros at = 0;     // placed up to here
@@ -101,9 +109,15 @@ private:
         bool asked = false; // a turn asked for at `asked_at`
         OmDate asked_at;
         std::priority_queue<Turn, std::vector<Turn>, TurnAfter> ready;
-        // Requests holding time here, not yet done, earliest limit first;
-        // those that stopped holding are dropped when it is next read.
+        // Requests holding time here, not yet done, earliest limit first (of
+        // equal limits, the one held first); those that stopped holding are
+        // dropped when it is next read.
         std::vector<int> dated;
+        // The same in the order the holds placed them, the latest first,
+        // each with the hold it was put in for; those no longer holding
+        // (or holding again since) are dropped when it is next read.
+        std::vector<Held> packed;
+        bool packed_stale = false;
         bool in_order = true;
         bool thinned = false; // some of it stopped holding
         int listings = 0;
@@ -133,6 +147,8 @@ private:
         int listed_at = -1; // and where in that list
         int tried = -1;     // the lane's `eased` when it last found no room
         Micros limit_at = 0;
+        Micros held_from = 0;    // where its hold began, for the order of equal limits
+        int holds = 0;           // the holds it took up
         Micros latest_from = -1; // the latest start handed back for it
         OmDate ready_at;
         OmDate end;
@@ -197,6 +213,7 @@ private:
         std::vector<int> ids;
         std::vector<Micros> ready;
         std::vector<Micros> due;
+        std::vector<Micros> own; // its own due alone, none pushed back to it
         std::vector<Micros> length;
         std::vector<std::size_t> lower;
         std::vector<Micros> first; // where its work begins and ends

@@ -218,6 +218,9 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
     }
     Work& dw = work(d);
     const WorkLine& ln = line(lane_of(d));
+    // Whether it misses a due of its own, not only one pushed back to it
+    // from work after it: only for that may other work miss its own.
+    const bool own_late = ends > x.own[i];
     Micros late = exchange_within(dw.pieces, due_at, ends);
     const OmDate end = ln.end_of(ends);
     Micros movable = 0;
@@ -229,6 +232,9 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
             continue;
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
+        if (!on_time && !own_late && x.last[j] <= x.own[j] && ends > x.own[j]) {
+            continue; // a due that cannot be met makes no own due late
+        }
         if (!on_time) {
             // Late anyway against the start what waits for it needs, even
             // where that one is late anyway itself and hands nothing back.
@@ -338,6 +344,7 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         const std::size_t n = x.ids.size();
         x.ready.resize(n);
         x.due.resize(n);
+        x.own.resize(n);
         x.length.resize(n);
         x.lower.resize(n);
         x.first.resize(n);
@@ -350,6 +357,10 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
             x.ready[i] = ready_place(x.ids[i]);
             x.due[i] = r.get_due_entered().is_ok() ? ln.at(r.get_due_entered())
                                                    : std::numeric_limits<Micros>::max();
+            const OmDate& own = r.get_due_own();
+            x.own[i] = !own.is_ok()                 ? std::numeric_limits<Micros>::max()
+                       : own == r.get_due_entered() ? x.due[i]
+                                                    : ln.at(own);
             x.length[i] = micros_of(r.get_duration());
         }
         // Where the work of a lower priority than each begins.

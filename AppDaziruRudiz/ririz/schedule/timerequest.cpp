@@ -94,6 +94,7 @@ void TimeRequest::set_defaults(bool)
     m_mandatory = true;
     m_isAllocated = false;
     m_dueEntered = OmDate::C_Blank;
+    m_dueOwn = OmDate::C_Blank;
     m_plannedStart = OmDate::C_Blank;
     m_mustStart = OmDate::C_Blank;
     m_preTime = OmDuration(0);
@@ -121,6 +122,10 @@ int TimeRequest::initialise(const Zizev& ririz, const RirizEntry& entry, int ind
     m_dueEntered = m_entryType == 'T' && due.get_due_calc().is_ok() && !(m_due < m_startAfter)
                        ? m_due
                        : OmDate::C_Blank;
+    if (m_dueEntered.is_ok() && due.get_due_orig().is_ok()) {
+        m_dueOwn = due.get_due_orig();
+        m_dueOwn.set_timezone(OmDate::C_DefaultTime);
+    }
     m_duration = due.get_remaining_orig();
     if (index > 0 || m_duration == 0) {
         m_duration = due.get_duration_orig();

@@ -47,6 +47,8 @@ public:
     // be the end of the planning range standing in for one, or one handed
     // back along the links.
     const OmDate& get_due_entered() const { return m_dueEntered; }
+    // The task's own due alone, none pushed back to it along the links.
+    const OmDate& get_due_own() const { return m_dueOwn; }
     int get_due_source() const { return m_dueSource; }
     const OmDuration& get_duration() const { return m_duration; }
     const OmDuration& get_remaining() const { return m_remaining; }
@@ -173,6 +175,7 @@ private:
     OmDate m_plannedStart;
     OmDate m_mustStart;
     OmDate m_dueEntered;
+    OmDate m_dueOwn;
     int m_id = -1;
     int m_entryType = 'T';
     int m_entryId = -1;

@@ -106,8 +106,12 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
             }
         }
     }
-    // Handed back: the tasks are listed after what they wait for.
+    // Handed back: the tasks are listed after what they wait for. A due
+    // that cannot be met hands nothing back.
     for (std::size_t i = n; i-- > 0;) {
+        if (c.tasks[i].late) {
+            continue;
+        }
         for (const char* p : c.tasks[i].waits_for) {
             const std::size_t q = at.at(p);
             due[q] = std::min(due[q], due[i] - c.tasks[i].hours);
@@ -260,6 +264,45 @@ const DueCase kCases[] = {
       {"Chain 2", 5, 11, 6, 11, true},
       {"Chain 3", 6, 11, 7, 11, true},
       {"Long 300", 4, 9, 11, 17}}},
+    // Two tasks due Friday, each after work of another person that runs as
+    // late as it may behind a 900: the first can start only on Friday, its
+    // work before takes three days. The second goes on Thursday, so what it
+    // waits for must end by then, not by Friday.
+    {"two tasks due at once, the first listed ready only on the last day",
+     3,
+     {{"Long before", 1, 24, 300, 1, 0, 0, {}},
+      {"Short before", 2, 8, 300, 1, 0, 0, {}},
+      {"Busy 1", 1, 40, 900, 1, 0, 0, {}},
+      {"Busy 2", 2, 40, 900, 1, 0, 0, {}},
+      {"Filler", 0, 40, 100, 1, 0, 0, {}},
+      {"After long", 0, 8, 500, 1, 8, 17, {"Long before"}},
+      {"After short", 0, 8, 500, 1, 8, 17, {"Short before"}}},
+     {{"Short before", 6, 9, 6, 17}, {"After short", 7, 9, 7, 17}, {"After long", 8, 9, 8, 17}}},
+    // The same with the later due on the longer task: it goes on Thursday
+    // and Monday around the one due Friday, which can start only then, so
+    // what it waits for must end by Thursday, not Friday.
+    {"a task due Friday ready only then, and one of 16 h due Monday",
+     3,
+     {{"Long before", 1, 24, 300, 1, 0, 0, {}},
+      {"Short before", 2, 8, 300, 1, 0, 0, {}},
+      {"Busy 1", 1, 40, 900, 1, 0, 0, {}},
+      {"Busy 2", 2, 40, 900, 1, 0, 0, {}},
+      {"Filler", 0, 40, 100, 1, 0, 0, {}},
+      {"Due Friday", 0, 8, 500, 1, 8, 17, {"Long before"}},
+      {"Due Monday", 0, 16, 500, 1, 11, 17, {"Short before"}}},
+     {{"Due Friday", 8, 9, 8, 17}, {"Due Monday", 7, 9, 11, 17}}},
+    // Both tasks come before another person's work that cannot meet its
+    // due: the undated one misses only the due pushed back to it, so it
+    // takes no time from the one that meets a due of its own on Monday,
+    // though what waits for that starts only on Wednesday.
+    {"work late only against a due pushed back takes no time from a due of its own",
+     3,
+     {{"Own due", 0, 8, 500, 1, 5, 12, {}},
+      {"Undated", 0, 8, 500, 1, 0, 0, {}},
+      {"Busy 1", 1, 16, 900, 1, 0, 0, {}},
+      {"After own due", 1, 16, 500, 1, 5, 17, {"Own due"}, true},
+      {"After undated", 2, 8, 500, 1, 5, 12, {"Undated"}, true}},
+     {{"Own due", 4, 9, 4, 17}, {"Undated", 5, 9, 5, 17}}},
 };
 
 class DueTest : public CalendarFixture
