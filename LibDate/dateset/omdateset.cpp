@@ -1105,6 +1105,23 @@ bool OmDateSet::append_after(const OmDateSlot& slot, int id)
     return true;
 }
 
+bool OmDateSet::prepend_before(const OmDateSlot& slot, int id)
+{
+    if (size() == 0) {
+        return false;
+    }
+    // safe_add finds the first entry, which a slot ending before its start
+    // does not meet.
+    const OmDateSlot& first = m_slot.at(0).m_date;
+    if (slot.m_start > first.m_end || !(slot.m_end < first.m_start)) {
+        return false;
+    }
+    std::uint64_t key;
+    order_slot_placed(slot, omdateset_key(slot.m_end, key), nullptr, &first);
+    m_slot.insert(0, new OmDateSetEntry(slot, id), key);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Stored form
 

@@ -85,6 +85,10 @@ public:
     // last entry, a slot that starts after the ends of both (or any slot in
     // an empty set). False, and nothing changed, for any other slot.
     bool append_after(const OmDateSlot& slot, int id);
+    // Puts in at the front, as safe_add does from a hint of the first
+    // entry, a slot that ends before the first start (and starts not after
+    // the first end). False, and nothing changed, for any other slot.
+    bool prepend_before(const OmDateSlot& slot, int id);
 
     // Moves up to the duration from this (free) set into used and returns
     // the amount moved; see omdatesetalloc.cpp.

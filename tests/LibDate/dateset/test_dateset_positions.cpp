@@ -208,7 +208,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 const int id = gen.in(1, 2);
                 const int hint = gen.in(-1, set.size());
                 const bool bisect = gen.coin(80);
-                if (!(gen.coin() && set.append_after(slot, id))) {
+                if (!(gen.coin() && (set.append_after(slot, id) || set.prepend_before(slot, id)))) {
                     set.safe_add(slot, id, hint, bisect);
                 }
                 what << "safe_add";
