@@ -1089,6 +1089,39 @@ int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
     return p;
 }
 
+bool OmDateSet::append_after(const OmDateSlot& slot, int id)
+{
+    const int n = size();
+    const OmDateSlot* last = n > 0 ? &m_slot.back().m_date : nullptr;
+    // Past the first and the last end safe_add finds the end of the set,
+    // and there is no entry after to join nor one before that meets it.
+    if (last != nullptr &&
+        !(slot.m_start > m_slot.at(0).m_date.m_end && slot.m_start > last->m_end)) {
+        return false;
+    }
+    std::uint64_t key;
+    order_slot_placed(slot, omdateset_key(slot.m_end, key), last, nullptr);
+    m_slot.insert(n, new OmDateSetEntry(slot, id), key);
+    return true;
+}
+
+bool OmDateSet::prepend_before(const OmDateSlot& slot, int id)
+{
+    if (size() == 0) {
+        return false;
+    }
+    // safe_add finds the first entry, which a slot ending before its start
+    // does not meet.
+    const OmDateSlot& first = m_slot.at(0).m_date;
+    if (slot.m_start > first.m_end || !(slot.m_end < first.m_start)) {
+        return false;
+    }
+    std::uint64_t key;
+    order_slot_placed(slot, omdateset_key(slot.m_end, key), nullptr, &first);
+    m_slot.insert(0, new OmDateSetEntry(slot, id), key);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Stored form
 

@@ -81,6 +81,14 @@ public:
     int safe_find(const OmDate& date, int from, bool bisect) const;
     int safe_rfind(const OmDate& date, int from, bool bisect) const;
     int safe_add(const OmDateSlot& slot, int id, int hint, bool bisect);
+    // Puts in at the end, as safe_add does from a hint of the first or the
+    // last entry, a slot that starts after the ends of both (or any slot in
+    // an empty set). False, and nothing changed, for any other slot.
+    bool append_after(const OmDateSlot& slot, int id);
+    // Puts in at the front, as safe_add does from a hint of the first
+    // entry, a slot that ends before the first start (and starts not after
+    // the first end). False, and nothing changed, for any other slot.
+    bool prepend_before(const OmDateSlot& slot, int id);
 
     // Moves up to the duration from this (free) set into used and returns
     // the amount moved; see omdatesetalloc.cpp.

@@ -20,7 +20,9 @@ void OmDateSet::take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& 
         order_entry_changed(i);
     }
     if (removed.m_start != removed.m_end) {
-        used.safe_add(removed, id, 0, true);
+        if (!used.append_after(removed, id) && !used.prepend_before(removed, id)) {
+            used.safe_add(removed, id, 0, true);
+        }
         total += removed.m_end - removed.m_start;
     }
     if (after.m_start != after.m_end) {

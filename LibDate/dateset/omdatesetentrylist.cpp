@@ -111,7 +111,11 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t 
         m_blocks.emplace_back();
         // Most sets hold a few entries: room for them at once, not moved
         // at the second and the third.
-        m_blocks.back().reserve(4);
+        if (m_spare.capacity() >= 4) {
+            m_blocks.back().swap(m_spare);
+        } else {
+            m_blocks.back().reserve(4);
+        }
         m_heads.push_back({0, 0});
     }
     std::size_t b;
@@ -151,6 +155,7 @@ void OmDateSetEntryList::remove(int index)
     block.erase(it);
     --m_size;
     if (block.empty()) {
+        keep_room(block);
         m_blocks.erase(m_blocks.begin() + static_cast<long>(b));
         m_heads.erase(m_heads.begin() + static_cast<long>(b));
         m_hint = b > 0 ? b - 1 : 0;
@@ -185,8 +190,19 @@ void OmDateSetEntryList::clear()
     drop_blocks();
 }
 
+void OmDateSetEntryList::keep_room(std::vector<Item>& block)
+{
+    if (block.capacity() <= C_SpareRoom && block.capacity() > m_spare.capacity()) {
+        block.clear();
+        m_spare.swap(block);
+    }
+}
+
 void OmDateSetEntryList::drop_blocks()
 {
+    if (!m_blocks.empty()) {
+        keep_room(m_blocks.front());
+    }
     m_blocks.clear();
     m_heads.clear();
     m_size = 0;

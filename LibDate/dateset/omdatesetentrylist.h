@@ -172,6 +172,8 @@ public:
 
 private:
     static const int C_Block = 256;
+    // The most room kept in m_spare; larger blocks are given back.
+    static const std::size_t C_SpareRoom = 64;
 
     struct Head {
         int first;             // index of the block's first entry
@@ -193,6 +195,8 @@ private:
     void delete_entries();
     // Forgets the blocks, whose entries are deleted or handed out.
     void drop_blocks();
+    // Keeps the room of an emptied block in m_spare when small.
+    void keep_room(std::vector<Item>& block);
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
@@ -209,4 +213,7 @@ private:
     mutable int m_searches = 0; // since the last change, while no tree
     mutable std::unique_ptr<OmDateSetEndIndex> m_index;
     mutable std::int64_t m_seconds = -1; // see kept_seconds
+    // The room of the last emptied block, when small, for the next first
+    // entry: most sets are emptied and filled again a few entries at a time.
+    std::vector<Item> m_spare;
 };

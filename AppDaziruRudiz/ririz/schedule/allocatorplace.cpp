@@ -149,7 +149,9 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         lanes.lines[k].slots_of(pieces, parts);
         OmDateSet placed_time;
         for (const OmDateSetEntry& e : parts) {
-            placed_time.safe_add(e.m_date, e.m_id, placed_time.size(), false);
+            if (!placed_time.append_after(e.m_date, e.m_id)) {
+                placed_time.safe_add(e.m_date, e.m_id, placed_time.size(), false);
+            }
         }
         OM_PROPAGATE(set.place_slots(r, placed_time, walk.start(id).first, walk.start(id).second));
         placed[static_cast<std::size_t>(id)] = 1;
@@ -173,7 +175,9 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         lanes.lines[k].slots_of(left, parts);
         OmDateSet free;
         for (const OmDateSetEntry& e : parts) {
-            free.safe_add(e.m_date, e.m_id, free.size(), false);
+            if (!free.append_after(e.m_date, e.m_id)) {
+                free.safe_add(e.m_date, e.m_id, free.size(), false);
+            }
         }
         lanes.sets[k]->set_free(free);
     }

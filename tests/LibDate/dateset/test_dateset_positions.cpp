@@ -197,8 +197,20 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 const int a = gen.in(0, C_PositionSpan);
                 const int b = a + gen.in(0, 600);
                 recent = {at(a), at(b)};
-                set.safe_add(OmDateSlot(at(a), at(b)), gen.in(1, 2), gen.in(-1, set.size()),
-                             gen.coin(80));
+                OmDateSlot slot(at(a), at(b));
+                if (set.size() > 0 && gen.coin(25)) {
+                    // Past the end or touching it, as sets are built from
+                    // slots in order.
+                    const OmDate from = set.end() + OmDuration(gen.in(0, 3) * 60LL);
+                    slot = OmDateSlot(from, from + OmDuration((b - a) * 60LL));
+                    recent = {slot.m_start, slot.m_end};
+                }
+                const int id = gen.in(1, 2);
+                const int hint = gen.in(-1, set.size());
+                const bool bisect = gen.coin(80);
+                if (!(gen.coin() && (set.append_after(slot, id) || set.prepend_before(slot, id)))) {
+                    set.safe_add(slot, id, hint, bisect);
+                }
                 what << "safe_add";
                 break;
             }

@@ -291,6 +291,77 @@ TEST_F(DateSetTest, AddReturnEmptiesTheSource)
     EXPECT_EQ(text(into), "9:00-11:00#1 12:00-13:00#1 14:00-15:00#2");
 }
 
+// A slot put in at an end of a set, or not taken there.
+struct EndCase {
+    OmDateSet set;
+    OmDateSlot slot;
+    int id;
+    bool taken;
+    const char* expected;
+    const char* note;
+};
+
+TEST_F(DateSetTest, AppendAfterTakesOnlySlotsPastTheFirstAndLastEnds)
+{
+    // The last case: the first entry, moved by its owner, ends after the
+    // one that follows it.
+    OmDateSet crossed = make({{hs(9, 10), 2}, {hs(10.5, 11), 1}});
+    crossed[0].m_date.m_end = h(17);
+    ASSERT_EQ(text(crossed), "9:00-17:00#2 10:30-11:00#1");
+    EndCase cases[] = {
+        {OmDateSet(), hs(9, 10), 1, true, "9:00-10:00#1", "into an empty set"},
+        {make({{hs(9, 10), 1}}), hs(11, 12), 1, true, "9:00-10:00#1 11:00-12:00#1",
+         "a gap after the end keeps the entries apart"},
+        {make({{hs(9, 10), 1}}), hs(10, 12), 1, false, "9:00-10:00#1",
+         "touching the end: left to safe_add, which joins it"},
+        {make({{hs(9, 10), 1}, {hs(12, 13), 1}}), hs(11, 14), 1, false,
+         "9:00-10:00#1 12:00-13:00#1", "starting before the last end"},
+        {crossed, hs(12, 13), 1, false, "9:00-17:00#2 10:30-11:00#1",
+         "past the last end but not the first"},
+    };
+    for (auto& c : cases) {
+        OmDateSet from_first = c.set;
+        OmDateSet from_last = c.set;
+        EXPECT_EQ(c.set.append_after(c.slot, c.id), c.taken) << c.note;
+        EXPECT_EQ(text(c.set), c.expected) << c.note;
+        if (c.taken) {
+            // What safe_add makes of it from either end, searches included.
+            from_first.safe_add(c.slot, c.id, 0, true);
+            from_last.safe_add(c.slot, c.id, from_last.size(), false);
+            EXPECT_EQ(c.set, from_first) << c.note;
+            EXPECT_EQ(c.set, from_last) << c.note;
+            EXPECT_EQ(c.set.safe_find(c.slot.m_start, 0, true), c.set.size() - 1) << c.note;
+            EXPECT_EQ(c.set.time_after(c.slot.m_start, hours(0.5)), c.slot.m_start + hours(0.5))
+                << c.note;
+        }
+    }
+}
+
+TEST_F(DateSetTest, PrependBeforeTakesOnlySlotsEndingBeforeTheFirstStart)
+{
+    EndCase cases[] = {
+        {OmDateSet(), hs(9, 10), 1, false, "", "an empty set is left to the others"},
+        {make({{hs(11, 12), 1}}), hs(9, 10), 1, true, "9:00-10:00#1 11:00-12:00#1",
+         "a gap before the start keeps the entries apart"},
+        {make({{hs(11, 12), 1}}), hs(9, 11), 1, false, "11:00-12:00#1",
+         "touching the start: left to safe_add, which joins it"},
+        {make({{hs(11, 12), 1}}), hs(10, 11.5), 2, false, "11:00-12:00#1",
+         "ending inside the first entry"},
+    };
+    for (auto& c : cases) {
+        OmDateSet from_first = c.set;
+        EXPECT_EQ(c.set.prepend_before(c.slot, c.id), c.taken) << c.note;
+        EXPECT_EQ(text(c.set), c.expected) << c.note;
+        if (c.taken) {
+            from_first.safe_add(c.slot, c.id, 0, true);
+            EXPECT_EQ(c.set, from_first) << c.note;
+            EXPECT_EQ(c.set.safe_find(c.slot.m_start, 0, true), 0) << c.note;
+            EXPECT_EQ(c.set.time_before(c.set.end(), hours(1.5)), c.slot.m_end - hours(0.5))
+                << c.note;
+        }
+    }
+}
+
 TEST_F(DateSetTest, EntryTextRoundTrip)
 {
     const OmDateSetEntry entry(hs(9, 10), -3);
