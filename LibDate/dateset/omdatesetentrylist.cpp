@@ -39,7 +39,7 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
         for (const Item& item : from) {
             auto copy = std::make_unique<OmDateSetEntry>(*item.entry);
             if (m_blocks.empty() || m_blocks.back().size() == static_cast<std::size_t>(C_Block)) {
-                std::vector<Item> block;
+                Block block;
                 const std::size_t left = total - static_cast<std::size_t>(m_size);
                 block.reserve(std::min(left, static_cast<std::size_t>(C_Block)));
                 m_heads.push_back(Head{m_size, item.end});
@@ -131,7 +131,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry, std::uint64_t 
     block.insert(block.begin() + static_cast<long>(pos), Item{key, entry});
     ++m_size;
     if (block.size() > static_cast<std::size_t>(2 * C_Block)) {
-        std::vector<Item> tail(block.begin() + C_Block, block.end());
+        Block tail(block.begin() + C_Block, block.end());
         block.resize(C_Block);
         const long next = static_cast<long>(b) + 1;
         m_blocks.insert(m_blocks.begin() + next, std::move(tail));
@@ -190,7 +190,7 @@ void OmDateSetEntryList::clear()
     drop_blocks();
 }
 
-void OmDateSetEntryList::keep_room(std::vector<Item>& block)
+void OmDateSetEntryList::keep_room(Block& block)
 {
     if (block.capacity() <= C_SpareRoom && block.capacity() > m_spare.capacity()) {
         block.clear();
@@ -229,7 +229,7 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; i += C_Block) {
         const std::size_t end = std::min(n, i + C_Block);
-        std::vector<Item> block(end - i);
+        Block block(end - i);
         for (std::size_t k = i; k < end; ++k) {
             block[k - i] = Item{UINT64_MAX, entries[k]};
         }

@@ -7,6 +7,7 @@
 // ends (OmDateSetEndIndex), which every change drops.
 #pragma once
 
+#include "LibCore/omchunkallocator.h"
 #include "omdatesetendindex.h"
 #include "omdatesetentry.h"
 #include "omdatesetkey.h"
@@ -171,6 +172,10 @@ public:
     const Item* single_block() const { return m_blocks.size() == 1 ? m_blocks[0].data() : nullptr; }
 
 private:
+    // Most lists hold a few entries: their blocks and tables come from the
+    // chunk pool, as malloc and free of them cost more than the work done
+    // with them.
+    using Block = std::vector<Item, OmChunkAllocator<Item>>;
     static const int C_Block = 256;
     // The most room kept in m_spare; larger blocks are given back.
     static const std::size_t C_SpareRoom = 64;
@@ -196,14 +201,14 @@ private:
     // Forgets the blocks, whose entries are deleted or handed out.
     void drop_blocks();
     // Keeps the room of an emptied block in m_spare when small.
-    void keep_room(std::vector<Item>& block);
+    void keep_room(Block& block);
     void set_last_key(std::size_t block) const
     {
         m_heads[block].lastEnd = m_blocks[block].back().end;
     }
 
-    mutable std::vector<std::vector<Item>> m_blocks;
-    mutable std::vector<Head> m_heads;
+    mutable std::vector<Block, OmChunkAllocator<Block>> m_blocks;
+    mutable std::vector<Head, OmChunkAllocator<Head>> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
     // Whether m_index holds the tree of the entries as they are. The tree is
@@ -215,5 +220,5 @@ private:
     mutable std::int64_t m_seconds = -1; // see kept_seconds
     // The room of the last emptied block, when small, for the next first
     // entry: most sets are emptied and filled again a few entries at a time.
-    std::vector<Item> m_spare;
+    Block m_spare;
 };

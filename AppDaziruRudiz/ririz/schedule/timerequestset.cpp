@@ -226,6 +226,18 @@ bool TimeRequestSet::operator==(const TimeRequestSet& other) const
 int TimeRequestSet::assign(const std::function<bool()>& stop)
 {
     const auto stopping = [&stop] { return stop && stop(); };
+    // The steps that go through every request ask once per C_AskEvery of
+    // them: an answer takes the owner's lock, and a few requests more before
+    // a stopped loop ends change nothing that is kept.
+    constexpr int C_AskEvery = 32;
+    int unasked = 0;
+    const auto stopping_now = [&stopping, &unasked] {
+        if (++unasked < C_AskEvery) {
+            return false;
+        }
+        unasked = 0;
+        return stopping();
+    };
     const OmDateSlot past(m_range.m_start, m_start, true);
     const OmDateSlot future(m_start, m_range.m_end, true);
     const OmDate end_of_today = OmDateUtils::end_day(OmDateUtils::now());
@@ -373,7 +385,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 ++st.allocations;
                 OM_PROPAGATE(r->allocate(free, r->get_start(), r->get_due()));
             }
-            if (stopping()) {
+            if (stopping_now()) {
                 return OmErrC_ok;
             }
         }
@@ -394,7 +406,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             } else {
                 OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
             }
-            if (stopping()) {
+            if (stopping_now()) {
                 return OmErrC_ok;
             }
         }
@@ -484,7 +496,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                     OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
                 }
             }
-            if (stopping()) {
+            if (stopping_now()) {
                 return OmErrC_ok;
             }
         }

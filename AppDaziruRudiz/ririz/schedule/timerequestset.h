@@ -49,8 +49,9 @@ public:
     void set_defaults(bool) {}
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-    // The stop test is asked between passes and inside the long ones; when
-    // it answers true the loop ends at once with OmErrC_ok.
+    // The stop test is asked between passes and every few requests inside
+    // the long ones; when it answers true the loop ends at once with
+    // OmErrC_ok.
     int assign(const std::function<bool()>& stop);
     // Whether the work that does not repeat is placed again after the loop
     // (the allocator's placement in time order): the loop then places it
