@@ -94,15 +94,30 @@ void WorkLine::insert(const OmDateSet& more)
         }
         ranks.push_back(rank);
     }
-    // From the last, so the places found stay right.
-    for (int j = more.size() - 1; j >= 0; --j) {
-        const auto k = static_cast<std::size_t>(j);
-        const auto place = static_cast<std::ptrdiff_t>(places[k]);
-        m_pieces.insert(m_pieces.begin() + place,
-                        Piece{more[j].m_date.m_start, more[j].m_date.m_end, 0, 0, more[j].m_id});
+    // One pass from the back: each held piece moves up once, past the new
+    // pieces that go before it.
+    const std::size_t held = m_pieces.size();
+    const std::size_t count = places.size();
+    m_pieces.resize(held + count);
+    if (ranked) {
+        m_endRank.resize(held + count);
+    }
+    std::size_t end = held; // the held pieces from here on have moved
+    for (std::size_t k = count; k-- > 0;) {
+        const std::size_t place = places[k];
+        const auto first = static_cast<std::ptrdiff_t>(place);
+        const auto last = static_cast<std::ptrdiff_t>(end);
+        const auto to = static_cast<std::ptrdiff_t>(end + k + 1);
+        std::move_backward(m_pieces.begin() + first, m_pieces.begin() + last,
+                           m_pieces.begin() + to);
+        const OmDateSetEntry& e = more[static_cast<int>(k)];
+        m_pieces[place + k] = Piece{e.m_date.m_start, e.m_date.m_end, 0, 0, e.m_id};
         if (ranked) {
-            m_endRank.insert(m_endRank.begin() + place, ranks[k]);
+            std::move_backward(m_endRank.begin() + first, m_endRank.begin() + last,
+                               m_endRank.begin() + to);
+            m_endRank[place + k] = ranks[k];
         }
+        end = place;
     }
     const std::size_t from = places.front();
     Micros before = from > 0 ? m_pieces[from - 1].after : 0;
