@@ -443,7 +443,7 @@ planrules::Limits limits_of(const Facts& f, const std::map<int, planrules::Work>
         };
         return planrules::latest_start(limit, w.effort, open);
     };
-    return planrules::limits_of(work, horizon_end, latest);
+    return planrules::limits_of(work, horizon_end, f.now, latest);
 }
 
 // One quarter-hour of lower work against the tasks waiting then: whether

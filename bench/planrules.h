@@ -59,6 +59,9 @@ struct Limits {
     std::map<int, bool> dated; // a due on it or on what waits for it
     std::map<int, std::vector<int>> waited_by;
     std::map<int, std::vector<int>> started_after_by; // see Work::starts_after
+    // Whether its latest start for its limit lies before the present: it
+    // is late anyway, whatever is done first.
+    std::map<int, bool> hopeless;
     Seconds limit(int id) const { return at.at(id); }
 };
 
@@ -94,9 +97,11 @@ template <class Open> Seconds latest_start(Seconds limit, Seconds effort, const 
 
 // The limits of all work, settled from the last of each chain back; work
 // in a loop of links keeps what the work outside the loop hands back.
-// `latest(work, limit)` is the latest start of that work for that limit.
+// `latest(work, limit)` is the latest start of that work for that limit;
+// `present` is where the plan begins.
 template <class Latest>
-Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Latest& latest)
+Limits limits_of(const std::map<int, Work>& work, Seconds range_end, Seconds present,
+                 const Latest& latest)
 {
     Limits out;
     std::map<int, std::size_t> unsettled; // waiting work whose limit is not yet known
@@ -127,6 +132,7 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Lates
         settled.pop_back();
         const Work& w = work.at(id);
         const Seconds start = latest(w, out.at.at(id));
+        out.hopeless[id] = start < present;
         for (int d : w.waits) {
             if (work.count(d) == 0) {
                 continue;
@@ -137,6 +143,9 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, const Lates
                 settled.push_back(d);
             }
         }
+    }
+    for (const auto& [id, w] : work) {
+        out.hopeless.emplace(id, false);
     }
     return out;
 }
@@ -327,7 +336,9 @@ Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, 
 // due, where work W of its person that misses its own limit anyway held,
 // between the earliest D could start and D's due, at least D's hours after
 // the due, and could have taken D's later time without holding up what
-// waits for it. D would then have met its due; W was late either way.
+// waits for it. D would then have met its due; W was late either way. A D
+// whose limit cannot be met from the present on is late anyway itself: as
+// W it would hold up another such D, so neither is judged against the other.
 template <class When>
 Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limits,
                             Seconds range_end, const When& when, std::size_t samples = 8)
@@ -336,14 +347,18 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
     for (const auto& [person, list] : detail::by_person(work)) {
         for (const Work* d : list) {
             const Seconds ends = d->end();
-            if (d->due < 0 || ends <= d->due || d->ready < 0 || d->ready >= d->due) {
+            if (d->due < 0 || ends <= d->due || d->ready < 0 || d->ready >= d->due ||
+                limits.hopeless.at(d->id)) {
                 continue;
             }
             const Seconds late = held_between(d->spans, d->due, ends);
             Seconds movable = 0;
             detail::Named givers;
             for (const Work* w : list) {
-                if (w == d || w->end() <= limits.limit(w->id)) {
+                // Work that meets its own due now is not late either way:
+                // taking D's later time would make that due late.
+                if (w == d || w->end() <= limits.limit(w->id) ||
+                    (w->due >= 0 && w->end() <= w->due && std::max(w->end(), ends) > w->due)) {
                     continue;
                 }
                 const Seconds held = held_between(w->spans, d->ready, d->due);

@@ -94,8 +94,42 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
 
     std::vector<char> late_anyway(n, 0);
     std::vector<OmDate> ends_before(n); // of work late anyway, from the first round
-    std::vector<OmDate> key(n);         // the due the probe goes by
-    std::vector<OmDate> handing(n);     // the latest start handed back to what it waits for
+    // Work that cannot end alone by the latest start its own due, or what
+    // waits for it, hands back is late anyway, though what waits may be
+    // late anyway too: its own due then takes no time another due needs.
+    {
+        std::vector<OmDate> hand(n);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const TimeRequest& r = **it;
+            const auto id = static_cast<std::size_t>(r.get_id());
+            OmDate passed;
+            for (int s : r.get_rdepend()) {
+                passed = earliest_of(passed, hand[static_cast<std::size_t>(s)]);
+            }
+            const OmDate limit = earliest_of(r.get_due_entered(), passed);
+            if (r.get_entry_type() == 'A') {
+                hand[id] = earliest_of(r.get_start(), passed);
+            } else if (floating(r)) {
+                hand[id] = passed;
+                if (limit.is_ok()) {
+                    const WorkLine& line = line_of(r);
+                    hand[id] = line.start_of(
+                        std::max<Micros>(0, line.at(limit) - micros_of(r.get_duration())));
+                    if (limit < earliest_end[id]) {
+                        late_anyway[id] = 1;
+                        ends_before[id] = earliest_end[id];
+                    }
+                }
+            } else if (r.get_set() != nullptr && r.get_duration() > 0 &&
+                       r.get_allocated().size() > 0) {
+                hand[id] = earliest_of(r.get_allocated().start(), passed);
+            } else {
+                hand[id] = passed;
+            }
+        }
+    }
+    std::vector<OmDate> key(n);     // the due the probe goes by
+    std::vector<OmDate> handing(n); // the latest start handed back to what it waits for
     std::vector<TimeRequest*> members;
     std::vector<int> index_of(n, -1);
     std::vector<Dated> info;

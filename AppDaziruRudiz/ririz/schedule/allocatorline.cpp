@@ -60,6 +60,97 @@ void WorkLine::build(const std::vector<OmDateSetEntry>& parts)
     finish();
 }
 
+void WorkLine::insert(const OmDateSet& more)
+{
+    // The time comes in apart from the pieces held, mostly ahead of where
+    // the walk stands: the pieces after it move up, their dates unchanged.
+    if (more.size() == 0) {
+        return;
+    }
+    const bool ranked = !m_endRank.empty() || m_pieces.empty();
+    std::vector<std::size_t> places;
+    std::vector<std::uint64_t> ranks;
+    places.reserve(static_cast<std::size_t>(more.size()));
+    std::size_t at = 0;
+    for (int j = 0; j < more.size(); ++j) {
+        const OmDateSlot& slot = more[j].m_date;
+        at = static_cast<std::size_t>(
+            std::partition_point(m_pieces.begin() + static_cast<std::ptrdiff_t>(at), m_pieces.end(),
+                                 [&slot](const Piece& p) { return !(slot.m_start < p.end); }) -
+            m_pieces.begin());
+        const bool apart = slot.m_start < slot.m_end &&
+                           (at == 0 || !(slot.m_start < m_pieces[at - 1].end)) &&
+                           (at == m_pieces.size() || !(m_pieces[at].start < slot.m_end)) &&
+                           (j == 0 || !(slot.m_start < more[j - 1].m_date.m_end));
+        if (!apart) {
+            rebuild_with(more);
+            return;
+        }
+        places.push_back(at);
+        std::uint64_t rank = 0;
+        if (ranked && !omdateset_key(slot.m_end, rank)) {
+            rebuild_with(more);
+            return;
+        }
+        ranks.push_back(rank);
+    }
+    // One pass from the back: each held piece moves up once, past the new
+    // pieces that go before it.
+    const std::size_t held = m_pieces.size();
+    const std::size_t count = places.size();
+    m_pieces.resize(held + count);
+    if (ranked) {
+        m_endRank.resize(held + count);
+    }
+    std::size_t end = held; // the held pieces from here on have moved
+    for (std::size_t k = count; k-- > 0;) {
+        const std::size_t place = places[k];
+        const auto first = static_cast<std::ptrdiff_t>(place);
+        const auto last = static_cast<std::ptrdiff_t>(end);
+        const auto to = static_cast<std::ptrdiff_t>(end + k + 1);
+        std::move_backward(m_pieces.begin() + first, m_pieces.begin() + last,
+                           m_pieces.begin() + to);
+        const OmDateSetEntry& e = more[static_cast<int>(k)];
+        m_pieces[place + k] = Piece{e.m_date.m_start, e.m_date.m_end, 0, 0, e.m_id};
+        if (ranked) {
+            std::move_backward(m_endRank.begin() + first, m_endRank.begin() + last,
+                               m_endRank.begin() + to);
+            m_endRank[place + k] = ranks[k];
+        }
+        end = place;
+    }
+    const std::size_t from = places.front();
+    Micros before = from > 0 ? m_pieces[from - 1].after : 0;
+    for (std::size_t i = from; i < m_pieces.size(); ++i) {
+        Piece& p = m_pieces[i];
+        p.before = before;
+        before += micros_of(p.end - p.start);
+        p.after = before;
+    }
+    m_length = before;
+}
+
+void WorkLine::rebuild_with(const OmDateSet& more)
+{
+    std::vector<Piece> had;
+    had.swap(m_pieces);
+    m_pieces.reserve(had.size() + static_cast<std::size_t>(more.size()));
+    m_length = 0;
+    std::size_t i = 0;
+    for (int j = 0; j < more.size(); ++j) {
+        const OmDateSlot& slot = more[j].m_date;
+        while (i < had.size() && !(slot.m_start < had[i].start)) {
+            add_piece(had[i].start, had[i].end, had[i].id);
+            ++i;
+        }
+        add_piece(slot.m_start, slot.m_end, more[j].m_id);
+    }
+    for (; i < had.size(); ++i) {
+        add_piece(had[i].start, had[i].end, had[i].id);
+    }
+    finish();
+}
+
 void WorkLine::slots_of(const std::vector<LineSpan>& spans, std::vector<OmDateSetEntry>& out) const
 {
     std::size_t i = 0;

@@ -48,6 +48,8 @@ public:
     // The time of spans of the line (in order and apart), as the slots of
     // the set's time they cover, appended.
     void slots_of(const std::vector<LineSpan>& spans, std::vector<OmDateSetEntry>& out) const;
+    // Takes in more time, apart from what it holds.
+    void insert(const OmDateSet& more);
 
     Micros length() const { return m_length; }
     // The free time before the date.
@@ -68,6 +70,7 @@ private:
         int id = -1;       // of the slot it came from
     };
     void add_piece(const OmDate& start, const OmDate& end, int id);
+    void rebuild_with(const OmDateSet& more);
     void finish();
     std::vector<Piece> m_pieces;
     // The ends as numbers of the same order, where every date has one: the

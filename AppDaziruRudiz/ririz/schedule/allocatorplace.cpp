@@ -104,8 +104,32 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
             lanes.lines[k].build(parts);
         }
     }
+    // Repeating work that must follow its links gives its time to its
+    // person once it begins with what it waits for not done (see the
+    // walk). Which will is not known yet: the holds count all such time as
+    // free, so that no due is given up for want of time the walk then has;
+    // what cannot be met after all is given up as the walk goes.
     DueHolds holds;
-    OM_PROPAGATE(hold_dues(order, lanes, holds));
+    {
+        Lanes hold_lanes;
+        const Lanes* seen = &lanes;
+        for (TimeRequest* r : order) {
+            const int k = lanes.lane_of[static_cast<std::size_t>(r->get_id())];
+            const OmDateSet& held = r->get_allocated();
+            if (k < 0 || !r->get_repeating() || r->get_depend().empty() || held.size() == 0 ||
+                r->get_remaining() > 0) {
+                continue;
+            }
+            if (seen == &lanes) {
+                hold_lanes.lines = lanes.lines;
+                hold_lanes.lane_of = lanes.lane_of;
+                hold_lanes.sets = lanes.sets;
+                seen = &hold_lanes;
+            }
+            hold_lanes.lines[static_cast<std::size_t>(k)].insert(held);
+        }
+        OM_PROPAGATE(hold_dues(order, *seen, holds));
+    }
     if (stopping()) {
         return OmErrC_ok;
     }
@@ -134,7 +158,11 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
             continue;
         }
         TimeRequestSet& set = *r.get_set();
-        if (r.get_repeating()) {
+        if (walk.vacated(id)) {
+            // Its old time went into the line: free unless the walk gave it out.
+            OmDateSet old;
+            OM_PROPAGATE(set.take_held(r, old));
+        } else if (r.get_repeating()) {
             moved.emplace_back(&r, OmDateSet());
             OM_PROPAGATE(set.take_held(r, moved.back().second));
         }

@@ -64,7 +64,7 @@ bool TimeWalk::TurnAfter::operator()(const Turn& a, const Turn& b) const
 TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
                    const std::vector<std::pair<OmDate, int>>& handed,
                    const std::vector<double>& entered, const std::vector<double>& chain,
-                   const std::vector<int>& position, const OmDate& start, const Lanes& lanes,
+                   const std::vector<int>& position, const OmDate& start, Lanes& lanes,
                    DueHolds& holds)
     : m_requests(requests), m_handed(handed), m_entered(entered), m_chain(chain),
       m_position(position), m_start(start), m_lanes(lanes), m_holds(holds), m_work(requests.size()),
@@ -263,6 +263,35 @@ void TimeWalk::release(TimeRequest& r)
     } else {
         became_ready(id);
     }
+}
+
+void TimeWalk::vacate(int id)
+{
+    Work& w = work(id);
+    if (w.kind != E_Fixed || w.waiting == 0) {
+        return; // what it waits for is done: it keeps its time
+    }
+    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
+    const int k = lane_of(id);
+    Lane& l = lane(k);
+    advance(k);
+    // All of its time lies from now on, so nothing placed moves; what is
+    // kept as a place on the line from here is read again.
+    m_lanes.lines[static_cast<std::size_t>(k)].insert(r.get_allocated());
+    for (int d : l.dated) {
+        Work& x = work(d);
+        if (x.holding) {
+            x.limit_at = line(k).at(m_holds.bound[static_cast<std::size_t>(d)]);
+        }
+        x.latest_from = -1;
+    }
+    w.kind = E_Placed;
+    w.vacated = true;
+    w.left = micros_of(r.get_duration());
+    l.in_order = false;
+    ++l.changes;
+    ++l.eased;
+    ask(k);
 }
 
 void TimeWalk::became_ready(int id)
@@ -856,6 +885,10 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
             w.kind = E_Through;
         } else if (r->get_repeating()) {
             w.kind = E_Fixed;
+            const OmDateSet& held = r->get_allocated();
+            if (!r->get_depend().empty() && held.size() > 0 && r->get_remaining() == 0) {
+                push(held.start(), E_Vacate, id, -1);
+            }
         } else {
             w.kind = E_Placed;
             w.left = micros_of(r->get_duration());
@@ -904,6 +937,8 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
         } else if (e.kind == E_Ends) {
             finish(e.who, m_now);
             hear();
+        } else if (e.kind == E_Vacate) {
+            vacate(e.who);
         } else if (e.kind == E_Ready) {
             became_ready(e.who);
         } else {

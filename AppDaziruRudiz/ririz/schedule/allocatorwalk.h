@@ -28,7 +28,7 @@ public:
     TimeWalk(const std::vector<TimeRequest*>& requests,
              const std::vector<std::pair<OmDate, int>>& handed, const std::vector<double>& entered,
              const std::vector<double>& chain, const std::vector<int>& position,
-             const OmDate& start, const Lanes& lanes, DueHolds& holds);
+             const OmDate& start, Lanes& lanes, DueHolds& holds);
 
     // Walks the requests of the order (each after all it waits for among
     // them) until no one has work left; stops early, with `stopped` set,
@@ -41,6 +41,9 @@ public:
     // became ready, its pieces, and its start-after date with its source.
     bool placed_here(int id) const { return work(id).kind == E_Placed; }
     bool never_ready(int id) const { return work(id).waiting > 0; }
+    // Repeating work whose time came before the end of what it waits for:
+    // that time went back into its person's line when it began.
+    bool vacated(int id) const { return work(id).vacated; }
     const std::vector<LineSpan>& pieces(int id) const { return work(id).pieces; }
     const std::pair<OmDate, int>& start(int id) const { return work(id).start; }
 
@@ -52,9 +55,10 @@ private:
         E_Dates,   // an appointment: ends at its own end or after what it waits for
         E_Through, // work without a set or length: ends when what it waits for ends
     };
-    // At one moment what ends goes first, then what becomes ready, then the
-    // people choose their work.
-    enum EventKind : char { E_Ends = 0, E_Ready = 1, E_Choose = 2 };
+    // At one moment what ends goes first, then repeating work whose time
+    // begins gives it up if what it waits for is not done, then what
+    // becomes ready, then the people choose their work.
+    enum EventKind : char { E_Ends = 0, E_Vacate = 1, E_Ready = 2, E_Choose = 3 };
     // Small, for the queue: its date is kept apart, by `seq`.
     struct Event {
         std::uint64_t rank = 0; // of the date, when every event's date has one
@@ -141,6 +145,7 @@ private:
         bool ready = false;
         bool done = false;
         bool holding = false; // holds time before a due it can meet
+        bool vacated = false; // see vacated()
         int waiting = 0;
         Micros left = 0;
         int listed = -1;    // the lane's listing of its dated work that took it in
@@ -172,6 +177,9 @@ private:
     // Dated work that can no longer meet its due holds nothing.
     void give_up(int id);
     void release(TimeRequest& r);
+    // Repeating work whose time begins now while what it waits for is not
+    // done must follow its links: its time goes to its person's line.
+    void vacate(int id);
     void became_ready(int id);
     // Ready work with a due of its own that holds no time for it.
     bool late_anyway(int id) const;
@@ -241,7 +249,7 @@ private:
     const std::vector<double>& m_chain;
     const std::vector<int>& m_position;
     OmDate m_start;
-    const Lanes& m_lanes;
+    Lanes& m_lanes; // a line takes in the time repeating work gives up
     DueHolds& m_holds;
     std::vector<Work> m_work;
     std::vector<Lane> m_lane;

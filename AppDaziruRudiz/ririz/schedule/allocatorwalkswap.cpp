@@ -85,13 +85,14 @@ bool TimeWalk::keeps_what_waits(int id, const OmDate& end) const
         switch (w.kind) {
         case E_Outside:
             break;
+        // What has no time at all is not held up by it.
         case E_Placed:
-            if (w.pieces.empty() || line(lane_of(s)).start_of(w.pieces.front().from) < end) {
+            if (!w.pieces.empty() && line(lane_of(s)).start_of(w.pieces.front().from) < end) {
                 return false;
             }
             break;
         case E_Fixed:
-            if (r.get_allocated().size() == 0 || r.get_allocated().start() < end) {
+            if (r.get_allocated().size() > 0 && r.get_allocated().start() < end) {
                 return false;
             }
             break;
@@ -232,8 +233,9 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
             continue;
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
-        if (!on_time && !own_late && x.last[j] <= x.own[j] && ends > x.own[j]) {
-            continue; // a due that cannot be met makes no own due late
+        if (!on_time && !own_late &&
+            (x.last[j] <= x.due[j] || (x.last[j] <= x.own[j] && ends > x.own[j]))) {
+            continue; // a due that cannot be met makes no due met now late
         }
         if (!on_time) {
             // Late anyway against the start what waits for it needs, even

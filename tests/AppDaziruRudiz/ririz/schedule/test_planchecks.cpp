@@ -659,7 +659,7 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         };
         return planrules::latest_start(limit, w.effort, open);
     };
-    const planrules::Limits limits = planrules::limits_of(work, until, latest);
+    const planrules::Limits limits = planrules::limits_of(work, until, from, latest);
     const auto shown = [](Seconds t) { return when(t); };
     const planrules::Found held = planrules::priority_held_back(work, limits, until, shown, 4);
     const planrules::Found lost = planrules::due_lost_to_late_work(work, limits, until, shown, 4);
@@ -1262,7 +1262,7 @@ TEST(PlanRulesTest, WorkRunsAtTheHighestPriorityOfWhatWaitsForIt)
             w.starts_after = r.starts_after;
         }
         const planrules::Limits limits = planrules::limits_of(
-            work, 0, [](const planrules::Work&, planrules::Seconds limit) { return limit; });
+            work, 0, 0, [](const planrules::Work&, planrules::Seconds limit) { return limit; });
         const std::map<int, double> working = planrules::working_priorities(
             work, limits, [](const planrules::Work& w) { return w.priority; });
         for (const Row& r : c.rows) {
