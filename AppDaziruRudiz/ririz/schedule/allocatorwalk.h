@@ -236,6 +236,7 @@ private:
     void note_limits(const std::vector<TimeRequest*>& order);
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
+    bool take_from_late_by(std::size_t i, ExchangeLane& x, Micros due_at);
     bool keeps_what_waits(int id, const OmDate& end) const;
     Micros ready_place(int id) const;
     void refresh_waiting(ExchangeLane& x, int id);

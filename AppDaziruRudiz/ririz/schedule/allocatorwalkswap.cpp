@@ -202,12 +202,21 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
 
 bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
 {
-    // Work that misses its own due while other work ran before that due
+    // Where the due pushed back to it cannot be met so, its own later due
+    // may still be: what waits for it is late either way.
+    if (take_from_late_by(i, x, x.due[i])) {
+        return true;
+    }
+    return x.own[i] > x.due[i] && x.last[i] > x.own[i] && take_from_late_by(i, x, x.own[i]);
+}
+
+bool TimeWalk::take_from_late_by(std::size_t i, ExchangeLane& x, Micros due_at)
+{
+    // Work that misses its due while other work ran before that due
     // takes that time, where that is enough to meet it and the other can
     // go after it: work late anyway, or work that then still ends by its
     // own due, and before all that waits for it starts. The late work
     // first, then the least urgent; they take d's time after the due.
-    const Micros due_at = x.due[i];
     const Micros ends = x.last[i];
     if (ends <= due_at) {
         return false; // on time, or without a due
@@ -233,8 +242,8 @@ bool TimeWalk::take_from_late(std::size_t i, ExchangeLane& x)
             continue;
         }
         const bool on_time = std::max(x.last[j], ends) <= x.due[j];
-        if (!on_time && !own_late &&
-            (x.last[j] <= x.due[j] || (x.last[j] <= x.own[j] && ends > x.own[j]))) {
+        if (!on_time &&
+            ((!own_late && x.last[j] <= x.due[j]) || (x.last[j] <= x.own[j] && ends > x.own[j]))) {
             continue; // a due that cannot be met makes no due met now late
         }
         if (!on_time) {

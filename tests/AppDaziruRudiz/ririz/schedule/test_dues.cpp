@@ -303,6 +303,15 @@ const DueCase kCases[] = {
       {"After own due", 1, 16, 500, 1, 5, 17, {"Own due"}, true},
       {"After undated", 2, 8, 500, 1, 5, 12, {"Undated"}, true}},
      {{"Own due", 4, 9, 4, 17}, {"Undated", 5, 9, 5, 17}}},
+    // The task after it cannot meet its due, so the due it pushes back is
+    // lost; the task's own due on Friday can still be met: it takes the
+    // last day before it from the undated 900, which goes on after.
+    {"a due pushed back that cannot be met leaves the own due later to meet",
+     2,
+     {{"Busy 900", 0, 40, 900, 1, 0, 0, {}},
+      {"Own due Friday", 0, 8, 500, 1, 8, 17, {}},
+      {"After it", 1, 16, 500, 1, 4, 17, {"Own due Friday"}, true}},
+     {{"Own due Friday", 8, 9, 8, 17}, {"Busy 900", 4, 9, 11, 17}}},
 };
 
 class DueTest : public CalendarFixture
