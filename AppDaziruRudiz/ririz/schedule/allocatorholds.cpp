@@ -94,11 +94,12 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
 
     std::vector<char> late_anyway(n, 0);
     std::vector<OmDate> ends_before(n); // of work late anyway, from the first round
-    // Work that cannot end alone by the latest start its own due, or what
-    // waits for it, hands back is late anyway, though what waits may be
-    // late anyway too: its own due then takes no time another due needs.
-    {
-        std::vector<OmDate> hand(n);
+    // The latest start each request hands back to what it waits for, from
+    // the end of each chain back: `limit_of(r, passed)` is the limit it
+    // goes by, and `by_limit(r, limit)` whether floating work hands back
+    // the latest start for it rather than what was handed to it.
+    const auto hand_back = [&](std::vector<OmDate>& hand, const auto& limit_of,
+                               const auto& by_limit) {
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             const TimeRequest& r = **it;
             const auto id = static_cast<std::size_t>(r.get_id());
@@ -106,19 +107,15 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
             for (int s : r.get_rdepend()) {
                 passed = earliest_of(passed, hand[static_cast<std::size_t>(s)]);
             }
-            const OmDate limit = earliest_of(r.get_due_entered(), passed);
+            const OmDate limit = limit_of(r, passed);
             if (r.get_entry_type() == 'A') {
                 hand[id] = earliest_of(r.get_start(), passed);
             } else if (floating(r)) {
                 hand[id] = passed;
-                if (limit.is_ok()) {
+                if (limit.is_ok() && by_limit(r, limit)) {
                     const WorkLine& line = line_of(r);
                     hand[id] = line.start_of(
                         std::max<Micros>(0, line.at(limit) - micros_of(r.get_duration())));
-                    if (limit < earliest_end[id]) {
-                        late_anyway[id] = 1;
-                        ends_before[id] = earliest_end[id];
-                    }
                 }
             } else if (r.get_set() != nullptr && r.get_duration() > 0 &&
                        r.get_allocated().size() > 0) {
@@ -127,6 +124,25 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
                 hand[id] = passed;
             }
         }
+    };
+    // Work that cannot end alone by the latest start its own due, or what
+    // waits for it, hands back is late anyway, though what waits may be
+    // late anyway too: its own due then takes no time another due needs.
+    {
+        std::vector<OmDate> hand(n);
+        hand_back(
+            hand,
+            [](const TimeRequest& r, const OmDate& passed) {
+                return earliest_of(r.get_due_entered(), passed);
+            },
+            [&](const TimeRequest& r, const OmDate& limit) {
+                const auto id = static_cast<std::size_t>(r.get_id());
+                if (limit < earliest_end[id]) {
+                    late_anyway[id] = 1;
+                    ends_before[id] = earliest_end[id];
+                }
+                return true;
+            });
     }
     std::vector<OmDate> key(n);     // the due the probe goes by
     std::vector<OmDate> handing(n); // the latest start handed back to what it waits for
@@ -175,32 +191,17 @@ int TimeAllocator::hold_dues(const std::vector<TimeRequest*>& order, const Lanes
         // that could not end by the latest start handed to it even alone
         // (behind a repeat whose first due is today, say) hands that on
         // instead of one of its own: it is no reason to go first.
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            const TimeRequest& r = **it;
-            const auto id = static_cast<std::size_t>(r.get_id());
-            OmDate passed;
-            for (int s : r.get_rdepend()) {
-                passed = earliest_of(passed, handing[static_cast<std::size_t>(s)]);
-            }
-            const OmDate limit =
-                earliest_of(late_anyway[id] != 0 ? OmDate() : r.get_due_entered(), passed);
-            key[id] = limit;
-            if (r.get_entry_type() == 'A') {
-                handing[id] = earliest_of(r.get_start(), passed);
-            } else if (floating(r)) {
-                handing[id] = passed;
-                if (limit.is_ok() && !(limit < earliest_end[id])) {
-                    const WorkLine& line = line_of(r);
-                    handing[id] = line.start_of(
-                        std::max<Micros>(0, line.at(limit) - micros_of(r.get_duration())));
-                }
-            } else if (r.get_set() != nullptr && r.get_duration() > 0 &&
-                       r.get_allocated().size() > 0) {
-                handing[id] = earliest_of(r.get_allocated().start(), passed);
-            } else {
-                handing[id] = passed;
-            }
-        }
+        hand_back(
+            handing,
+            [&](const TimeRequest& r, const OmDate& passed) {
+                const auto id = static_cast<std::size_t>(r.get_id());
+                key[id] =
+                    earliest_of(late_anyway[id] != 0 ? OmDate() : r.get_due_entered(), passed);
+                return key[id];
+            },
+            [&](const TimeRequest& r, const OmDate& limit) {
+                return !(limit < earliest_end[static_cast<std::size_t>(r.get_id())]);
+            });
         ranked = true;
         for (TimeRequest* r : order) {
             const auto id = static_cast<std::size_t>(r->get_id());
