@@ -209,6 +209,14 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         }
         lanes.sets[k]->set_free(free);
     }
+    // Work the exchanges ended earlier lets what waits for it start
+    // earlier: the pull after may move that into time left free.
+    for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
+        const OmDate& earlier = walk.earlier_ends()[k];
+        if (earlier.is_ok()) {
+            note_freed_in(freed, lanes.sets[k], earlier);
+        }
+    }
     for (auto& m : moved) {
         TimeRequestSet& set = *m.first->get_set();
         if (m.second.size() > 0) {

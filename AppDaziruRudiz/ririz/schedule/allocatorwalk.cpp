@@ -46,11 +46,14 @@ bool TimeWalk::EventAfter::operator()(const Event& a, const Event& b) const
 
 bool TimeWalk::TurnAfter::operator()(const Turn& a, const Turn& b) const
 {
-    if (a.entered != b.entered) {
-        return a.entered < b.entered;
+    if (a.raised != b.raised) {
+        return a.raised < b.raised;
     }
     if (a.late != b.late) {
-        return a.late;
+        return b.late;
+    }
+    if (a.late && a.limit != b.limit) {
+        return a.limit > b.limit;
     }
     if (a.priority != b.priority) {
         return a.priority < b.priority;
@@ -68,8 +71,7 @@ TimeWalk::TimeWalk(const std::vector<TimeRequest*>& requests,
                    DueHolds& holds)
     : m_requests(requests), m_handed(handed), m_entered(entered), m_chain(chain),
       m_position(position), m_start(start), m_lanes(lanes), m_holds(holds), m_work(requests.size()),
-      m_lane(lanes.lines.size()), m_now(start), m_handedNow(holds.handed), m_urgency(entered),
-      m_raisedBy(requests.size(), -1)
+      m_lane(lanes.lines.size()), m_now(start), m_handedNow(holds.handed), m_raised(entered)
 {
 }
 
@@ -315,89 +317,38 @@ void TimeWalk::became_ready(int id)
 
 void TimeWalk::push_ready(int id)
 {
+    lane(lane_of(id)).ready.push(turn_of(id, late_anyway(id)));
+}
+
+TimeWalk::Turn TimeWalk::turn_of(int id, bool late) const
+{
     const auto key = static_cast<std::size_t>(id);
-    lane(lane_of(id))
-        .ready.push(Turn{m_urgency[key], late_anyway(id), m_requests[key]->get_priority(),
-                         m_chain[key], m_position[key], id});
+    Micros limit = 0;
+    if (late) {
+        // Late work of one priority goes earliest limit first.
+        const OmDate due = due_to_meet(id);
+        limit = due.is_ok() ? line(lane_of(id)).at(due) : std::numeric_limits<Micros>::max();
+    }
+    return Turn{m_raised[key],   late, limit, m_requests[key]->get_priority(), m_chain[key],
+                m_position[key], id};
 }
 
-void TimeWalk::raise_from(int id)
+void TimeWalk::raise_all(const std::vector<TimeRequest*>& order)
 {
-    m_raising.assign(1, id);
-    while (!m_raising.empty()) {
-        const int s = m_raising.back();
-        m_raising.pop_back();
-        const TimeRequest& r = *m_requests[static_cast<std::size_t>(s)];
-        // The one thing still to do that all else it waits for comes before.
-        m_open.clear();
-        for (int p : r.get_depend()) {
-            const Work& w = work(p);
-            if (!w.done && w.kind != E_Outside) {
-                m_open.push_back(p);
-            }
+    // Work runs at the highest priority of all that waits for it, its own
+    // included: the higher work needs it done first. From the last of each
+    // chain back; an appointment hands on what waits for it, nothing of
+    // its own.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TimeRequest& r = **it;
+        const auto id = static_cast<std::size_t>(r.get_id());
+        double raised =
+            r.get_entry_type() == 'T' ? m_entered[id] : std::numeric_limits<double>::lowest();
+        for (int s : r.get_rdepend()) {
+            raised = std::max(raised, m_raised[static_cast<std::size_t>(s)]);
         }
-        int front = m_open.size() == 1 ? m_open.front() : -1;
-        for (std::size_t i = 0; m_open.size() > 1 && i < m_open.size() && front != -2; ++i) {
-            const int p = m_open[i];
-            bool before_another = false;
-            for (std::size_t j = 0; j < m_open.size() && !before_another; ++j) {
-                const auto& of = m_requests[static_cast<std::size_t>(m_open[j])]->get_depend();
-                before_another = j != i && std::find(of.begin(), of.end(), p) != of.end();
-            }
-            if (!before_another) {
-                front = front >= 0 ? -2 : p;
-            }
-        }
-        if (front < 0 || !starts_at_once(s, front)) {
-            continue;
-        }
-        const double urgency = m_urgency[static_cast<std::size_t>(s)];
-        double& raised = m_urgency[static_cast<std::size_t>(front)];
-        if (urgency <= raised) {
-            continue;
-        }
-        raised = urgency;
-        m_raisedBy[static_cast<std::size_t>(front)] = s;
-        const Work& w = work(front);
-        if (w.ready && !w.done && w.kind == E_Placed) {
-            push_ready(front);
-        }
-        m_raising.push_back(front);
+        m_raised[id] = raised;
     }
-}
-
-bool TimeWalk::starts_at_once(int id, int before) const
-{
-    // Where it may start and its person's work as they stand: it cannot
-    // begin before its start-after date, nor while its person does work of
-    // a higher priority.
-    // Repeating work stays where the loops put it unless what it waits for
-    // ends later: it gains nothing from work that ends before it anyway.
-    const Work& w = work(id);
-    if (w.kind != E_Placed && w.kind != E_Fixed) {
-        return true;
-    }
-    const Work& b = work(before);
-    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
-    const OmDate& from = w.kind == E_Fixed ? r.get_allocated().start()
-                                           : m_handed[static_cast<std::size_t>(id)].first;
-    if (b.kind == E_Placed && from.is_ok()) {
-        const int k = lane_of(before);
-        const Micros at = std::max(m_lane[static_cast<std::size_t>(k)].at, line(k).at(m_now));
-        if (from > line(k).end_of(std::min(at + b.left, line(k).length()))) {
-            return false;
-        }
-    }
-    if (w.kind == E_Fixed) {
-        return true;
-    }
-    const Lane& l = m_lane[static_cast<std::size_t>(lane_of(id))];
-    const double urgency = m_urgency[static_cast<std::size_t>(id)];
-    if (l.running >= 0 && l.running != id &&
-        m_urgency[static_cast<std::size_t>(l.running)] >= urgency) {
-        return false;
-    }
-    return l.ready.empty() || l.ready.top().id == id || l.ready.top().entered < urgency;
 }
 
 bool TimeWalk::late_anyway(int id) const
@@ -480,8 +431,6 @@ void TimeWalk::hear()
                     --lane(lane_of(s)).waiting_dated;
                 }
                 release(*m_requests[static_cast<std::size_t>(s)]);
-            } else {
-                raise_from(s);
             }
         }
     }
@@ -560,7 +509,8 @@ void TimeWalk::settle(int k, Micros from)
             return;
         }
         // Too much is due by that limit: what is not ready yet gives up
-        // first, then the least urgent, then the longest.
+        // first, then the least urgent (by the priority it runs at), then
+        // the longest.
         const std::vector<int>& dated = dated_of(k);
         int victim = -1;
         for (std::size_t i = 0; i < s.at && i < dated.size(); ++i) {
@@ -575,6 +525,12 @@ void TimeWalk::settle(int k, Micros from)
             const TimeRequest& rb = *m_requests[static_cast<std::size_t>(victim)];
             if (a.ready != b.ready) {
                 victim = a.ready ? victim : id;
+            } else if (m_raised[static_cast<std::size_t>(id)] !=
+                       m_raised[static_cast<std::size_t>(victim)]) {
+                victim = m_raised[static_cast<std::size_t>(id)] <
+                                 m_raised[static_cast<std::size_t>(victim)]
+                             ? id
+                             : victim;
             } else if (ra.get_priority() != rb.get_priority()) {
                 victim = ra.get_priority() < rb.get_priority() ? id : victim;
             } else if (a.left != b.left) {
@@ -762,23 +718,12 @@ Micros TimeWalk::before(int k, std::size_t i) const
 int TimeWalk::most_urgent_ready(int k)
 {
     // The top of the ready work, once what is done, or there again since,
-    // or no longer as urgent as it came, is out of the way.
+    // is out of the way.
     Lane& l = lane(k);
     while (!l.ready.empty()) {
         const Turn top = l.ready.top();
-        const auto id = static_cast<std::size_t>(top.id);
-        if (work(top.id).done || top.entered != m_urgency[id]) {
+        if (work(top.id).done) {
             l.ready.pop();
-            continue;
-        }
-        const int raiser = m_raisedBy[id];
-        if (raiser >= 0 && !starts_at_once(raiser, top.id)) {
-            // What made it as urgent could not start once it is done: it
-            // has its own priority back until that changes.
-            m_urgency[id] = m_entered[id];
-            m_raisedBy[id] = -1;
-            l.ready.pop();
-            push_ready(top.id);
             continue;
         }
         if (top.late != late_anyway(top.id)) {
@@ -841,14 +786,7 @@ void TimeWalk::choose(int k)
                     late = late < 0 ? id : late;
                     continue;
                 }
-                const auto key = static_cast<std::size_t>(id);
-                if (m_raisedBy[key] >= 0 && !starts_at_once(m_raisedBy[key], id)) {
-                    m_urgency[key] = m_entered[key];
-                    m_raisedBy[key] = -1;
-                    push_ready(id);
-                }
-                const Turn turn{m_urgency[key], false,           m_requests[key]->get_priority(),
-                                m_chain[key],   m_position[key], id};
+                const Turn turn = turn_of(id, false);
                 if (pick < 0 || after(best, turn)) {
                     pick = id;
                     best = turn;
@@ -900,9 +838,7 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
     for (Lane& l : m_lane) {
         std::sort(l.packed.begin(), l.packed.end(), later_held);
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        raise_from((*it)->get_id());
-    }
+    raise_all(order);
     for (TimeRequest* r : order) {
         if (work(r->get_id()).waiting == 0) {
             release(*r);

@@ -46,6 +46,10 @@ public:
     bool vacated(int id) const { return work(id).vacated; }
     const std::vector<LineSpan>& pieces(int id) const { return work(id).pieces; }
     const std::pair<OmDate, int>& start(int id) const { return work(id).start; }
+    // After the exchanges: by lane, the earliest end they moved earlier of
+    // work that other work of that lane waits for (not set where none):
+    // what waits there may start earlier now, into time left free.
+    const std::vector<OmDate>& earlier_ends() const { return m_earlierEnd; }
 
 private:
     enum Kind : char {
@@ -72,15 +76,17 @@ private:
         const std::vector<OmDate>* dates;
         bool operator()(const Event& a, const Event& b) const;
     };
-    // Most urgent first: the higher priority as entered (a task's own, or
-    // its parent's when higher); among equal ones work that can still meet
-    // its due before work late anyway, then the priority with what waiting
+    // Most urgent first: the higher priority the work runs at (its own, or
+    // the highest of what waits for it); among equal ones work late anyway
+    // (its due missed whatever comes first) before work with time to
+    // spare, the earliest limit first, then the priority with what waiting
     // work hands back, the longer chain of work waiting on it, the run's
-    // order. What waits for work never lifts it over work entered higher:
-    // that work would wait while its person does work that could go later.
+    // order. Late work is kept out of the time a due that can be met needs,
+    // and of nothing else.
     struct Turn {
-        double entered;
+        double raised;
         bool late;
+        Micros limit; // of late work, on its line
         double priority;
         double chain;
         int position;
@@ -183,11 +189,8 @@ private:
     void became_ready(int id);
     // Ready work with a due of its own that holds no time for it.
     bool late_anyway(int id) const;
-    // Work as urgent as what can start as soon as it ends: what waits for
-    // it and for nothing else still to do but what this waits for in turn
-    // (so the same however the links were drawn). Only ever raised.
-    void raise_from(int id);
-    bool starts_at_once(int id, int before) const;
+    void raise_all(const std::vector<TimeRequest*>& order);
+    Turn turn_of(int id, bool late) const;
     void push_ready(int id);
     OmDate due_to_meet(int id) const;
     bool admit(int id);
@@ -268,14 +271,12 @@ private:
     std::vector<int> m_finished;     // done, their successors still to hear of it
     std::vector<OmDate> m_handedNow; // by id, the start handed back now
     std::vector<int> m_handedChanged;
-    std::vector<double> m_urgency; // by id: the priority entered, raised by raise_from
-    std::vector<int> m_raising;
-    std::vector<int> m_open;
-    std::vector<int> m_raisedBy;       // by id: what raised it, or -1
+    std::vector<double> m_raised;      // by id: the priority it runs at (raise_all)
     std::vector<char> m_exchangeAgain; // by lane: tried again next round
     std::vector<int> m_exchangeIndex;  // by id: its place in its lane's list
     std::vector<char> m_awaitedMoved;  // by id: what it waits for moved since
     std::vector<OmDate> m_limit;       // by id: its due, or the latest start handed back
+    std::vector<OmDate> m_earlierEnd;  // by lane: see earlier_ends()
 };
 
 } // namespace allocator_steps

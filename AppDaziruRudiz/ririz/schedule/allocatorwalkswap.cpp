@@ -112,12 +112,19 @@ void TimeWalk::ends_moved(int id)
 {
     // The start-after dates of what waits for it follow its new end.
     Work& moved = work(id);
+    const OmDate was = moved.end;
     moved.end = line(lane_of(id)).end_of(moved.pieces.back().to);
     for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
         m_awaitedMoved[static_cast<std::size_t>(s)] = 1;
         Work& w = work(s);
         if (w.kind != E_Placed) {
             continue;
+        }
+        if (moved.end < was && lane_of(s) >= 0) {
+            OmDate& earliest = m_earlierEnd[static_cast<std::size_t>(lane_of(s))];
+            if (!earliest.is_ok() || moved.end < earliest) {
+                earliest = moved.end;
+            }
         }
         Awaited a;
         for (int p : m_requests[static_cast<std::size_t>(s)]->get_depend()) {
@@ -322,6 +329,7 @@ void TimeWalk::note_limits(const std::vector<TimeRequest*>& order)
 void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
 {
     note_limits(order);
+    m_earlierEnd.assign(m_lane.size(), OmDate());
     std::vector<std::vector<int>> by_lane(m_lane.size());
     for (std::size_t i = 0; i < m_work.size(); ++i) {
         const Work& w = m_work[i];
@@ -343,8 +351,8 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         x.ids.swap(by_lane[k]);
         // The most urgent first, so it has the first claim.
         std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
-            const double pa = m_entered[static_cast<std::size_t>(a)];
-            const double pb = m_entered[static_cast<std::size_t>(b)];
+            const double pa = m_raised[static_cast<std::size_t>(a)];
+            const double pb = m_raised[static_cast<std::size_t>(b)];
             if (pa != pb) {
                 return pa > pb;
             }
@@ -376,8 +384,8 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         }
         // Where the work of a lower priority than each begins.
         for (std::size_t i = n; i-- > 0;) {
-            x.lower[i] = i + 1 == n || m_entered[static_cast<std::size_t>(x.ids[i])] !=
-                                           m_entered[static_cast<std::size_t>(x.ids[i + 1])]
+            x.lower[i] = i + 1 == n || m_raised[static_cast<std::size_t>(x.ids[i])] !=
+                                           m_raised[static_cast<std::size_t>(x.ids[i + 1])]
                              ? i + 1
                              : x.lower[i + 1];
         }

@@ -204,16 +204,17 @@ const DueCase kCases[] = {
       {"Overdue 900", 6, 9, 6, 17},
       {"Slack 500", 7, 9, 7, 17},
       {"After the 500", 8, 9, 8, 17}}},
-    // Monday 14:00: the report goes first and is on time; the task due in
-    // an hour cannot be, whatever goes first, and takes its time after.
+    // Monday 14:00: the task due in an hour cannot be on time, whatever
+    // goes first; of one priority, it goes before the report, which holds
+    // only the three hours before its due it needs and is on time.
     {"a report due tomorrow 10:00, then a task of the same priority due in an hour",
      1,
      {{"Write report", 0, 3, 500, 1, 5, 10, {}}, {"Due in an hour", 0, 3, 500, 1, 4, 15, {}, true}},
-     {{"Write report", 4, 14, 4, 17, true}, {"Due in an hour", 5, 9, 5, 12, true}},
+     {{"Write report", 4, 15, 5, 10, true}, {"Due in an hour", 4, 14, 5, 12}},
      13 * 60 + 58},
     // Dues weeks away hold nothing while the 900s run, nor does a 300 that
-    // is late already: it goes after them, and after the 300 that can still
-    // meet its due.
+    // is late already: it goes after them, and before the 300 that has
+    // weeks to spare.
     {"two undated 900s and 300, 500 and 700 work due weeks later or overdue",
      1,
      {{"Dated 300", 0, 8, 300, 1, 29, 17, {}},
@@ -226,8 +227,8 @@ const DueCase kCases[] = {
       {"Urgent B", 7, 9, 7, 17, true},
       {"Dated 700", 8, 9, 8, 17},
       {"Dated 500", 11, 9, 11, 17},
-      {"Dated 300", 12, 9, 12, 17},
-      {"Overdue 300", 13, 9, 13, 17}}},
+      {"Overdue 300", 12, 9, 12, 17},
+      {"Dated 300", 13, 9, 13, 17}}},
     // The 900 waits for work of another person that ends Monday 13:00; from
     // then on it takes over from the 300s and runs without a break.
     {"a 900 of 16 h ready at 13:00 against two undated 300s",
