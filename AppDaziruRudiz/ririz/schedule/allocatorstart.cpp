@@ -162,8 +162,11 @@ int TimeAllocator::start(Zizev& ririz)
             }
             const auto mine = own.find(resource->get_id());
             for (std::size_t t = 0; t < ntypes; ++t) {
+                // Types of one name share the resource's time of that name:
+                // the first of them places the work, so no request is in two
+                // sets, placed twice over the same time.
                 const std::vector<TimeRequest*>& lists =
-                    mine != own.end() ? mine->second[first_of[t]] : none;
+                    mine != own.end() && first_of[t] == t ? mine->second[t] : none;
                 m_requestSets.push_back(
                     std::make_unique<TimeRequestSet>(*resource, names[t], lists, m_start, m_range));
                 m_stats.largest_set = std::max<std::int64_t>(

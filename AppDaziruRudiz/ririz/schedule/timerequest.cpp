@@ -96,6 +96,7 @@ void TimeRequest::set_defaults(bool)
     m_dueEntered = OmDate::C_Blank;
     m_dueOwn = OmDate::C_Blank;
     m_plannedStart = OmDate::C_Blank;
+    m_idealStart = OmDate::C_Blank;
     m_mustStart = OmDate::C_Blank;
     m_preTime = OmDuration(0);
 }

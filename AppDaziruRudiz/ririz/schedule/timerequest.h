@@ -108,6 +108,12 @@ public:
     bool can_move_forward(const OmDateSet& available) const;
     bool can_move_back(const OmDateSet& available) const;
     void record_planned_start(const OmDate& fallback, bool keep_earlier, bool keep_later);
+    // The planned start the loop's last record starts from, kept before it
+    // runs: work placed again after the loop is recorded from it, so that
+    // its planned start follows where the work lies in the end, not where
+    // the loop had it.
+    void keep_ideal_start() { m_idealStart = m_plannedStart; }
+    void restore_ideal_start() { m_plannedStart = m_idealStart; }
     // totals, when given, are those of available, and answer its queries.
     void record_pretime(const OmDate& range_end, const OmDateSet& available,
                         const OmDate& end_of_today, const WorkTimeTotals* totals = nullptr);
@@ -173,6 +179,7 @@ private:
     OmDate m_startAfter;
     OmDate m_due;
     OmDate m_plannedStart;
+    OmDate m_idealStart; // see keep_ideal_start; not part of the request's value
     OmDate m_mustStart;
     OmDate m_dueEntered;
     OmDate m_dueOwn;

@@ -582,6 +582,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 11. The final record of planned starts and overruns.
     for (TimeRequest* r : m_requests) {
+        r->keep_ideal_start();
         if (r->get_duration() > 0 && r->get_isallocated()) {
             r->record_planned_start(range_start, false, true);
             r->record_pretime(m_range.m_end, m_currentTime, end_of_today, &m_currentTotals);
@@ -594,6 +595,7 @@ void TimeRequestSet::record_final(TimeRequest& r) const
 {
     // As the loop's final record: the ideal start from the backward
     // placement stays unless the work now starts later and is on time.
+    r.restore_ideal_start();
     r.record_planned_start(m_range.m_start, false, true);
     r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
 }

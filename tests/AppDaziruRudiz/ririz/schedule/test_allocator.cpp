@@ -6,15 +6,18 @@
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entrypriority.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/randomlinks.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "AppDaziruRudiz/ririz/schedule/timerequest.h"
+#include "AppDaziruRudiz/ririz/schedule/timerequestset.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "calendartest.h"
 
+#include <map>
 #include <random>
 
 namespace
@@ -258,6 +261,41 @@ TEST_F(AllocatorTest, PlannedStartIsTheIdealOneFromTheDueDate)
         EXPECT_EQ(predicted(*c.task).front().m_start, c.starts) << c.task->get_summary();
         EXPECT_EQ(c.task->get_plan().get_plannedstart(), c.planned) << c.task->get_summary();
     }
+}
+
+// Two time types of one name share the resource's time of that name: the
+// work goes into one set, placed once. Placed by both, the second set's
+// loop started from the first one's plan and lost the ideal start.
+TEST_F(AllocatorTest, TypesOfOneNamePlaceEachRequestOnce)
+{
+    ASSERT_NE(project->get_timetype_by_name(work->get_name()), work);
+    Resource* ann = person("Ann");
+    RirizEntry* filler = task("Filler", 8, ann, pdate(2027, 1, 6, 17));
+    filler->edit_priority().set_priority(50);
+    RirizEntry* late = task("Late", 20, ann, pdate(2027, 1, 6, 17));
+    late->edit_priority().set_priority(10);
+    late->edit_due().set_startafter_calc(pdate(2027, 1, 5, 9));
+    {
+        TimeAllocator allocator;
+        allocator.set_default_calendar(&defaults);
+        ASSERT_EQ(allocator.start(*project), OmErrC_ok) << last_raised().text;
+        std::map<const TimeRequest*, int> sets_of;
+        for (int i = 0; i < allocator.get_nsets(); ++i) {
+            for (const TimeRequest* r : allocator.get_set(i)->get_requests()) {
+                ++sets_of[r];
+            }
+        }
+        ASSERT_EQ(sets_of.size(), 2U);
+        for (const auto& s : sets_of) {
+            EXPECT_EQ(s.second, 1) << "request of entry " << s.first->get_entry_id();
+        }
+    }
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    // Filler runs Monday, before Late may start; it is on time, so its
+    // planned start is where its work begins.
+    ASSERT_FALSE(predicted(*filler).empty());
+    EXPECT_EQ(predicted(*filler).front().m_start, pdate(2027, 1, 4, 9, 1));
+    EXPECT_EQ(filler->get_plan().get_plannedstart(), pdate(2027, 1, 4, 9, 1));
 }
 
 // Work whose predecessor does not finish in the window is left unplanned
