@@ -21,8 +21,10 @@
 using namespace allocator_steps;
 
 int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
-                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed)
+                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed,
+                                 bool& gave_back)
 {
+    gave_back = false;
     const std::size_t n = m_owned.size();
     const auto floating = [](const TimeRequest& r) {
         return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
@@ -221,6 +223,7 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         TimeRequestSet& set = *m.first->get_set();
         if (m.second.size() > 0) {
             note_freed_in(freed, &set, m.second.start());
+            gave_back = true;
         }
         set.give_back(m.second);
     }

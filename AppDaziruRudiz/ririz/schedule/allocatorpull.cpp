@@ -112,21 +112,24 @@ int TimeAllocator::pull_earlier()
     // take unless time was given back before it since.
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
-    OM_PROPAGATE(place_in_time(order, placed, freed));
+    bool gave_back = false;
+    OM_PROPAGATE(place_in_time(order, placed, freed, gave_back));
     // Repeating work that had to follow its links gave back the time it
     // held. Where the pull below moves work into it, the placement in time
     // order runs once more with that time free, so it goes to the most
     // urgent work, the holds and exchanges kept, not to whatever the pull
-    // reaches first; the pull then takes only what that leaves.
+    // reaches first; the pull then takes only what that leaves. Work that
+    // only starts earlier since what it waits for ends earlier takes time
+    // no one had: the pull alone moves it.
     for (int pass = 0;; ++pass) {
         std::int64_t pulled = 0;
         OM_PROPAGATE(pull_rounds(order, placed, freed, pulled));
-        if (stopping() || pass > 0 || pulled == 0) {
+        if (stopping() || pass > 0 || pulled == 0 || !gave_back) {
             return OmErrC_ok;
         }
         freed.clear();
         std::fill(placed.begin(), placed.end(), 0);
-        OM_PROPAGATE(place_in_time(order, placed, freed));
+        OM_PROPAGATE(place_in_time(order, placed, freed, gave_back));
     }
 }
 

@@ -141,10 +141,11 @@ private:
     // each person's free time: at every moment the person does the most
     // urgent work that is ready, except in time that dated work holds
     // before a due it can meet. `placed` marks (by id) those it placed, and
-    // `freed` the earliest time it gave back in each set, for the pull
-    // after it.
+    // `freed` the earliest time it gave back in each set, or from which
+    // work there may start earlier, for the pull after it; `gave_back`
+    // whether repeating work gave time back.
     int place_in_time(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
-                      std::unordered_map<const TimeRequestSet*, OmDate>& freed);
+                      std::unordered_map<const TimeRequestSet*, OmDate>& freed, bool& gave_back);
     // Before the placement in time order: which dated requests (a due of
     // their own, or one handed back along the links) can meet that due,
     // and by when each must end, worked out on the sets' lines.
