@@ -291,8 +291,8 @@ struct Violations {
     std::int64_t inverted_seconds = 0;
     std::int64_t inverted_undated = 0;
     std::int64_t inverted_movable = 0;
-    // The same, each priority read with its parents' and the lower work's
-    // raised to the highest of what waits for it.
+    // The same, each priority read with its parents' and raised to the
+    // highest of what waits for it, the waiting task's and the lower work's.
     std::int64_t raised_seconds = 0;
     std::int64_t raised_undated = 0;
     std::int64_t raised_movable = 0;
@@ -770,8 +770,10 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
     // piece ends, and not at work itself. Read twice: with the leaf's own
     // entered priority, as these hours always were; and as the work runs,
     // each priority read with its parents' (as the rules above read it)
-    // and the lower work's raised to the highest of what waits for it, as
-    // a user sees such work as part of that chain.
+    // and raised to the highest of what waits for it, the waiting task's as
+    // the lower work's, as a user sees such work as part of that chain.
+    // Read so, dated lower work that misses its limit anyway could move too
+    // (planrules::could_go_after).
     const std::map<int, double> working = planrules::working_priorities(
         work, limits, [](const planrules::Work& w) { return w.priority; });
     std::map<int, std::vector<int>> of_resource;
@@ -793,7 +795,8 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
             const Task& t = f.tasks.at(id);
             std::int64_t ready = 0;
             if (earliest_of(t, false, ready)) {
-                waiting.push_back({ready, bounds.at(id).second, t.priority, t.rank, &plan.at(id)});
+                waiting.push_back(
+                    {ready, bounds.at(id).second, t.priority, working.at(id), &plan.at(id)});
             }
         }
         for (int id : ids) {
@@ -820,14 +823,15 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                         }
                         // Dated work could have moved when it could have
                         // ended where the waiting task ends.
-                        const bool movable =
-                            dated && planrules::could_end_by(work, limits, lower,
-                                                             std::max(lower.end(), w.done));
+                        std::int64_t moved_end = 0;
                         if (above_entered) {
-                            entered.add(movable);
+                            entered.add(dated &&
+                                        planrules::could_end_by(work, limits, lower,
+                                                                std::max(lower.end(), w.done)));
                         }
                         if (above_raised) {
-                            raised.add(movable);
+                            raised.add(dated && planrules::could_go_after(work, limits, lower,
+                                                                          w.done, moved_end));
                         }
                     }
                     entered.count(dated, v.inverted_seconds, v.inverted_undated,
