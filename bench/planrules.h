@@ -316,110 +316,95 @@ inline bool could_go_after(const std::map<int, Work>& work, const Limits& limits
            holds_up_nothing(work, limits, w, moved_end);
 }
 
+namespace detail
+{
+// The tasks T of a rule that judges each against work W of its person in
+// T's window, from the earliest T could start to its end: T is judged when
+// `judged(T)`, and W counts when it holds time in that window and
+// `goes_after(T, W, moved_end)` says it could have gone after T, ending at
+// moved_end. T, taking W's earlier time, would end earlier. One finding per
+// T, named `rule`, with `state` after T's end.
+template <class Judged, class GoesAfter, class When>
+Found judged_against_givers(const std::map<int, Work>& work, const Limits& limits,
+                            Seconds range_end, const When& when, std::size_t samples,
+                            const std::map<int, double>& runs_at, const char* rule,
+                            const char* state, const Judged& judged, const GoesAfter& goes_after)
+{
+    Found f;
+    for (const auto& [person, list] : by_person(work)) {
+        for (const Work* t : list) {
+            const Seconds ends = t->end();
+            if (t->ready < 0 || t->ready >= ends || !judged(*t)) {
+                continue;
+            }
+            Seconds movable = 0;
+            Named givers;
+            for (const Work* w : list) {
+                Seconds moved_end = 0;
+                const Seconds held = w == t ? 0 : held_between(w->spans, t->ready, ends);
+                if (held == 0 || !goes_after(*t, *w, moved_end)) {
+                    continue;
+                }
+                movable += held;
+                givers.add(named(*w, limits, when, range_end, runs_at.at(w->id)) + " works " +
+                           hours_text(held) + " in that time and ends " + when(w->end()) +
+                           ", and could have ended " + when(moved_end));
+            }
+            if (movable > 0) {
+                f.add(samples, std::string(rule) + ": " +
+                                   named(*t, limits, when, range_end, runs_at.at(t->id)) +
+                                   " may start " + when(t->ready) + " and ends " + when(ends) +
+                                   state + ", while " + givers.text());
+            }
+        }
+    }
+    return f;
+}
+} // namespace detail
+
 // Priority held back: a task T ready and not yet done at some time while
 // its person works on work W of a lower running priority in that window,
-// where W could have gone after T instead (could_go_after); T, taking W's
-// earlier time, would end earlier. Both are read at the priority they run
-// at: work that higher work waits for is as urgent as that work, so a 300
-// that a 900 waits for goes before an undated 500. Late work is judged like
-// any other: T may be late itself, and W's limit, missed anyway, claims no
-// time. One finding per waiting task.
+// where W could have gone after T instead (could_go_after). Both are read
+// at the priority they run at: work that higher work waits for is as
+// urgent as that work, so a 300 that a 900 waits for goes before an
+// undated 500. Late work is judged like any other: T may be late itself,
+// and W's limit, missed anyway, claims no time.
 template <class When>
 Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
                          const When& when, std::size_t samples = 8)
 {
     const std::map<int, double> runs_at =
         working_priorities(work, limits, [](const Work& w) { return w.priority; });
-    Found f;
-    for (const auto& [person, list] : detail::by_person(work)) {
-        for (const Work* t : list) {
-            const Seconds ends = t->end();
-            if (t->ready < 0 || t->ready >= ends) {
-                continue;
-            }
-            Seconds movable = 0;
-            detail::Named givers;
-            for (const Work* w : list) {
-                Seconds moved_end = 0;
-                if (w == t || runs_at.at(w->id) >= runs_at.at(t->id)) {
-                    continue;
-                }
-                const Seconds held = held_between(w->spans, t->ready, ends);
-                if (held == 0 || !could_go_after(work, limits, *w, ends, moved_end)) {
-                    continue;
-                }
-                movable += held;
-                givers.add(detail::named(*w, limits, when, range_end, runs_at.at(w->id)) +
-                           " works " + hours_text(held) + " in that time and ends " +
-                           when(w->end()) + ", and could have ended " + when(moved_end));
-            }
-            if (movable == 0) {
-                continue;
-            }
-            ++f.count;
-            if (f.samples.size() < samples) {
-                f.samples.push_back("priority held back: " +
-                                    detail::named(*t, limits, when, range_end, runs_at.at(t->id)) +
-                                    " may start " + when(t->ready) + " and ends " + when(ends) +
-                                    ", while " + givers.text());
-            }
-        }
-    }
-    return f;
+    return detail::judged_against_givers(
+        work, limits, range_end, when, samples, runs_at, "priority held back", "",
+        [](const Work&) { return true; },
+        [&](const Work& t, const Work& w, Seconds& moved_end) {
+            return runs_at.at(w.id) < runs_at.at(t.id) &&
+                   could_go_after(work, limits, w, t.end(), moved_end);
+        });
 }
 
-// Late work behind slack: a task L booked in full that ends after its
-// limit, where work W of its person, running at no higher priority, holds
-// time between the earliest L could start and L's end, and could have gone
-// after L, ending when L ends now (or when it ends itself, if later), with
-// its own limit and the start of all that waits for it kept. L, taking W's
-// time, would end earlier. Being late anyway keeps a task out of the time
-// a due that can be met needs, never more: elsewhere it goes by its
-// priority, and before work of that priority with time to spare. W that
-// misses its own limit is no slack; two late tasks are not judged against
-// each other here.
+// Late work behind slack: a task L that ends after its limit while work W
+// of its person, running at no higher priority, works in L's window and
+// could have gone after L, ending when L ends now (or when it ends itself,
+// if later), with its own limit and the start of all that waits for it
+// kept. Being late anyway keeps a task out of the time a due that can be
+// met needs, never more: elsewhere it goes by its priority, and before
+// work of that priority with time to spare. W that misses its own limit is
+// no slack: two late tasks are not judged against each other here.
 template <class When>
 Found late_behind_slack(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
                         const When& when, std::size_t samples = 8)
 {
     const std::map<int, double> runs_at =
         working_priorities(work, limits, [](const Work& w) { return w.priority; });
-    Found f;
-    for (const auto& [person, list] : detail::by_person(work)) {
-        for (const Work* l : list) {
-            const Seconds ends = l->end();
-            if (l->ready < 0 || l->ready >= ends || ends <= limits.limit(l->id)) {
-                continue;
-            }
-            Seconds movable = 0;
-            detail::Named givers;
-            for (const Work* w : list) {
-                if (w == l || runs_at.at(w->id) > runs_at.at(l->id)) {
-                    continue;
-                }
-                const Seconds held = held_between(w->spans, l->ready, ends);
-                const Seconds moved_end = std::max(w->end(), ends);
-                if (held == 0 || !could_end_by(work, limits, *w, moved_end)) {
-                    continue;
-                }
-                movable += held;
-                givers.add(detail::named(*w, limits, when, range_end, runs_at.at(w->id)) +
-                           " works " + hours_text(held) + " before that end and ends " +
-                           when(w->end()) + ", and could have ended " + when(moved_end));
-            }
-            if (movable == 0) {
-                continue;
-            }
-            ++f.count;
-            if (f.samples.size() < samples) {
-                f.samples.push_back("late work behind slack: " +
-                                    detail::named(*l, limits, when, range_end, runs_at.at(l->id)) +
-                                    " may start " + when(l->ready) + " and ends " + when(ends) +
-                                    ", after its limit, while " + givers.text());
-            }
-        }
-    }
-    return f;
+    return detail::judged_against_givers(
+        work, limits, range_end, when, samples, runs_at, "late work behind slack",
+        ", after its limit", [&](const Work& l) { return l.end() > limits.limit(l.id); },
+        [&](const Work& l, const Work& w, Seconds& moved_end) {
+            moved_end = std::max(w.end(), l.end());
+            return runs_at.at(w.id) <= runs_at.at(l.id) && could_end_by(work, limits, w, moved_end);
+        });
 }
 
 // A due lost to late work: a task D booked in full that ends after its own
