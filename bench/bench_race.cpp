@@ -273,6 +273,9 @@ struct Violations {
     // anyway, held enough time before the due (see planrules.h).
     int held_back = 0;
     int lost_to_late = 0;
+    // Late while work of its resource of no higher working priority, with
+    // time to spare, went before it (see planrules.h).
+    int behind_slack = 0;
     int off_grid = 0;     // span ends off the quarter-hour grid
     std::int64_t end = 0; // the end of the last booking
     // Not faults, for the comparison: unplanned work, late tasks, work of a
@@ -282,13 +285,14 @@ struct Violations {
     // finish per entered priority.
     std::int64_t short_seconds = 0;
     int late = 0;
-    std::int64_t late_work = 0; // seconds booked after the due, of the late tasks
-    std::int64_t late_by = 0;   // seconds from due to end, of the late tasks
+    std::int64_t late_work = 0;        // seconds booked after the due, of the late tasks
+    std::int64_t late_by = 0;          // seconds from due to end, of the late tasks
+    std::vector<double> late_by_hours; // each late task's working hours from due to end
     std::int64_t inverted_seconds = 0;
     std::int64_t inverted_undated = 0;
     std::int64_t inverted_movable = 0;
-    // The same, each priority read with its parents' and the lower work's
-    // raised to the highest of what waits for it.
+    // The same, each priority read with its parents' and raised to the
+    // highest of what waits for it, the waiting task's and the lower work's.
     std::int64_t raised_seconds = 0;
     std::int64_t raised_undated = 0;
     std::int64_t raised_movable = 0;
@@ -297,7 +301,7 @@ struct Violations {
     int total() const
     {
         return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle +
-               waits_begun + missed_due + given_away + held_back + lost_to_late;
+               waits_begun + missed_due + given_away + held_back + lost_to_late + behind_slack;
     }
 };
 
@@ -383,8 +387,16 @@ bool working(const Span& s)
 // Free working time of a resource from one moment to another: working
 // hours, no holiday, no leave, no booking (sorted by start).
 std::int64_t free_between(const Facts& f, int resource, const std::vector<Span>& booked,
-                          std::int64_t from, std::int64_t to)
+                          std::int64_t from, std::int64_t to, std::int64_t* first_free = nullptr)
 {
+    const auto found = [first_free](std::int64_t at) {
+        if (first_free != nullptr && *first_free < 0) {
+            *first_free = at;
+        }
+    };
+    if (first_free != nullptr) {
+        *first_free = -1;
+    }
     std::int64_t free = 0;
     const std::vector<Span>& leave = f.leave[static_cast<std::size_t>(resource)];
     auto next = std::lower_bound(booked.begin(), booked.end(), from,
@@ -400,13 +412,19 @@ std::int64_t free_between(const Facts& f, int resource, const std::vector<Span>&
             if (next->end <= at) {
                 continue;
             }
-            free += std::max<std::int64_t>(0, next->start - at);
+            if (next->start > at) {
+                found(at);
+                free += next->start - at;
+            }
             at = std::max(at, next->end);
             if (next->end > until) {
                 break;
             }
         }
-        free += std::max<std::int64_t>(0, until - at);
+        if (until > at) {
+            found(at);
+            free += until - at;
+        }
     }
     return free;
 }
@@ -531,15 +549,7 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                 work += s.end - s.start;
             }
         }
-        const bool complete = work >= t.effort;
-        if (!complete) {
-            v.short_seconds += t.effort - work;
-            if (++v.short_tasks <= 3) {
-                std::fprintf(stderr, "  short: task %d has %.2fh of %.2fh booked\n", id,
-                             static_cast<double>(work) / 3600.0,
-                             static_cast<double>(t.effort) / 3600.0);
-            }
-        }
+        (void)work;
         const auto mine = bounds.find(id);
         if (mine == bounds.end()) {
             continue;
@@ -572,60 +582,6 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         v.end = std::max(v.end, reach);
     }
-    // No task waits while its resource is idle: one booked in full starts
-    // no later than the earliest it could (now, its earliest start, the
-    // end of all it waits for, each booked in full) unless its resource has
-    // less than an hour of free working time in between.
-    for (const auto& [id, t] : f.tasks) {
-        const auto mine = bounds.find(id);
-        if (mine == bounds.end()) {
-            continue;
-        }
-        std::int64_t work = 0;
-        for (const Span& s : plan.at(id)) {
-            work += s.end - s.start;
-        }
-        if (work < t.effort) {
-            continue;
-        }
-        std::int64_t earliest = 0;
-        if (!earliest_of(t, true, earliest) || mine->second.first <= earliest) {
-            continue;
-        }
-        const std::int64_t free =
-            free_between(f, t.resource, booked[static_cast<std::size_t>(t.resource)], earliest,
-                         mine->second.first);
-        if (free >= 3600 && ++v.waits_idle <= 3) {
-            std::fprintf(stderr, "  waits: task %d starts %.1f days after it could, %.1fh free\n",
-                         id, static_cast<double>(mine->second.first - earliest) / 86400.0,
-                         static_cast<double>(free) / 3600.0);
-        }
-    }
-    // Begun work waits no more than its first piece: between two of its
-    // pieces its resource has less than an hour free.
-    for (const auto& [id, spans] : plan) {
-        const auto task = f.tasks.find(id);
-        if (task == f.tasks.end() || spans.size() < 2) {
-            continue;
-        }
-        std::vector<Span> sorted = spans;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const Span& a, const Span& b) { return a.start < b.start; });
-        const std::vector<Span>& theirs = booked[static_cast<std::size_t>(task->second.resource)];
-        for (std::size_t i = 1; i < sorted.size(); ++i) {
-            const std::int64_t free =
-                free_between(f, task->second.resource, theirs, sorted[i - 1].end, sorted[i].start);
-            if (free >= 3600) {
-                if (++v.waits_begun <= 3) {
-                    std::fprintf(
-                        stderr, "  begun: task %d stops %.1f days, %.1fh of its resource free\n",
-                        id, static_cast<double>(sorted[i].start - sorted[i - 1].end) / 86400.0,
-                        static_cast<double>(free) / 3600.0);
-                }
-                break;
-            }
-        }
-    }
     // Dues: a task booked in full that ends after its due had no room for
     // the late work before the due, from the earliest it could start.
     for (const auto& [id, t] : f.tasks) {
@@ -642,6 +598,9 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         }
         v.late_work += late;
         v.late_by += mine->second.second - t.due;
+        v.late_by_hours.push_back(
+            static_cast<double>(free_between(f, t.resource, {}, t.due, mine->second.second)) /
+            3600.0);
         if (work < t.effort) {
             continue;
         }
@@ -779,9 +738,28 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
         planrules::priority_held_back(work, limits, horizon_end, shown, 3);
     const planrules::Found lost =
         planrules::due_lost_to_late_work(work, limits, horizon_end, shown, 3);
+    const planrules::Found behind =
+        planrules::late_behind_slack(work, limits, horizon_end, shown, 3);
+    // Work not all booked in the window, a ready task waiting while its
+    // resource is free, begun work waiting so: an hour or more free.
+    const planrules::Found short_work = planrules::unplanned(work, horizon_end, shown, 3);
+    const auto free = [&](const planrules::Work& w, std::int64_t from, std::int64_t to,
+                          std::int64_t& first_free) {
+        return free_between(f, w.person, booked[static_cast<std::size_t>(w.person)], from, to,
+                            &first_free);
+    };
+    const planrules::Found idle = planrules::idle_first(work, free, shown, 3);
+    const planrules::Found begun = planrules::begun_wait(work, free, shown, 3);
     v.held_back = held.count;
     v.lost_to_late = lost.count;
-    for (const std::vector<std::string>* samples : {&held.samples, &lost.samples}) {
+    v.behind_slack = behind.count;
+    v.short_tasks = short_work.count;
+    v.short_seconds = short_work.seconds;
+    v.waits_idle = idle.count;
+    v.waits_begun = begun.count;
+    for (const std::vector<std::string>* samples :
+         {&short_work.samples, &idle.samples, &begun.samples, &held.samples, &behind.samples,
+          &lost.samples}) {
         for (const std::string& sample : *samples) {
             std::fprintf(stderr, "  %s\n", sample.c_str());
         }
@@ -792,8 +770,10 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
     // piece ends, and not at work itself. Read twice: with the leaf's own
     // entered priority, as these hours always were; and as the work runs,
     // each priority read with its parents' (as the rules above read it)
-    // and the lower work's raised to the highest of what waits for it, as
-    // a user sees such work as part of that chain.
+    // and raised to the highest of what waits for it, the waiting task's as
+    // the lower work's, as a user sees such work as part of that chain.
+    // Read so, dated lower work that misses its limit anyway could move too
+    // (planrules::could_go_after).
     const std::map<int, double> working = planrules::working_priorities(
         work, limits, [](const planrules::Work& w) { return w.priority; });
     std::map<int, std::vector<int>> of_resource;
@@ -815,7 +795,8 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
             const Task& t = f.tasks.at(id);
             std::int64_t ready = 0;
             if (earliest_of(t, false, ready)) {
-                waiting.push_back({ready, bounds.at(id).second, t.priority, t.rank, &plan.at(id)});
+                waiting.push_back(
+                    {ready, bounds.at(id).second, t.priority, working.at(id), &plan.at(id)});
             }
         }
         for (int id : ids) {
@@ -842,14 +823,15 @@ Violations check(const Facts& f, const Plan& plan, std::int64_t horizon_end)
                         }
                         // Dated work could have moved when it could have
                         // ended where the waiting task ends.
-                        const bool movable =
-                            dated && planrules::could_end_by(work, limits, lower,
-                                                             std::max(lower.end(), w.done));
+                        std::int64_t moved_end = 0;
                         if (above_entered) {
-                            entered.add(movable);
+                            entered.add(dated &&
+                                        planrules::could_end_by(work, limits, lower,
+                                                                std::max(lower.end(), w.done)));
                         }
                         if (above_raised) {
-                            raised.add(movable);
+                            raised.add(dated && planrules::could_go_after(work, limits, lower,
+                                                                          w.done, moved_end));
                         }
                     }
                     entered.count(dated, v.inverted_seconds, v.inverted_undated,
@@ -1029,10 +1011,11 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
         const Violations v = check(f, *plan, f.now + C_HorizonDays * 86400LL);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
                     "too_early %d short_tasks %d waits_idle %d waits_begun %d missed_due %d "
-                    "due_given_away %d priority_held_back %d due_lost_to_late %d; off_grid %d\n",
+                    "due_given_away %d priority_held_back %d due_lost_to_late %d "
+                    "late_behind_slack %d; off_grid %d\n",
                     name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
                     v.short_tasks, v.waits_idle, v.waits_begun, v.missed_due, v.given_away,
-                    v.held_back, v.lost_to_late, v.off_grid);
+                    v.held_back, v.lost_to_late, v.behind_slack, v.off_grid);
         // Per priority, highest first: the mean and the 90th percentile of
         // the finish in days, and the tasks.
         std::string mean;
@@ -1053,14 +1036,23 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
             p90 += one;
         }
         const auto h = [](std::int64_t seconds) { return static_cast<double>(seconds) / 3600.0; };
-        std::printf("%s unplanned %.0fh late %d late_work %.0fh late_by %.0fd inverted %.0fh "
+        // The late-by of the late tasks in working hours: the median and the
+        // 90th percentile by nearest rank.
+        std::vector<double> late_by = v.late_by_hours;
+        std::sort(late_by.begin(), late_by.end());
+        const auto rank = [&late_by](std::size_t tenths) {
+            return late_by.empty() ? 0.0 : late_by[(late_by.size() * tenths + 9) / 10 - 1];
+        };
+        std::printf("%s unplanned %.0fh unplanned_tasks %d late %d late_work %.0fh late_by %.0fd "
+                    "late_by_median %.0fh late_by_p90 %.0fh inverted %.0fh "
                     "inverted_undated %.0fh inverted_dated_movable %.0fh raised_inverted %.0fh "
                     "raised_inverted_undated %.0fh raised_inverted_dated_movable %.0fh "
                     "mean_finish_days%s p90_finish_days%s\n",
-                    name, h(v.short_seconds), v.late, h(v.late_work),
-                    static_cast<double>(v.late_by) / 86400.0, h(v.inverted_seconds),
-                    h(v.inverted_undated), h(v.inverted_movable), h(v.raised_seconds),
-                    h(v.raised_undated), h(v.raised_movable), mean.c_str(), p90.c_str());
+                    name, h(v.short_seconds), v.short_tasks, v.late, h(v.late_work),
+                    static_cast<double>(v.late_by) / 86400.0, rank(5), rank(9),
+                    h(v.inverted_seconds), h(v.inverted_undated), h(v.inverted_movable),
+                    h(v.raised_seconds), h(v.raised_undated), h(v.raised_movable), mean.c_str(),
+                    p90.c_str());
         std::printf("%s end %s %.1f days\n", name, when(v.end).c_str(),
                     static_cast<double>(v.end - f.now) / 86400.0);
     }

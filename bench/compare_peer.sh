@@ -13,12 +13,15 @@
 # before it, nor while work that could have gone after it (and still met
 # its own due, or one handed back by what waits for it) held that room, nor
 # while work late anyway held it; and no task waiting, ready, while its
-# resource works on lower-priority work that could have gone after it.
+# resource works on lower-priority work that could have gone after it
+# (each read at the priority it runs at), nor late behind work of no higher
+# priority with time to spare that could have gone after it.
 # Each side's plan end (the end of its last booking, in days from the
 # start) is shown beside a bound no plan can beat (the latest earliest
 # finish along the links, and each resource's work from each earliest start
-# on), with the unplanned hours, the late tasks with their hours of work
-# after the due and their days from due to end, the hours a resource works
+# on), with the unplanned tasks and hours, the late tasks with their hours
+# of work after the due, their days from due to end and the median and
+# 90th percentile of their working hours from due to end, the hours a resource works
 # on a lower priority while a ready task of a higher one waits (of them,
 # work with no due on it or downstream, and dated work that could have gone
 # after the waiting task), read with the leaf's own priority and again with
@@ -156,25 +159,27 @@ done
 read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
 # One side's figures from its check, as a row of the last table: late
-# tasks and hours, the inverted hours (all, undated, dated that could have
-# moved) by the leaf's own priority and again by the priority the work runs
-# at, the counts of the two priority rules, the mean and 90th-percentile
+# tasks, their hours of work after the due and the median and 90th
+# percentile of their working hours from due to end; unplanned tasks and
+# hours; the counts of a ready task waiting while its resource is free
+# (idle first), begun work waiting so, and the rules of priority held back,
+# late work behind slack and a due lost to late work; the inverted hours
+# (all, undated, dated that could have moved) by the leaf's own priority
+# and again by the priority the work runs at; the mean and 90th-percentile
 # finish per priority (highest first) and the plan end.
 figures() {
   awk -v side="$1" '
     $1 == side && $2 == "violations" {
       if ($3 == "-:") { none = 1 }
       for (i = 4; i <= NF; i++) {
-        v = $(i + 1); sub(/;$/, "", v)
-        if ($i == "priority_held_back") { held = v }
-        if ($i == "due_lost_to_late") { lost = v }
+        v = $(i + 1); sub(/;$/, "", v); count[$i] = v
       }
     }
     $1 == side && $2 == "unplanned" {
       part = ""
-      for (i = 3; i <= NF; i++) {
+      for (i = 2; i <= NF; i++) {
         if ($i == "mean_finish_days" || $i == "p90_finish_days") { part = $i; continue }
-        if (part == "" && i < NF) { value[$i] = $(i + 1) }
+        if (part == "" && i < NF) { v = $(i + 1); sub(/[hd]$/, "", v); value[$i] = v }
         if (part != "") {
           f = $i; sub(/^[0-9.]+:/, "", f); sub(/\(.*/, "", f)
           list[part] = list[part] (list[part] == "" ? "" : "/") f
@@ -183,11 +188,14 @@ figures() {
     }
     $1 == side && $2 == "end" { end = $5 }
     END {
-      if (none) { print "- - - - - - - - - - - - -"; exit }
-      printf "%s %s %s %s %s %s %s %s %s %s %s %s %s\n", value["late"], value["late_work"],
+      if (none) { print "- - - - - - - - - - - - - - - - - - - -"; exit }
+      printf "%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", value["late"],
+        value["late_work"], value["late_by_median"], value["late_by_p90"],
+        value["unplanned_tasks"], value["unplanned"], count["waits_idle"], count["waits_begun"],
+        count["priority_held_back"], count["late_behind_slack"], count["due_lost_to_late"],
         value["inverted"], value["inverted_undated"], value["inverted_dated_movable"],
         value["raised_inverted"], value["raised_inverted_undated"],
-        value["raised_inverted_dated_movable"], held, lost, list["mean_finish_days"],
+        value["raised_inverted_dated_movable"], list["mean_finish_days"],
         list["p90_finish_days"], end
     }'
 }
@@ -226,15 +234,17 @@ for n in "${sizes[@]}"; do
   fi
 done
 echo
-echo "figures: late tasks and hours of work after the due; hours of lower work while a ready higher"
-echo "task waits (all, with no due on it or downstream, dated that could have gone after it), by"
-echo "the leaf's own priority and (raised_) by the one it runs at, with its parents' and the highest"
-echo "of what waits for it; tasks"
-echo "held back behind lower work and late behind work late anyway; finish in days per priority,"
-echo "highest first (mean, 90th percentile); plan end in days; processor seconds (median)"
+echo "figures: late tasks, their hours of work after the due, the median and 90th percentile of"
+echo "their working hours from due to end; unplanned tasks and hours; tasks ready (idle_first) or"
+echo "begun (begun_wait) waiting while their resource is free, held back behind lower work, late"
+echo "behind work with time to spare (behind_slack), late behind work late anyway; hours of lower"
+echo "work while a ready higher task waits (all, with no due on it or downstream, dated that could"
+echo "have gone after it), by the leaf's own priority and (raised_) by the one it runs at, with its"
+echo "parents' and the highest of what waits for it; finish in days per priority, highest first"
+echo "(mean, 90th percentile); plan end in days; processor seconds (median)"
 {
-  echo "shape side late late_h inv_h undated_h movable_h raised_h raised_undated_h raised_movable_h held_back lost_to_late mean_finish p90_finish end cpu_s"
-  awk '{ printf "%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", $1, $2, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $3 }' "$table"
+  echo "shape side late late_h late_by_med_h late_by_p90_h unplanned unplanned_h idle_first begun_wait held_back behind_slack lost_to_late inv_h undated_h movable_h raised_h raised_undated_h raised_movable_h mean_finish p90_finish end cpu_s"
+  awk '{ out = $1 " " $2; for (i = 4; i <= NF; i++) { out = out " " $i }; print out " " $3 }' "$table"
 } | column -t
 printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \
   "$start_ours" "$start_ours_cpu" "$start_tj3" "$start_tj3_cpu"

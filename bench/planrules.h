@@ -7,13 +7,20 @@
 // - A due handed back: the limit a task's work must end by is its own due
 //   (or the end of the range) and the latest start of each task waiting
 //   for it that still lets that one keep its own limit.
-// - Priority held back: a task ready and not yet done while its person
-//   works on lower-priority work that could have gone after it, keeping
-//   its limit and the start of all that waits for it.
 // - The priority work runs at: its own or the highest of what waits for it.
+// - Priority held back: a task ready and not yet done while its person
+//   works on work of a lower running priority that could have gone after
+//   it, keeping its limit (unless it misses it anyway) and the start of all
+//   that waits for it.
+// - Late work behind slack: a task that misses its limit while work of its
+//   person of no higher running priority, done before its end, could have
+//   gone after it and still kept its own limit and the start of all that
+//   waits for it.
 // - A due lost to late work: a task late while work of its person that
 //   misses its own limit anyway held, before the due, enough time to have
 //   met it.
+// - Unplanned work, a ready task waiting while its person is free, and
+//   begun work waiting while its person is free.
 #pragma once
 
 #include <algorithm>
@@ -220,7 +227,15 @@ inline Seconds held_between(const std::vector<Span>& spans, Seconds from, Second
 
 struct Found {
     int count = 0;
+    Seconds seconds = 0; // the time a finding is about, summed
     std::vector<std::string> samples;
+    void add(std::size_t keep, const std::string& sample)
+    {
+        ++count;
+        if (samples.size() < keep) {
+            samples.push_back(sample);
+        }
+    }
 };
 
 inline std::string hours_text(Seconds s)
@@ -269,11 +284,16 @@ private:
     std::string m_text;
 };
 
+// `runs_at` is the priority it runs at, shown when above its own.
 template <class When>
-std::string named(const Work& w, const Limits& limits, const When& when, Seconds range_end)
+std::string named(const Work& w, const Limits& limits, const When& when, Seconds range_end,
+                  double runs_at = -1)
 {
     std::string text =
         w.name + " (" + std::to_string(w.id) + ", priority " + priority_text(w.priority);
+    if (runs_at > w.priority) {
+        text += " raised to " + priority_text(runs_at);
+    }
     if (w.due >= 0) {
         text += ", due " + when(w.due);
     }
@@ -284,52 +304,107 @@ std::string named(const Work& w, const Limits& limits, const When& when, Seconds
 }
 } // namespace detail
 
-// Priority held back: a task T ready and not yet done at some time while
-// its person works on lower-priority work W in that window, where W could
-// have gone after T instead: moved into T's last time, W would end when T
-// ends now (or when it ends itself, if later), and that keeps W's limit and
-// the start of all that waits for W; T, taking W's earlier time, would end
-// earlier. One finding per waiting task.
-template <class When>
-Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
-                         const When& when, std::size_t samples = 8)
+// Whether `w` could go after work that ends at `ends`: moved into that
+// work's last time it would end at `moved_end`, which must keep its limit
+// unless it misses that limit now anyway (a due that cannot be kept holds
+// no time), and the start of all that waits for it.
+inline bool could_go_after(const std::map<int, Work>& work, const Limits& limits, const Work& w,
+                           Seconds ends, Seconds& moved_end)
+{
+    moved_end = std::max(w.end(), ends);
+    return (w.end() > limits.limit(w.id) || moved_end <= limits.limit(w.id)) &&
+           holds_up_nothing(work, limits, w, moved_end);
+}
+
+namespace detail
+{
+// The tasks T of a rule that judges each against work W of its person in
+// T's window, from the earliest T could start to its end: T is judged when
+// `judged(T)`, and W counts when it holds time in that window and
+// `goes_after(T, W, moved_end)` says it could have gone after T, ending at
+// moved_end. T, taking W's earlier time, would end earlier. One finding per
+// T, named `rule`, with `state` after T's end.
+template <class Judged, class GoesAfter, class When>
+Found judged_against_givers(const std::map<int, Work>& work, const Limits& limits,
+                            Seconds range_end, const When& when, std::size_t samples,
+                            const std::map<int, double>& runs_at, const char* rule,
+                            const char* state, const Judged& judged, const GoesAfter& goes_after)
 {
     Found f;
-    for (const auto& [person, list] : detail::by_person(work)) {
+    for (const auto& [person, list] : by_person(work)) {
         for (const Work* t : list) {
             const Seconds ends = t->end();
-            if (t->ready < 0 || t->ready >= ends) {
+            if (t->ready < 0 || t->ready >= ends || !judged(*t)) {
                 continue;
             }
             Seconds movable = 0;
-            detail::Named givers;
+            Named givers;
             for (const Work* w : list) {
-                if (w == t || w->priority >= t->priority) {
-                    continue;
-                }
-                const Seconds held = held_between(w->spans, t->ready, ends);
-                const Seconds moved_end = std::max(w->end(), ends);
-                if (held == 0 || !could_end_by(work, limits, *w, moved_end)) {
+                Seconds moved_end = 0;
+                const Seconds held = w == t ? 0 : held_between(w->spans, t->ready, ends);
+                if (held == 0 || !goes_after(*t, *w, moved_end)) {
                     continue;
                 }
                 movable += held;
-                givers.add(detail::named(*w, limits, when, range_end) + " works " +
+                givers.add(named(*w, limits, when, range_end, runs_at.at(w->id)) + " works " +
                            hours_text(held) + " in that time and ends " + when(w->end()) +
                            ", and could have ended " + when(moved_end));
             }
-            if (movable == 0) {
-                continue;
-            }
-            ++f.count;
-            if (f.samples.size() < samples) {
-                f.samples.push_back(
-                    "priority held back: " + detail::named(*t, limits, when, range_end) +
-                    " may start " + when(t->ready) + " and ends " + when(ends) + ", while " +
-                    givers.text());
+            if (movable > 0) {
+                f.add(samples, std::string(rule) + ": " +
+                                   named(*t, limits, when, range_end, runs_at.at(t->id)) +
+                                   " may start " + when(t->ready) + " and ends " + when(ends) +
+                                   state + ", while " + givers.text());
             }
         }
     }
     return f;
+}
+} // namespace detail
+
+// Priority held back: a task T ready and not yet done at some time while
+// its person works on work W of a lower running priority in that window,
+// where W could have gone after T instead (could_go_after). Both are read
+// at the priority they run at: work that higher work waits for is as
+// urgent as that work, so a 300 that a 900 waits for goes before an
+// undated 500. Late work is judged like any other: T may be late itself,
+// and W's limit, missed anyway, claims no time.
+template <class When>
+Found priority_held_back(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
+                         const When& when, std::size_t samples = 8)
+{
+    const std::map<int, double> runs_at =
+        working_priorities(work, limits, [](const Work& w) { return w.priority; });
+    return detail::judged_against_givers(
+        work, limits, range_end, when, samples, runs_at, "priority held back", "",
+        [](const Work&) { return true; },
+        [&](const Work& t, const Work& w, Seconds& moved_end) {
+            return runs_at.at(w.id) < runs_at.at(t.id) &&
+                   could_go_after(work, limits, w, t.end(), moved_end);
+        });
+}
+
+// Late work behind slack: a task L that ends after its limit while work W
+// of its person, running at no higher priority, works in L's window and
+// could have gone after L, ending when L ends now (or when it ends itself,
+// if later), with its own limit and the start of all that waits for it
+// kept. Being late anyway keeps a task out of the time a due that can be
+// met needs, never more: elsewhere it goes by its priority, and before
+// work of that priority with time to spare. W that misses its own limit is
+// no slack: two late tasks are not judged against each other here.
+template <class When>
+Found late_behind_slack(const std::map<int, Work>& work, const Limits& limits, Seconds range_end,
+                        const When& when, std::size_t samples = 8)
+{
+    const std::map<int, double> runs_at =
+        working_priorities(work, limits, [](const Work& w) { return w.priority; });
+    return detail::judged_against_givers(
+        work, limits, range_end, when, samples, runs_at, "late work behind slack",
+        ", after its limit", [&](const Work& l) { return l.end() > limits.limit(l.id); },
+        [&](const Work& l, const Work& w, Seconds& moved_end) {
+            moved_end = std::max(w.end(), l.end());
+            return runs_at.at(w.id) <= runs_at.at(l.id) && could_end_by(work, limits, w, moved_end);
+        });
 }
 
 // A due lost to late work: a task D booked in full that ends after its own
@@ -379,6 +454,85 @@ Found due_lost_to_late_work(const std::map<int, Work>& work, const Limits& limit
                     " may start " + when(d->ready) + " and ends " + when(ends) + ", " +
                     hours_text(late) + " after its due, while " + givers.text());
             }
+        }
+    }
+    return f;
+}
+// Unplanned work: a task with less of its work booked by the end of the
+// range than it needs. A user's plan shows such a task without dates, or
+// with too few, though the window goes on for it.
+template <class When>
+Found unplanned(const std::map<int, Work>& work, Seconds range_end, const When& when,
+                std::size_t samples = 8)
+{
+    Found f;
+    for (const auto& [id, w] : work) {
+        Seconds booked = 0;
+        for (const Span& s : w.spans) {
+            booked += std::max<Seconds>(0, std::min(s.end, range_end) - s.start);
+        }
+        if (booked >= w.effort) {
+            continue;
+        }
+        f.seconds += w.effort - booked;
+        f.add(samples, "unplanned: " + w.name + " (" + std::to_string(id) + ") has " +
+                           hours_text(booked) + " of " + hours_text(w.effort) + " booked by " +
+                           when(range_end));
+    }
+    return f;
+}
+
+// Idle first: a task booked in full that starts later than the earliest it
+// could, while its person has an hour or more free in between: it could
+// have begun then. `free(work, from, to, first_free)` is the free working
+// time of the work's person and kind between two moments, with the start
+// of its first piece.
+template <class Free, class When>
+Found idle_first(const std::map<int, Work>& work, const Free& free, const When& when,
+                 std::size_t samples = 8)
+{
+    Found f;
+    for (const auto& [id, w] : work) {
+        if (!w.booked || w.spans.empty() || w.ready < 0 || w.spans.front().start <= w.ready) {
+            continue;
+        }
+        Seconds first_free = -1;
+        const Seconds idle = free(w, w.ready, w.spans.front().start, first_free);
+        if (idle < 3600) {
+            continue;
+        }
+        f.seconds += idle;
+        f.add(samples, "idle first: " + w.name + " (" + std::to_string(id) + ") may start " +
+                           when(w.ready) + " and starts " + when(w.spans.front().start) +
+                           ", though its person is free from " + when(first_free) + " (" +
+                           hours_text(idle) + " in all) before");
+    }
+    return f;
+}
+
+// Begun wait: a task booked in full that, once begun, stops while its
+// person has an hour or more free before it goes on. One finding per task.
+template <class Free, class When>
+Found begun_wait(const std::map<int, Work>& work, const Free& free, const When& when,
+                 std::size_t samples = 8)
+{
+    Found f;
+    for (const auto& [id, w] : work) {
+        if (!w.booked) {
+            continue;
+        }
+        for (std::size_t i = 1; i < w.spans.size(); ++i) {
+            Seconds first_free = -1;
+            const Seconds idle = free(w, w.spans[i - 1].end, w.spans[i].start, first_free);
+            if (idle < 3600) {
+                continue;
+            }
+            f.seconds += idle;
+            f.add(samples, "begun wait: " + w.name + " (" + std::to_string(id) + ") stops " +
+                               when(w.spans[i - 1].end) + " and goes on " + when(w.spans[i].start) +
+                               ", though its person is free from " + when(first_free) + " (" +
+                               hours_text(idle) + " in all) between");
+            break;
         }
     }
     return f;

@@ -4,7 +4,9 @@
 // checked against an earliest-due-first plan worked out here in whole
 // working hours (which says every due can be met), and against the rules
 // that always hold: links kept, nobody booked twice, higher priority first
-// where no due needs the time.
+// where no due needs the time (work runs at the highest priority of what
+// waits for it), and work late anyway first among its priority, outside the
+// time a due that can be met needs.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
@@ -21,8 +23,9 @@ namespace
 {
 // One task of a case: who does it, how long, how urgent, when due (none
 // when day is 0: a date in January or, for a month above 1, that month),
-// what it waits for, and whether its due cannot be met whatever comes
-// first (its person could not do its work by then even alone).
+// what it waits for, whether its due cannot be met whatever comes first
+// (its person could not do its work by then even alone), and the day and
+// hour of January it may start after (none when the day is 0).
 struct Task {
     const char* title;
     int person;
@@ -33,11 +36,14 @@ struct Task {
     int hour;
     std::vector<const char*> waits_for;
     bool late = false;
+    int after_day = 0;
+    int after_hour = 0;
 };
 
 // What a case expects of a task beyond its due: where its first piece of
-// work starts and its last ends (days of January, hours of the clock), and
-// whether its person does nothing else in between.
+// work starts and its last ends (days of January, hours of the clock),
+// whether its person does nothing else in between, and the Ideal Start it
+// shows (not checked when the day is 0).
 struct Expect {
     const char* title;
     int first_day;
@@ -45,6 +51,8 @@ struct Expect {
     int last_day;
     int last_hour;
     bool whole = false;
+    int ideal_day = 0;
+    int ideal_hour = 0;
 };
 
 struct DueCase {
@@ -54,6 +62,8 @@ struct DueCase {
     std::vector<Expect> expect;
     // The clock, in minutes after midnight on Monday 4 January 2027.
     int now_minutes = 0;
+    // What a user finds wrong when the plan is not the one worked by hand.
+    const char* fault = "";
 };
 
 // The working hours from Monday 4 January 2027, 09:00, Monday to Friday
@@ -80,9 +90,10 @@ int hours_by(const OmDate& due)
 // Earliest due first, in whole hours from the first hour that starts at or
 // after the clock, each person one hour at a time: a task's due is its own
 // or the latest its successors allow, and a task is ready once what it
-// waits for is done. Tasks marked late go after all the others, and are
-// checked to miss their due even going first on their own. True when every
-// other due is met.
+// waits for is done and its start-after date is past. Tasks marked late
+// go after all the others (this only asks whether the other dues can be
+// met), and are checked to miss their due even going first on their own.
+// True when every other due is met.
 bool every_due_can_be_met(const DueCase& c, std::string& why)
 {
     const std::size_t n = c.tasks.size();
@@ -96,11 +107,16 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
         at[c.tasks[i].title] = i;
     }
     std::vector<int> due(n, 1 << 20);
+    std::vector<int> after(n, first); // the first hour it may work
     for (std::size_t i = 0; i < n; ++i) {
         const Task& t = c.tasks[i];
+        while (t.after_day > 0 &&
+               hour_start(after[i]) < pdate(2027, 1, t.after_day, t.after_hour)) {
+            ++after[i];
+        }
         if (t.day > 0) {
             due[i] = hours_by(pdate(2027, t.month, t.day, t.hour));
-            if (t.late && t.waits_for.empty() && first + t.hours <= due[i]) {
+            if (t.late && t.waits_for.empty() && after[i] + t.hours <= due[i]) {
                 why = std::string(t.title) + " could meet its due going first";
                 return false;
             }
@@ -133,7 +149,7 @@ bool every_due_can_be_met(const DueCase& c, std::string& why)
             int pick = -1;
             for (std::size_t i = 0; i < n; ++i) {
                 const Task& t = c.tasks[i];
-                bool ready = t.person == person && left[i] > 0;
+                bool ready = t.person == person && left[i] > 0 && hour >= after[i];
                 for (const char* p : t.waits_for) {
                     const int end = done_at[at.at(p)];
                     ready = ready && end >= 0 && end <= hour;
@@ -205,15 +221,19 @@ const DueCase kCases[] = {
       {"Slack 500", 7, 9, 7, 17},
       {"After the 500", 8, 9, 8, 17}}},
     // Monday 14:00: the task due in an hour cannot be on time, whatever
-    // goes first; of one priority, it goes before the report, which holds
-    // only the three hours before its due it needs and is on time.
+    // goes first; the report needs the last three hours before its due
+    // (Monday 15:00-17:00 and Tuesday 09:00-10:00) and nothing more. The
+    // late task, of the same priority, goes first outside them: 14:00-15:00
+    // and after the report, Tuesday 10:00-12:00.
     {"a report due tomorrow 10:00, then a task of the same priority due in an hour",
      1,
      {{"Write report", 0, 3, 500, 1, 5, 10, {}}, {"Due in an hour", 0, 3, 500, 1, 4, 15, {}, true}},
      {{"Write report", 4, 15, 5, 10, true}, {"Due in an hour", 4, 14, 5, 12}},
-     13 * 60 + 58},
-    // Dues weeks away hold nothing while the 900s run, nor does a 300 that
-    // is late already: it goes after them, and before the 300 that has
+     13 * 60 + 58,
+     "the task due in an hour, late anyway, waits behind time the report has to spare, or the "
+     "report is late"},
+    // Dues weeks away hold nothing while the 900s run. A 300 that is late
+    // already goes after the higher work, and before the 300 that has
     // weeks to spare.
     {"two undated 900s and 300, 500 and 700 work due weeks later or overdue",
      1,
@@ -228,7 +248,9 @@ const DueCase kCases[] = {
       {"Dated 700", 8, 9, 8, 17},
       {"Dated 500", 11, 9, 11, 17},
       {"Overdue 300", 12, 9, 12, 17},
-      {"Dated 300", 13, 9, 13, 17}}},
+      {"Dated 300", 13, 9, 13, 17}},
+     0,
+     "the overdue 300 waits behind the 300 that has weeks to spare"},
     // The 900 waits for work of another person that ends Monday 13:00; from
     // then on it takes over from the 300s and runs without a break.
     {"a 900 of 16 h ready at 13:00 against two undated 300s",
@@ -313,6 +335,73 @@ const DueCase kCases[] = {
       {"Own due Friday", 0, 8, 500, 1, 8, 17, {}},
       {"After it", 1, 16, 500, 1, 4, 17, {"Own due Friday"}, true}},
      {{"Own due Friday", 8, 9, 8, 17}, {"Busy 900", 4, 9, 11, 17}}},
+    // No dues. D (300) on the second person comes first; A (300) waits for
+    // it and C (900) for A, so A runs at 900 from Wednesday, when D is
+    // done, and takes over from B (500), which goes on once A is done. C
+    // follows A on Monday; its person is never idle while it could run.
+    {"work that a 900 waits for goes before an undated 500",
+     2,
+     {{"D", 1, 16, 300, 1, 0, 0, {}},
+      {"A", 0, 24, 300, 1, 0, 0, {"D"}},
+      {"B", 0, 80, 500, 1, 0, 0, {}},
+      {"C", 1, 8, 900, 1, 0, 0, {"A"}}},
+     {{"D", 4, 9, 5, 17, true},
+      {"A", 6, 9, 8, 17, true},
+      {"C", 11, 9, 11, 17, true},
+      {"B", 4, 9, 20, 17}},
+     0,
+     "the undated 500 runs while A, which the 900 waits for, could, and the 900 waits while its "
+     "person is idle"},
+    // One person, one priority: the task due Monday 12:00 cannot be on time
+    // (only three hours are left before it); the task due in four weeks
+    // needs none of Monday. The late task goes first, then the dated one
+    // (the earlier limit), then the undated one, whichever was made first.
+    {"one priority: a task late anyway, one with weeks of slack, one undated, late made first",
+     1,
+     {{"Late anyway", 0, 8, 500, 1, 4, 12, {}, true},
+      {"Weeks of slack", 0, 8, 500, 1, 29, 17, {}},
+      {"Undated", 0, 8, 500, 1, 0, 0, {}}},
+     {{"Late anyway", 4, 9, 4, 17, true},
+      {"Weeks of slack", 5, 9, 5, 17, true},
+      {"Undated", 6, 9, 6, 17, true}},
+     0,
+     "the task that is late anyway waits behind work of its priority that has time to spare"},
+    {"one priority: a task late anyway, one with weeks of slack, one undated, late made last",
+     1,
+     {{"Weeks of slack", 0, 8, 500, 1, 29, 17, {}},
+      {"Undated", 0, 8, 500, 1, 0, 0, {}},
+      {"Late anyway", 0, 8, 500, 1, 4, 12, {}, true}},
+     {{"Late anyway", 4, 9, 4, 17, true},
+      {"Weeks of slack", 5, 9, 5, 17, true},
+      {"Undated", 6, 9, 6, 17, true}},
+     0,
+     "the task that is late anyway waits behind work of its priority that has time to spare"},
+    // Monday 08:00. Late (priority 10, 20 h) may start Tuesday 09:00 and is
+    // due Wednesday 17:00 like Filler (priority 50, 8 h): only 16 h fit, so
+    // it runs Tuesday to Thursday 13:00 whatever comes first. Filler runs
+    // Monday and is on time; its ideal placement back from the due lies
+    // before Late's and its planned start moves later to the start of its
+    // work, Monday 09:00.
+    {"the ideal start of Filler beside Late, which cannot be on time",
+     1,
+     {{"Filler", 0, 8, 50, 1, 6, 17, {}}, {"Late", 0, 20, 10, 1, 6, 17, {}, true, 5, 9}},
+     {{"Filler", 4, 9, 4, 17, true, 4, 9}, {"Late", 5, 9, 7, 13, true}},
+     8 * 60,
+     "Filler is on time, but its Ideal Start is not the start of its work on Monday 09:00"},
+    // The new user's case: Monday 13:58, "Urgent task" of 3 h due in an
+    // hour cannot be on time; the tasks of its priority added after it have
+    // weeks to spare, so they go after it.
+    {"an urgent task due in an hour, then tasks of its priority with slack",
+     1,
+     {{"Urgent task", 0, 3, 100, 1, 4, 15, {}, true},
+      {"Slack report", 0, 8, 100, 1, 29, 17, {}},
+      {"Slack notes", 0, 4, 100, 1, 0, 0, {}}},
+     {{"Urgent task", 4, 14, 4, 17, true},
+      {"Slack report", 5, 9, 5, 17, true},
+      {"Slack notes", 6, 9, 6, 13, true}},
+     13 * 60 + 58,
+     "Urgent task, late anyway, is pushed back by tasks of its priority with weeks to spare that "
+     "were added after it"},
 };
 
 class DueTest : public CalendarFixture
@@ -356,6 +445,9 @@ TEST_F(DueTest, EveryDueThatCanBeMetIsMetAndPriorityGoesFirstElsewhere)
             if (t.day > 0) {
                 e->edit_due().set_due_orig(pdate(2027, t.month, t.day, t.hour));
             }
+            if (t.after_day > 0) {
+                e->edit_due().set_startafter_orig(pdate(2027, 1, t.after_day, t.after_hour));
+            }
             for (const char* p : t.waits_for) {
                 e->edit_depend().add_depend(made.at(p)->get_id());
             }
@@ -396,18 +488,32 @@ TEST_F(DueTest, EveryDueThatCanBeMetIsMetAndPriorityGoesFirstElsewhere)
                     << list[i - 1].second << " and " << list[i].second << " overlap";
             }
         }
+        // Against the plan worked out by hand, said as a user reads it.
+        const auto shown = [](const OmDate& d) { return d.to_string("%a %d-%b %H:%M"); };
+        const std::string fault = *c.fault != '\0' ? std::string(": ") + c.fault : "";
         for (const Expect& x : c.expect) {
             const Task& t = *std::find_if(c.tasks.begin(), c.tasks.end(), [&x](const Task& task) {
                 return std::string(task.title) == x.title;
             });
-            const OmDateSlot span = made.at(x.title)->get_plan().get_predicted().extent();
-            EXPECT_EQ(span.m_start, pdate(2027, 1, x.first_day, x.first_hour))
-                << x.title << " starts";
-            EXPECT_EQ(span.m_end, pdate(2027, 1, x.last_day, x.last_hour)) << x.title << " ends";
+            const EntryPlan& plan = made.at(x.title)->get_plan();
+            const OmDateSlot span = plan.get_predicted().extent();
+            const OmDate first = pdate(2027, 1, x.first_day, x.first_hour);
+            const OmDate last = pdate(2027, 1, x.last_day, x.last_hour);
+            EXPECT_EQ(span.m_start, first) << x.title << " starts " << shown(span.m_start)
+                                           << ", not " << shown(first) << fault;
+            EXPECT_EQ(span.m_end, last)
+                << x.title << " ends " << shown(span.m_end) << ", not " << shown(last) << fault;
             for (const auto& b : booked.at(t.person)) {
                 EXPECT_FALSE(x.whole && b.second != x.title && b.first.m_start < span.m_end &&
                              span.m_start < b.first.m_end)
-                    << b.second << " is done between the start and end of " << x.title;
+                    << b.second << " is done " << shown(b.first.m_start) << ", between the start "
+                    << "and end of " << x.title << fault;
+            }
+            if (x.ideal_day > 0) {
+                const OmDate ideal = pdate(2027, 1, x.ideal_day, x.ideal_hour);
+                EXPECT_EQ(plan.get_plannedstart(), ideal)
+                    << x.title << "'s Ideal Start reads " << shown(plan.get_plannedstart())
+                    << ", not " << shown(ideal) << fault;
             }
         }
     }

@@ -7,8 +7,10 @@
 // work that starts later than it could while its person sits idle, a due
 // missed while work that could have gone after it held its time, work of a
 // higher priority waiting while lower work that could have gone after it
-// takes the time, and a due missed while work that is late anyway took the
-// time it needed.
+// takes the time (each at the priority it runs at: its own, or the highest
+// of what waits for it), late work waiting behind work of no higher
+// priority with time to spare, and a due missed while work that is late
+// anyway took the time it needed.
 // The same projects planned again and again, in place and on a copy read
 // from their text, give one plan. Beside them, a weekly meeting worked by
 // hand.
@@ -110,6 +112,7 @@ struct Findings {
     int missed_due = 0;   // late, though its person had the time free before the due
     int given_away = 0;   // late, though work that could have gone after it held the time
     int held_back = 0;    // waits while lower work that could have gone after it takes the time
+    int behind_slack = 0; // late while work with time to spare that could go after it went first
     int lost_to_late = 0; // late, though work late anyway held the time it needed
     int dependencies = 0; // checked
     std::vector<std::string> samples;
@@ -132,6 +135,7 @@ struct Findings {
            << " late with the time free before their due, " << given_away
            << " late while work that could have gone after them held the time, " << held_back
            << " waiting while lower work that could have gone after them took the time, "
+           << behind_slack << " late behind work with time to spare that could have gone after, "
            << lost_to_late << " late while work late anyway held the time they needed";
         for (const std::string& s : samples) {
             os << "\n  " << s;
@@ -549,19 +553,6 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             }
             continue;
         }
-        // Begun work does not wait either: between two of its pieces its
-        // person has less than an hour free.
-        for (std::size_t i = 1; i < l.predicted.size(); ++i) {
-            const Seconds gap =
-                free_between(l, l.predicted[i - 1].end, l.predicted[i].start, first_free);
-            if (gap >= 3600) {
-                f.note(f.waits_begun, l.title + " (" + std::to_string(l.id) + ") stops " +
-                                          when(l.predicted[i - 1].end) + " and goes on " +
-                                          when(l.predicted[i].start) + ", though its person is " +
-                                          "free from " + when(first_free) + " (" +
-                                          std::to_string(gap / 60) + " minutes in all) between");
-            }
-        }
         // A due is missed only where the person had no room before it: the
         // work booked after the due did not fit into the time free between
         // the earliest start and the due.
@@ -578,18 +569,6 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
                                          " minutes late, though " + "its person is free from " +
                                          when(first_free) + " (" + std::to_string(room / 60) +
                                          " minutes in all) before");
-            }
-        }
-        // Nor does one wait while its person has an hour or more free
-        // between the earliest it could start and its start.
-        const Seconds start = l.predicted.front().start;
-        if (start > earliest) {
-            const Seconds free = free_between(l, earliest, start, first_free);
-            if (free >= 3600) {
-                f.note(f.waits_idle, l.title + " (" + std::to_string(l.id) + ") starts " +
-                                         when(start) + ", though it may start " + when(earliest) +
-                                         " and its person is free from " + when(first_free) + " (" +
-                                         std::to_string(free / 60) + " minutes in all) before");
             }
         }
     }
@@ -661,12 +640,26 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     };
     const planrules::Limits limits = planrules::limits_of(work, until, from, latest);
     const auto shown = [](Seconds t) { return when(t); };
+    // Nor does a task wait while its person has an hour or more free
+    // between the earliest it could start and its start, nor once begun
+    // between two of its pieces.
+    const auto free = [&](const planrules::Work& w, Seconds begin, Seconds end,
+                          Seconds& first_free) {
+        return free_between(leaves.at(w.id), begin, end, first_free);
+    };
+    const planrules::Found idle = planrules::idle_first(work, free, shown, 4);
+    const planrules::Found begun = planrules::begun_wait(work, free, shown, 4);
     const planrules::Found held = planrules::priority_held_back(work, limits, until, shown, 4);
+    const planrules::Found behind = planrules::late_behind_slack(work, limits, until, shown, 4);
     const planrules::Found lost = planrules::due_lost_to_late_work(work, limits, until, shown, 4);
+    f.waits_idle = idle.count;
+    f.waits_begun = begun.count;
     f.held_back = held.count;
+    f.behind_slack = behind.count;
     f.lost_to_late = lost.count;
-    f.samples.insert(f.samples.end(), held.samples.begin(), held.samples.end());
-    f.samples.insert(f.samples.end(), lost.samples.begin(), lost.samples.end());
+    for (const planrules::Found* found : {&idle, &begun, &held, &behind, &lost}) {
+        f.samples.insert(f.samples.end(), found->samples.begin(), found->samples.end());
+    }
     return f;
 }
 
@@ -827,7 +820,7 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
                       f.left_short + f.waits_idle + f.waits_begun + f.missed_due + f.given_away +
-                      f.held_back + f.lost_to_late,
+                      f.held_back + f.behind_slack + f.lost_to_late,
                   0)
             << f.text();
     }
