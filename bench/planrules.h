@@ -307,13 +307,17 @@ std::string named(const Work& w, const Limits& limits, const When& when, Seconds
 // Whether `w` could go after work that ends at `ends`: moved into that
 // work's last time it would end at `moved_end`, which must keep its limit
 // unless it misses that limit now anyway (a due that cannot be kept holds
-// no time), and the start of all that waits for it.
+// no time), its own due where it meets that now (late only against a limit
+// handed back, it still keeps what it can), and the start of all that
+// waits for it.
 inline bool could_go_after(const std::map<int, Work>& work, const Limits& limits, const Work& w,
                            Seconds ends, Seconds& moved_end)
 {
     moved_end = std::max(w.end(), ends);
-    return (w.end() > limits.limit(w.id) || moved_end <= limits.limit(w.id)) &&
-           holds_up_nothing(work, limits, w, moved_end);
+    const bool keeps_limit = moved_end <= limits.limit(w.id);
+    const bool late_anyway = w.end() > limits.limit(w.id) &&
+                             (w.due < 0 || w.end() > w.due || moved_end <= w.due);
+    return (keeps_limit || late_anyway) && holds_up_nothing(work, limits, w, moved_end);
 }
 
 namespace detail

@@ -323,12 +323,8 @@ void TimeWalk::push_ready(int id)
 TimeWalk::Turn TimeWalk::turn_of(int id, bool late) const
 {
     const auto key = static_cast<std::size_t>(id);
-    Micros limit = 0;
-    if (late) {
-        // Late work of one priority goes earliest limit first.
-        const OmDate due = due_to_meet(id);
-        limit = due.is_ok() ? line(lane_of(id)).at(due) : std::numeric_limits<Micros>::max();
-    }
+    // Late work of one priority goes earliest limit first.
+    const Micros limit = late ? line(lane_of(id)).at(m_limit[key]) : 0;
     return Turn{m_raised[key],   late, limit, m_requests[key]->get_priority(), m_chain[key],
                 m_position[key], id};
 }
@@ -353,7 +349,11 @@ void TimeWalk::raise_all(const std::vector<TimeRequest*>& order)
 
 bool TimeWalk::late_anyway(int id) const
 {
-    return !work(id).holding && m_requests[static_cast<std::size_t>(id)]->get_due_entered().is_ok();
+    // Its limit (its due, or the latest start what waits for it needs) is
+    // one it holds no time for, or held only for a later due of its own.
+    const auto key = static_cast<std::size_t>(id);
+    const OmDate& limit = m_limit[key];
+    return limit.is_ok() && (!work(id).holding || m_holds.bound[key] > limit);
 }
 
 OmDate TimeWalk::due_to_meet(int id) const
@@ -838,6 +838,7 @@ void TimeWalk::run(const std::vector<TimeRequest*>& order, const std::function<b
     for (Lane& l : m_lane) {
         std::sort(l.packed.begin(), l.packed.end(), later_held);
     }
+    note_limits(order);
     raise_all(order);
     for (TimeRequest* r : order) {
         if (work(r->get_id()).waiting == 0) {

@@ -227,6 +227,8 @@ private:
         std::vector<Micros> own; // its own due alone, none pushed back to it
         std::vector<Micros> length;
         std::vector<std::size_t> lower;
+        std::vector<std::size_t> same; // where the work of its priority begins
+        std::vector<Micros> limit;     // its due, or the latest start handed back
         std::vector<Micros> first; // where its work begins and ends
         std::vector<Micros> last;
         void note(std::size_t i, const std::vector<LineSpan>& pieces)

@@ -161,19 +161,24 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
     // Work of a lower priority that ran while t was ready and not done goes
     // after it: from where both may work to where t ends, t takes the first
     // of their time and the other the rest, where it then still ends by its
-    // due and before all that waits for it starts. t ends earlier.
+    // due and before all that waits for it starts. t ends earlier. Work
+    // late anyway takes the time of work of its own priority with time to
+    // spare too, which then still keeps its limit.
     const int t = x.ids[i];
     Work& tw = work(t);
     const Micros ready = x.ready[i];
     bool changed = false;
     std::vector<LineSpan> own;
     std::vector<LineSpan> other;
-    for (std::size_t j = x.lower[i]; j < x.ids.size(); ++j) {
+    const bool late = x.last[i] > x.limit[i];
+    for (std::size_t j = late ? x.same[i] : x.lower[i]; j < x.ids.size(); ++j) {
         const Micros ends = x.last[i];
         if (ends - ready <= x.length[i]) {
             break; // it waited for nothing
         }
-        if (x.first[j] >= ends || x.last[j] <= ready) {
+        const bool same = j < x.lower[i];
+        if (j == i || (same && x.last[j] > x.limit[j]) || x.first[j] >= ends ||
+            x.last[j] <= ready) {
             continue;
         }
         const int w = x.ids[j];
@@ -184,7 +189,7 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
         }
         const Micros moved_end = std::max(x.last[j], ends);
         // What waits for it keeps its start, so only its own due bounds it.
-        if (moved_end > x.due[j]) {
+        if (moved_end > (same ? x.limit[j] : x.due[j])) {
             continue;
         }
         const Micros held = exchange_within(ww.pieces, from, ends);
@@ -366,6 +371,8 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         x.own.resize(n);
         x.length.resize(n);
         x.lower.resize(n);
+        x.same.resize(n);
+        x.limit.resize(n);
         x.first.resize(n);
         x.last.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -381,6 +388,7 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
                        : own == r.get_due_entered() ? x.due[i]
                                                     : ln.at(own);
             x.length[i] = micros_of(r.get_duration());
+            x.limit[i] = m_limit[id].is_ok() ? ln.at(m_limit[id]) : std::numeric_limits<Micros>::max();
         }
         // Where the work of a lower priority than each begins.
         for (std::size_t i = n; i-- > 0;) {
@@ -388,6 +396,12 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
                                            m_raised[static_cast<std::size_t>(x.ids[i + 1])]
                              ? i + 1
                              : x.lower[i + 1];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            x.same[i] = i == 0 || m_raised[static_cast<std::size_t>(x.ids[i])] !=
+                                      m_raised[static_cast<std::size_t>(x.ids[i - 1])]
+                            ? i
+                            : x.same[i - 1];
         }
     }
     // A few rounds over all people: time one exchange moves may open
