@@ -158,8 +158,9 @@ Limits limits_of(const std::map<int, Work>& work, Seconds range_end, Seconds pre
 }
 
 // The priority each task works at: its own, or the highest of all that
-// waits for it, directly or further down the links, since the higher work
-// needs it done first. `own(work)` is a task's own priority.
+// waits for it, directly or further down the links, repeating work that
+// starts after it included, since the higher work needs it done first.
+// `own(work)` is a task's own priority.
 template <class Own>
 std::map<int, double> working_priorities(const std::map<int, Work>& work, const Limits& limits,
                                          const Own& own)
@@ -172,16 +173,19 @@ std::map<int, double> working_priorities(const std::map<int, Work>& work, const 
         todo.assign(1, id);
         seen.clear();
         while (!todo.empty()) {
-            const auto next = limits.waited_by.find(todo.back());
+            const int at = todo.back();
             todo.pop_back();
-            if (next == limits.waited_by.end()) {
-                continue;
-            }
-            for (int by : next->second) {
-                if (!seen[by]) {
-                    seen[by] = true;
-                    highest = std::max(highest, own(work.at(by)));
-                    todo.push_back(by);
+            for (const auto* links : {&limits.waited_by, &limits.started_after_by}) {
+                const auto next = links->find(at);
+                if (next == links->end()) {
+                    continue;
+                }
+                for (int by : next->second) {
+                    if (!seen[by]) {
+                        seen[by] = true;
+                        highest = std::max(highest, own(work.at(by)));
+                        todo.push_back(by);
+                    }
                 }
             }
         }

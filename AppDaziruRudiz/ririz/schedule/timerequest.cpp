@@ -123,6 +123,30 @@ int TimeRequest::initialise(const Zizev& ririz, const RirizEntry& entry, int ind
     m_dueEntered = m_entryType == 'T' && due.get_due_calc().is_ok() && !(m_due < m_startAfter)
                        ? m_due
                        : OmDate::C_Blank;
+    if (m_dueEntered.is_ok() && !m_repeating) {
+        // The pass pushes back the dues of the work waiting for a task, in
+        // calendar time; the allocator hands those back itself, on working
+        // time and only from work that can still meet its due. A due that
+        // came from such work gives way to the one the user set, on the
+        // task or a folder above it, or to none.
+        const int source = entry.due_pair().id;
+        bool pushed = source != entry.get_id() && ririz.get_entry_id(source) != nullptr;
+        OmDate set;
+        for (const RirizEntry* e = &entry; e != nullptr;
+             e = ririz.get_entry_id(e->get_parent_id())) {
+            pushed = pushed && e->get_id() != source;
+            const OmDate& own = e->get_due().get_due_orig();
+            if (own.is_ok() && (!set.is_ok() || own < set)) {
+                set = own;
+            }
+        }
+        if (pushed) {
+            m_dueEntered = set;
+            if (set.is_ok()) {
+                m_dueEntered.set_timezone(OmDate::C_DefaultTime);
+            }
+        }
+    }
     if (m_dueEntered.is_ok() && due.get_due_orig().is_ok()) {
         m_dueOwn = due.get_due_orig();
         m_dueOwn.set_timezone(OmDate::C_DefaultTime);

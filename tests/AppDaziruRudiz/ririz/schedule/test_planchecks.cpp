@@ -1220,8 +1220,9 @@ TEST_F(PlanCheckTest, PriorityHeldBackAndADueLostToLateWorkAreFoundFromTheFinalP
 
 // Work that something of higher priority waits for runs at that priority:
 // it is not lower work while a task of that priority waits, whether the
-// higher work waits for it directly, further down the links or in a loop;
-// work that only starts after it (repeating links) raises nothing.
+// higher work waits for it directly, further down the links or in a loop,
+// or only starts after it (repeating work: each occurrence has a window of
+// its own, but none can go before it is done).
 TEST(PlanRulesTest, WorkRunsAtTheHighestPriorityOfWhatWaitsForIt)
 {
     struct Row {
@@ -1242,7 +1243,7 @@ TEST(PlanRulesTest, WorkRunsAtTheHighestPriorityOfWhatWaitsForIt)
         {"high waits for nothing lower", {{1, 90, {}, {}, 90}, {2, 30, {1}, {}, 30}}},
         {"a loop high waits for",
          {{1, 30, {2}, {}, 90}, {2, 40, {1}, {}, 90}, {3, 90, {1}, {}, 90}}},
-        {"high only starts after it", {{1, 30, {}, {}, 30}, {2, 90, {}, {1}, 90}}},
+        {"high only starts after it", {{1, 30, {}, {}, 90}, {2, 90, {}, {1}, 90}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
