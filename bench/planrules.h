@@ -319,8 +319,8 @@ inline bool could_go_after(const std::map<int, Work>& work, const Limits& limits
 {
     moved_end = std::max(w.end(), ends);
     const bool keeps_limit = moved_end <= limits.limit(w.id);
-    const bool late_anyway = w.end() > limits.limit(w.id) &&
-                             (w.due < 0 || w.end() > w.due || moved_end <= w.due);
+    const bool late_anyway =
+        w.end() > limits.limit(w.id) && (w.due < 0 || w.end() > w.due || moved_end <= w.due);
     return (keeps_limit || late_anyway) && holds_up_nothing(work, limits, w, moved_end);
 }
 

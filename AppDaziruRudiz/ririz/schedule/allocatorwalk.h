@@ -229,7 +229,7 @@ private:
         std::vector<std::size_t> lower;
         std::vector<std::size_t> same; // where the work of its priority begins
         std::vector<Micros> limit;     // its due, or the latest start handed back
-        std::vector<Micros> first; // where its work begins and ends
+        std::vector<Micros> first;     // where its work begins and ends
         std::vector<Micros> last;
         void note(std::size_t i, const std::vector<LineSpan>& pieces)
         {

@@ -145,12 +145,17 @@ void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
     exchange_merge(work(b).pieces, to_b);
     ends_moved(a);
     ends_moved(b);
-    // Both people, and those of what waits for either, are tried again.
+    // Both people, and those of what waits for either (it may start
+    // elsewhere now) and of what either waits for (it may go later now),
+    // are tried again.
     for (int id : {a, b}) {
         m_exchangeAgain[static_cast<std::size_t>(lane_of(id))] = 1;
-        for (int s : m_requests[static_cast<std::size_t>(id)]->get_rdepend()) {
-            if (lane_of(s) >= 0) {
-                m_exchangeAgain[static_cast<std::size_t>(lane_of(s))] = 1;
+        const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
+        for (const auto* links : {&r.get_rdepend(), &r.get_depend()}) {
+            for (int s : *links) {
+                if (lane_of(s) >= 0) {
+                    m_exchangeAgain[static_cast<std::size_t>(lane_of(s))] = 1;
+                }
             }
         }
     }
@@ -188,8 +193,9 @@ bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
             continue;
         }
         const Micros moved_end = std::max(x.last[j], ends);
-        // What waits for it keeps its start, so only its own due bounds it.
-        if (moved_end > (same ? x.limit[j] : x.due[j])) {
+        // What waits for it keeps its start, so only its own due bounds it,
+        // where it meets that: a due missed anyway claims no time.
+        if (moved_end > (same ? x.limit[j] : x.due[j]) && (same || x.last[j] <= x.due[j])) {
             continue;
         }
         const Micros held = exchange_within(ww.pieces, from, ends);
@@ -388,7 +394,8 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
                        : own == r.get_due_entered() ? x.due[i]
                                                     : ln.at(own);
             x.length[i] = micros_of(r.get_duration());
-            x.limit[i] = m_limit[id].is_ok() ? ln.at(m_limit[id]) : std::numeric_limits<Micros>::max();
+            x.limit[i] =
+                m_limit[id].is_ok() ? ln.at(m_limit[id]) : std::numeric_limits<Micros>::max();
         }
         // Where the work of a lower priority than each begins.
         for (std::size_t i = n; i-- > 0;) {
