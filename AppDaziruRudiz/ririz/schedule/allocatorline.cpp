@@ -301,6 +301,17 @@ bool LineFree::take_backward(Micros from, Micros to, Micros amount, std::vector<
     return true;
 }
 
+Micros LineFree::free_within(Micros from, Micros to) const
+{
+    Micros room = 0;
+    for (auto it = std::partition_point(m_free.begin(), m_free.end(),
+                                        [from](const LineSpan& s) { return s.to <= from; });
+         it != m_free.end() && it->from < to; ++it) {
+        room += std::min(it->to, to) - std::max(it->from, from);
+    }
+    return room;
+}
+
 void LineFree::give_back(const std::vector<LineSpan>& pieces)
 {
     for (const LineSpan& p : pieces) {

@@ -85,6 +85,8 @@ class LineFree
 {
 public:
     explicit LineFree(Micros length);
+    // The free parts as given, in order and apart.
+    explicit LineFree(std::vector<LineSpan> free) : m_free(std::move(free)) {}
 
     // Takes up to the amount, earliest first from the place on; the pieces
     // taken are appended, and the amount taken returned.
@@ -92,6 +94,8 @@ public:
     // Takes the amount latest first within the span, all of it or nothing.
     bool take_backward(Micros from, Micros to, Micros amount, std::vector<LineSpan>& taken);
     void give_back(const std::vector<LineSpan>& pieces);
+    // The free time within [from, to).
+    Micros free_within(Micros from, Micros to) const;
 
 private:
     std::vector<LineSpan> m_free;

@@ -231,6 +231,7 @@ private:
         std::vector<Micros> limit;     // its due, or the latest start handed back
         std::vector<Micros> first;     // where its work begins and ends
         std::vector<Micros> last;
+        LineFree free{0}; // the lane's time no work holds
         void note(std::size_t i, const std::vector<LineSpan>& pieces)
         {
             first[i] = pieces.front().from;
@@ -242,6 +243,8 @@ private:
     bool take_from_lower(std::size_t i, ExchangeLane& x);
     bool take_from_late(std::size_t i, ExchangeLane& x);
     bool take_from_late_by(std::size_t i, ExchangeLane& x, Micros due_at);
+    bool take_free(std::size_t i, ExchangeLane& x);
+    void try_again_around(int id);
     bool keeps_what_waits(int id, const OmDate& end) const;
     Micros ready_place(int id) const;
     void refresh_waiting(ExchangeLane& x, int id);

@@ -9,6 +9,7 @@
 #include "timerequest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace allocator_steps
@@ -145,20 +146,49 @@ void TimeWalk::give_and_take(int a, int b, const std::vector<LineSpan>& to_a,
     exchange_merge(work(b).pieces, to_b);
     ends_moved(a);
     ends_moved(b);
-    // Both people, and those of what waits for either (it may start
-    // elsewhere now) and of what either waits for (it may go later now),
-    // are tried again.
-    for (int id : {a, b}) {
-        m_exchangeAgain[static_cast<std::size_t>(lane_of(id))] = 1;
-        const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
-        for (const auto* links : {&r.get_rdepend(), &r.get_depend()}) {
-            for (int s : *links) {
-                if (lane_of(s) >= 0) {
-                    m_exchangeAgain[static_cast<std::size_t>(lane_of(s))] = 1;
-                }
+    try_again_around(a);
+    try_again_around(b);
+}
+
+void TimeWalk::try_again_around(int id)
+{
+    // Its person, and those of what waits for it (it may start elsewhere
+    // now) and of what it waits for (it may go later now), are tried again.
+    m_exchangeAgain[static_cast<std::size_t>(lane_of(id))] = 1;
+    const TimeRequest& r = *m_requests[static_cast<std::size_t>(id)];
+    for (const auto* links : {&r.get_rdepend(), &r.get_depend()}) {
+        for (int s : *links) {
+            if (lane_of(s) >= 0) {
+                m_exchangeAgain[static_cast<std::size_t>(lane_of(s))] = 1;
             }
         }
     }
+}
+
+bool TimeWalk::take_free(std::size_t i, ExchangeLane& x)
+{
+    // Work that may start before time its person has free, now that what
+    // it waits for ends earlier, moves into the earliest of it: nobody is
+    // idle while it waits. Less than a quarter hour is no room.
+    constexpr Micros C_Least = 15LL * 60 * 1000000;
+    if (x.free.free_within(x.ready[i], x.last[i]) < C_Least) {
+        return false;
+    }
+    const int id = x.ids[i];
+    Work& w = work(id);
+    x.free.give_back(w.pieces);
+    std::vector<LineSpan> moved;
+    if (x.free.take_forward(x.ready[i], x.length[i], moved) < x.length[i]) {
+        fprintf(stderr, "SHORT id %d ready %lld len %lld pieces %zu first %lld last %lld\n",
+                m_requests[id]->get_entry_id(), (long long)x.ready[i], (long long)x.length[i],
+                w.pieces.size(), (long long)x.first[i], (long long)x.last[i]);
+    }
+    w.pieces.swap(moved);
+    x.note(i, w.pieces);
+    ends_moved(id);
+    try_again_around(id);
+    refresh_waiting(x, id);
+    return true;
 }
 
 bool TimeWalk::take_from_lower(std::size_t i, ExchangeLane& x)
@@ -313,27 +343,35 @@ void TimeWalk::note_limits(const std::vector<TimeRequest*>& order)
     // The limit each piece of work must end by as the project hands it
     // back, whether or not what waits for it can keep its own: its due,
     // or the latest start of what waits for it on that one's line.
+    // Repeating work hands on only what is handed to it, not a limit of
+    // its own: each of its occurrences has a window of its own, and one
+    // that comes too early goes after it. So the limits are the same
+    // however the links were drawn.
     m_limit.assign(m_work.size(), OmDate());
+    std::vector<OmDate> handed(m_work.size());
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const TimeRequest& r = **it;
         const auto id = static_cast<std::size_t>(r.get_id());
-        OmDate limit = r.get_due_entered();
+        OmDate passed;
         for (int s : r.get_rdepend()) {
-            OmDate from = m_limit[static_cast<std::size_t>(s)];
+            const auto q = static_cast<std::size_t>(s);
+            const TimeRequest& next = *m_requests[q];
+            OmDate from = next.get_repeating() ? handed[q] : m_limit[q];
             if (!from.is_ok()) {
                 continue;
             }
-            if (work(s).kind == E_Placed && lane_of(s) >= 0) {
+            if (!next.get_repeating() && work(s).kind == E_Placed && lane_of(s) >= 0) {
                 const WorkLine& ln = line(lane_of(s));
-                const Micros length =
-                    micros_of(m_requests[static_cast<std::size_t>(s)]->get_duration());
+                const Micros length = micros_of(next.get_duration());
                 from = ln.end_of(std::max<Micros>(0, ln.at(from) - length));
             }
-            if (!limit.is_ok() || from < limit) {
-                limit = from;
+            if (!passed.is_ok() || from < passed) {
+                passed = from;
             }
         }
-        m_limit[id] = limit;
+        handed[id] = passed;
+        const OmDate& own = r.get_due_entered();
+        m_limit[id] = own.is_ok() && (!passed.is_ok() || own < passed) ? own : passed;
     }
 }
 
@@ -352,14 +390,41 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
     std::vector<ExchangeLane> lanes;
     m_exchangeIndex.assign(m_work.size(), -1);
     m_awaitedMoved.assign(m_work.size(), 0);
+    // Each lane's time that no work holds: the line less the work placed
+    // on it, repeating work that had to follow its links included.
+    std::vector<std::vector<LineSpan>> held(m_lane.size());
+    for (std::size_t i = 0; i < m_work.size(); ++i) {
+        const Work& w = m_work[i];
+        if (w.kind == E_Placed && !w.pieces.empty()) {
+            auto& into = held[static_cast<std::size_t>(lane_of(static_cast<int>(i)))];
+            into.insert(into.end(), w.pieces.begin(), w.pieces.end());
+        }
+    }
     for (std::size_t k = 0; k < by_lane.size(); ++k) {
-        if (by_lane[k].size() < 2) {
+        if (by_lane[k].empty()) {
             continue;
         }
         lanes.emplace_back();
         ExchangeLane& x = lanes.back();
         x.lane = static_cast<int>(k);
         x.ids.swap(by_lane[k]);
+        {
+            std::vector<LineSpan>& taken = held[k];
+            std::sort(taken.begin(), taken.end(),
+                      [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
+            std::vector<LineSpan> left;
+            Micros at = 0;
+            for (const LineSpan& span : taken) {
+                if (span.from > at) {
+                    left.push_back({at, span.from});
+                }
+                at = std::max(at, span.to);
+            }
+            if (line(static_cast<int>(k)).length() > at) {
+                left.push_back({at, line(static_cast<int>(k)).length()});
+            }
+            x.free = LineFree(std::move(left));
+        }
         // The most urgent first, so it has the first claim.
         std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
             const double pa = m_raised[static_cast<std::size_t>(a)];
@@ -433,6 +498,7 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
                 }
             }
             for (std::size_t i = 0; i < x.ids.size(); ++i) {
+                changed = take_free(i, x) || changed;
                 changed = take_from_late(i, x) || changed;
                 changed = take_from_lower(i, x) || changed;
             }
