@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <ostream>
 
@@ -223,369 +224,430 @@ bool TimeRequestSet::operator==(const TimeRequestSet& other) const
     return true;
 }
 
-int TimeRequestSet::assign(const std::function<bool()>& stop)
+namespace
 {
-    const auto stopping = [&stop] { return stop && stop(); };
+// What the steps of one assignment loop share: the set's requests ranked,
+// the free time they take from and give back to, the slots and dates the
+// steps measure by, and the stop test.
+struct Pass {
+    const List& requests;
+    const Ranking& ranking;
+    OmDateSet& free;
+    TimeRequestSetStats& st;
+    OmDateSlot past;
+    OmDateSlot future;
+    OmDate start;
+    OmDate range_start;
+    OmDate end_of_today;
+    // Work placed again after the loop neither takes time from others for
+    // being overdue, nor is tidied or exchanged: where the loop leaves it
+    // is of no account, and moving it would move repeating work for it.
+    bool placed_after = false;
+    const std::function<bool()>& stop;
+    bool stopped = false;
+    int unasked = 0;
+
+    bool moves(const TimeRequest* r) const { return !placed_after || r->get_repeating(); }
+    bool stopping()
+    {
+        stopped = stopped || (stop && stop());
+        return stopped;
+    }
     // The steps that go through every request ask once per C_AskEvery of
     // them: an answer takes the owner's lock, and a few requests more before
     // a stopped loop ends change nothing that is kept.
-    constexpr int C_AskEvery = 32;
-    int unasked = 0;
-    const auto stopping_now = [&stopping, &unasked] {
+    bool stopping_now()
+    {
+        constexpr int C_AskEvery = 32;
         if (++unasked < C_AskEvery) {
             return false;
         }
         unasked = 0;
         return stopping();
+    }
+    void note_fragments()
+    {
+        st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
+    }
+};
+
+// 2. The ideal plan, backward from the due dates over the whole range:
+// repeating work first, then work that may start only after today, then
+// the rest, least urgent first.
+int plan_ideal(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[2]);
+    for (TimeRequest* r : p.requests) {
+        OM_PROPAGATE(r->update());
+    }
+    const List ideal = p.ranking.least_urgent(
+        [](const TimeRequest* r) { return r->get_duration() > 0 && r->get_due().is_ok(); });
+    const auto place = [&p](TimeRequest* r) -> int {
+        ++p.st.allocations;
+        OM_PROPAGATE(r->allocate(p.free, OmDate::C_Blank, r->get_due()));
+        r->record_planned_start(p.range_start, false, false);
+        return OmErrC_ok;
     };
-    const OmDateSlot past(m_range.m_start, m_start, true);
-    const OmDateSlot future(m_start, m_range.m_end, true);
-    const OmDate end_of_today = OmDateUtils::end_day(OmDateUtils::now());
-    m_endOfToday = end_of_today;
+    for (TimeRequest* r : ideal) {
+        if (r->get_repeating()) {
+            OM_PROPAGATE(place(r));
+        }
+    }
+    if (p.stopping()) {
+        return OmErrC_ok;
+    }
+    for (TimeRequest* r : ideal) {
+        if (!r->get_isallocated() && r->get_start().is_ok() && r->get_start() > p.end_of_today) {
+            OM_PROPAGATE(place(r));
+        }
+    }
+    if (p.stopping()) {
+        return OmErrC_ok;
+    }
+    for (TimeRequest* r : ideal) {
+        if (!r->get_isallocated()) {
+            OM_PROPAGATE(place(r));
+        }
+    }
+    return OmErrC_ok;
+}
+
+// 4. Repeating requests forward in the order of their ideal starts.
+int place_repeating_forward(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[4]);
+    // Only the repeating ones are sorted: the sort is stable, and the keys
+    // (the planned starts every one that qualifies has) are real dates and
+    // so ordered strictly, so they come in the order they take in the sort
+    // of all that qualify.
+    List list;
+    for (TimeRequest* r : p.requests) {
+        if (qualifies(*r) && r->get_repeating()) {
+            list.push_back(r);
+        }
+    }
+    // On the starts as numbers where every one has one: the same order (a
+    // blank key is the largest number), without a date comparison per step
+    // of the sort.
+    std::vector<std::pair<std::uint64_t, TimeRequest*>> numbered;
+    numbered.reserve(list.size());
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        std::uint64_t key = 0;
+        if (!TimeAllocator::date_order_key(TimeRequest::ideal_key(**it), key)) {
+            numbered.clear();
+            break;
+        }
+        numbered.emplace_back(key, *it);
+    }
+    if (numbered.size() == list.size()) {
+        std::stable_sort(numbered.begin(), numbered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < numbered.size(); ++i) {
+            list[i] = numbered[i].second;
+        }
+    } else {
+        om_sort_by_key(
+            list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
+            [](const OmDate& a, const OmDate& b) { return TimeRequest::compare_date_keys(a, b); });
+    }
+    for (TimeRequest* r : list) {
+        ++p.st.allocations;
+        OM_PROPAGATE(r->allocate(p.free, r->get_start(), OmDate::C_Blank));
+    }
+    return OmErrC_ok;
+}
+
+// 5. Repeating requests pulled toward their due dates, least urgent first.
+int pull_repeating_to_dues(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[5]);
+    const List list = p.ranking.least_urgent(
+        [](const TimeRequest* r) { return qualifies(*r) && r->get_isallocated(); });
+    for (TimeRequest* r : list) {
+        OmDateSlot d = r->get_due_range(p.future);
+        if (r->get_allocated().size() > 0 && r->get_allocated().end() > d.m_start) {
+            d.m_start = r->get_allocated().end();
+        }
+        if (p.free.has_range(r->get_due_range(d), -1)) {
+            ++p.st.returns;
+            OM_PROPAGATE(r->return_time(p.free, p.past));
+            ++p.st.allocations;
+            OM_PROPAGATE(r->allocate(p.free, r->get_start(), r->get_due()));
+        }
+        if (p.stopping_now()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+// 6. The requests not yet placed, most urgent first: backward from the due
+// date where the window has room, else forward from the start-after date.
+int place_unplaced(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[6]);
+    const List list = p.ranking.most_urgent(
+        [](const TimeRequest* r) { return qualifies(*r) && !r->get_isallocated(); });
+    for (TimeRequest* r : list) {
+        const OmDateSlot range = r->get_due_range(p.future);
+        ++p.st.allocations;
+        if (more_free_than(p.free, range, r->get_duration())) {
+            OM_PROPAGATE(r->allocate(p.free, OmDate::C_Blank, r->get_due()));
+        } else {
+            OM_PROPAGATE(r->allocate(p.free, r->get_start(), OmDate::C_Blank));
+        }
+        if (p.stopping_now()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+// 7. Overdue work takes time from the others; planned starts then only
+// move earlier.
+int take_for_overdue(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[7]);
+    const List overdue = p.ranking.most_urgent(
+        [&p](const TimeRequest* r) { return qualifies(*r) && r->is_overdue() && p.moves(r); });
+    const List others = p.ranking.most_urgent(
+        [](const TimeRequest* r) { return qualifies(*r) && !r->is_overdue(); });
+    // Every overdue request asks every other one; the others' time changes
+    // only in an exchange, so what rules most of them out (no time, or all
+    // of it before the range) is kept until then.
+    std::vector<HeldSpan> spans(others.size());
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        spans[i].take(others[i]->get_allocated());
+    }
     const OmDate& blank = OmDate::C_Blank;
-    const OmDate& range_start = m_range.m_start;
+    for (TimeRequest* o : overdue) {
+        const OmDateSlot window(p.start, o->get_due(), true);
+        const OmDateSlot range = o->get_due_range(p.future);
+        if (p.free.query_range(window, -1) == 0) {
+            continue;
+        }
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            TimeRequest* k = others[i];
+            ++p.st.overdue_pairs;
+            if (spans[i].misses(range) || !k->get_allocated().has_range(range, -1)) {
+                continue;
+            }
+            p.st.returns += 3;
+            p.st.allocations += 4;
+            OM_PROPAGATE(k->return_time(p.free, p.past));
+            OM_PROPAGATE(o->return_time(p.free, p.past));
+            OM_PROPAGATE(k->allocate(p.free, k->get_start(), o->get_start()));
+            OM_PROPAGATE(k->allocate(p.free, k->get_start(), k->get_due()));
+            OM_PROPAGATE(o->allocate(p.free, o->get_start(), o->get_due()));
+            OM_PROPAGATE(k->return_time(p.free, p.past));
+            OM_PROPAGATE(k->allocate(p.free, blank, k->get_due()));
+            spans[i].take(k->get_allocated());
+            if (!o->is_overdue()) {
+                break;
+            }
+            if (p.stopping()) {
+                return OmErrC_ok;
+            }
+        }
+        if (p.stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    for (TimeRequest* r : p.requests) {
+        if (r->get_duration() > 0 && r->get_isallocated()) {
+            r->record_planned_start(p.range_start, true, false);
+        }
+    }
+    return OmErrC_ok;
+}
+
+// 8. Tidy: work moves to the earliest free time where time has opened.
+int tidy(Pass& p)
+{
+    CpuClock clock(p.st.step_seconds[8]);
+    const List list = p.ranking.most_urgent([](const TimeRequest*) { return true; });
+    for (TimeRequest* t : list) {
+        if (!t->get_isallocated()) {
+            ++p.st.allocations;
+            OM_PROPAGATE(t->allocate(p.free, t->get_start(), OmDate::C_Blank));
+        } else if (p.moves(t)) {
+            OmDateSlot range = t->get_due_range(p.future);
+            const OmDateSet& held = t->get_allocated();
+            const OmDate first = held.start();
+            if (first < range.m_end) {
+                range.m_end = first.is_ok() ? first : range.m_start;
+            }
+            if (p.free.has_range(range, -1)) {
+                ++p.st.returns;
+                OM_PROPAGATE(t->return_time(p.free, p.past));
+                ++p.st.allocations;
+                OM_PROPAGATE(t->allocate(p.free, t->get_start(), OmDate::C_Blank));
+            }
+        }
+        if (p.stopping_now()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+// The requests near the present that the exchanges look at: time held
+// before the window's end, or due by then; most urgent first.
+List near_list(const Pass& p, const OmDate& window_end)
+{
+    return p.ranking.most_urgent([&window_end, &p](const TimeRequest* r) {
+        const OmDateSet& held = r->get_allocated();
+        return p.moves(r) && ((held.size() > 0 && held.start() < window_end) ||
+                              (r->get_due().is_ok() && r->get_due() <= window_end));
+    });
+}
+
+// 9. The three-week exchange for overdue work.
+int exchange_overdue(Pass& p, const OmDateSet& current)
+{
+    CpuClock clock(p.st.step_seconds[9]);
+    const List list = near_list(p, OmDateUtils::end_day(p.start) + OmDuration(21 * 86400LL));
+    Claimable claimable(current);
+    const int n = static_cast<int>(list.size());
+    for (int i = 0; n >= 2 && i < n - 1; ++i) {
+        TimeRequest* a = list[static_cast<std::size_t>(i)];
+        if (!a->is_overdue()) {
+            continue;
+        }
+        if (a->can_move_forward(claimable.get())) {
+            for (int j = n - 1; j >= 0; --j) {
+                if (j == i) {
+                    continue;
+                }
+                TimeRequest* b = list[static_cast<std::size_t>(j)];
+                ++p.st.exchange_tests;
+                if (b->get_allocated().start() < a->get_due() &&
+                    b->can_move_back(claimable.get())) {
+                    ++p.st.swaps;
+                    OM_PROPAGATE(a->swap(*b, p.future));
+                }
+            }
+        } else {
+            claimable.take_out(a->get_allocated());
+        }
+        if (p.stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+// 10. The one-week exchange by priority.
+int exchange_by_priority(Pass& p, const OmDateSet& current)
+{
+    CpuClock clock(p.st.step_seconds[10]);
+    const List list = near_list(p, OmDateUtils::end_day(p.start) + OmDuration(7 * 86400LL));
+    Claimable claimable(current);
+    const int n = static_cast<int>(list.size());
+    // The list runs from the highest priority down and exchanges keep
+    // priorities, so a request of equal priority never passes the test
+    // below: each starts at the first one of lower priority.
+    std::vector<int> lower(static_cast<std::size_t>(n), n);
+    for (int i = n - 2; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        lower[k] = list[k]->get_priority() > list[k + 1]->get_priority() ? i + 1 : lower[k + 1];
+    }
+    for (int i = 0; n >= 2 && i < n - 1; ++i) {
+        TimeRequest* a = list[static_cast<std::size_t>(i)];
+        if (a->can_move_forward(claimable.get())) {
+            for (int j = lower[static_cast<std::size_t>(i)]; j < n; ++j) {
+                TimeRequest* b = list[static_cast<std::size_t>(j)];
+                ++p.st.exchange_tests;
+                if (a->get_priority() > b->get_priority() && b->can_move_back(claimable.get())) {
+                    ++p.st.swaps;
+                    OM_PROPAGATE(a->swap(*b, p.future));
+                }
+            }
+        } else {
+            claimable.take_out(a->get_allocated());
+        }
+        if (p.stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+} // namespace
+
+int TimeRequestSet::assign(const std::function<bool()>& stop)
+{
     TimeRequestSetStats& st = m_stats;
+    m_endOfToday = OmDateUtils::end_day(OmDateUtils::now());
 
     // 1. Preparation.
-    OmDateSet& free = m_free;
     st.work_slots = m_currentTime.size();
     if (m_requests.empty()) {
         // Most resources work in few of the time types: with nothing to
         // place, the steps below would only copy the working time about.
         // The free time is what step 3 leaves, and the counts are theirs.
-        free = m_currentTime;
+        m_free = m_currentTime;
         st.free_fragments = std::max<std::int64_t>(m_pastTime.size(), m_currentTime.size());
         return OmErrC_ok;
     }
-    free = m_pastTime;
-    const auto note_fragments = [&free, &st] {
-        st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
-    };
+    m_free = m_pastTime;
     for (TimeRequest* r : m_requests) {
         r->cull_mandatory(m_currentTime);
     }
     const Ranking ranking(m_requests);
-    // Work placed again after the loop neither takes time from others for
-    // being overdue, nor is tidied or exchanged: where the loop leaves it
-    // is of no account, and moving it would move repeating work for it.
-    const bool after = m_placedAfter;
-    const auto moves = [after](const TimeRequest* r) { return !after || r->get_repeating(); };
+    Pass p{m_requests,
+           ranking,
+           m_free,
+           st,
+           OmDateSlot(m_range.m_start, m_start, true),
+           OmDateSlot(m_start, m_range.m_end, true),
+           m_start,
+           m_range.m_start,
+           m_endOfToday,
+           m_placedAfter,
+           stop};
 
-    // 2. The ideal plan, backward from the due dates over the whole range.
-    {
-        CpuClock clock(st.step_seconds[2]);
-        for (TimeRequest* r : m_requests) {
-            OM_PROPAGATE(r->update());
-        }
-        const List ideal = ranking.least_urgent(
-            [](const TimeRequest* r) { return r->get_duration() > 0 && r->get_due().is_ok(); });
-        const auto place = [&](TimeRequest* r) -> int {
-            ++st.allocations;
-            OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
-            r->record_planned_start(range_start, false, false);
-            return OmErrC_ok;
-        };
-        for (TimeRequest* r : ideal) {
-            if (r->get_repeating()) {
-                OM_PROPAGATE(place(r));
-            }
-        }
-        if (stopping()) {
-            return OmErrC_ok;
-        }
-        for (TimeRequest* r : ideal) {
-            if (!r->get_isallocated() && r->get_start().is_ok() && r->get_start() > end_of_today) {
-                OM_PROPAGATE(place(r));
-            }
-        }
-        if (stopping()) {
-            return OmErrC_ok;
-        }
-        for (TimeRequest* r : ideal) {
-            if (!r->get_isallocated()) {
-                OM_PROPAGATE(place(r));
-            }
-        }
+    // 2. The ideal plan.
+    OM_PROPAGATE(plan_ideal(p));
+    if (p.stopped) {
+        return OmErrC_ok;
     }
-
-    note_fragments();
+    p.note_fragments();
 
     // 3. Reset to the time from the current minute on.
-    free = m_currentTime;
+    m_free = m_currentTime;
     for (TimeRequest* r : m_requests) {
         r->set_isallocated(false);
     }
-    if (stopping()) {
+    if (p.stopping()) {
         return OmErrC_ok;
     }
 
-    // 4. Repeating requests forward in the order of their ideal starts.
-    {
-        CpuClock clock(st.step_seconds[4]);
-        // Only the repeating ones are sorted: the sort is stable, and the
-        // keys (the planned starts every one that qualifies has) are real
-        // dates and so ordered strictly, so they come in the order they
-        // take in the sort of all that qualify.
-        List list;
-        for (TimeRequest* r : m_requests) {
-            if (qualifies(*r) && r->get_repeating()) {
-                list.push_back(r);
-            }
+    // 4 to 10, each step with the stop test after it.
+    const auto steps = {place_repeating_forward, pull_repeating_to_dues, place_unplaced,
+                        take_for_overdue, tidy};
+    for (int (*step)(Pass&) : steps) {
+        OM_PROPAGATE(step(p));
+        if (p.stopped || p.stopping()) {
+            return OmErrC_ok;
         }
-        // On the starts as numbers where every one has one: the same order
-        // (a blank key is the largest number), without a date comparison
-        // per step of the sort.
-        std::vector<std::pair<std::uint64_t, TimeRequest*>> numbered;
-        numbered.reserve(list.size());
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            std::uint64_t key = 0;
-            if (!TimeAllocator::date_order_key(TimeRequest::ideal_key(**it), key)) {
-                numbered.clear();
-                break;
-            }
-            numbered.emplace_back(key, *it);
-        }
-        if (numbered.size() == list.size()) {
-            std::stable_sort(numbered.begin(), numbered.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (std::size_t i = 0; i < numbered.size(); ++i) {
-                list[i] = numbered[i].second;
-            }
-        } else {
-            om_sort_by_key(
-                list, [](const TimeRequest& r) { return TimeRequest::ideal_key(r); },
-                [](const OmDate& a, const OmDate& b) {
-                    return TimeRequest::compare_date_keys(a, b);
-                });
-        }
-        for (TimeRequest* r : list) {
-            ++st.allocations;
-            OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
-        }
+        p.note_fragments();
     }
-    if (stopping()) {
+    OM_PROPAGATE(exchange_overdue(p, m_currentTime));
+    if (p.stopped) {
         return OmErrC_ok;
     }
-
-    note_fragments();
-
-    // 5. Repeating requests pulled toward their due dates.
-    {
-        CpuClock clock(st.step_seconds[5]);
-        const List list = ranking.least_urgent(
-            [](const TimeRequest* r) { return qualifies(*r) && r->get_isallocated(); });
-        for (TimeRequest* r : list) {
-            OmDateSlot d = r->get_due_range(future);
-            if (r->get_allocated().size() > 0 && r->get_allocated().end() > d.m_start) {
-                d.m_start = r->get_allocated().end();
-            }
-            if (free.has_range(r->get_due_range(d), -1)) {
-                ++st.returns;
-                OM_PROPAGATE(r->return_time(free, past));
-                ++st.allocations;
-                OM_PROPAGATE(r->allocate(free, r->get_start(), r->get_due()));
-            }
-            if (stopping_now()) {
-                return OmErrC_ok;
-            }
-        }
-    }
-
-    note_fragments();
-
-    // 6. The requests not yet placed, most urgent first.
-    {
-        CpuClock clock(st.step_seconds[6]);
-        const List list = ranking.most_urgent(
-            [](const TimeRequest* r) { return qualifies(*r) && !r->get_isallocated(); });
-        for (TimeRequest* r : list) {
-            const OmDateSlot range = r->get_due_range(future);
-            ++st.allocations;
-            if (more_free_than(free, range, r->get_duration())) {
-                OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
-            } else {
-                OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
-            }
-            if (stopping_now()) {
-                return OmErrC_ok;
-            }
-        }
-    }
-
-    note_fragments();
-
-    // 7. Overdue work takes time from the others.
-    {
-        CpuClock clock(st.step_seconds[7]);
-        const List overdue = ranking.most_urgent([&moves](const TimeRequest* r) {
-            return qualifies(*r) && r->is_overdue() && moves(r);
-        });
-        const List others = ranking.most_urgent(
-            [](const TimeRequest* r) { return qualifies(*r) && !r->is_overdue(); });
-        // Every overdue request asks every other one; the others' time
-        // changes only in an exchange, so what rules most of them out (no
-        // time, or all of it before the range) is kept until then.
-        std::vector<HeldSpan> spans(others.size());
-        for (std::size_t i = 0; i < others.size(); ++i) {
-            spans[i].take(others[i]->get_allocated());
-        }
-        for (TimeRequest* o : overdue) {
-            const OmDateSlot window(m_start, o->get_due(), true);
-            const OmDateSlot range = o->get_due_range(future);
-            if (free.query_range(window, -1) == 0) {
-                continue;
-            }
-            for (std::size_t i = 0; i < others.size(); ++i) {
-                TimeRequest* k = others[i];
-                ++st.overdue_pairs;
-                if (spans[i].misses(range) || !k->get_allocated().has_range(range, -1)) {
-                    continue;
-                }
-                st.returns += 3;
-                st.allocations += 4;
-                OM_PROPAGATE(k->return_time(free, past));
-                OM_PROPAGATE(o->return_time(free, past));
-                OM_PROPAGATE(k->allocate(free, k->get_start(), o->get_start()));
-                OM_PROPAGATE(k->allocate(free, k->get_start(), k->get_due()));
-                OM_PROPAGATE(o->allocate(free, o->get_start(), o->get_due()));
-                OM_PROPAGATE(k->return_time(free, past));
-                OM_PROPAGATE(k->allocate(free, blank, k->get_due()));
-                spans[i].take(k->get_allocated());
-                if (!o->is_overdue()) {
-                    break;
-                }
-                if (stopping()) {
-                    return OmErrC_ok;
-                }
-            }
-            if (stopping()) {
-                return OmErrC_ok;
-            }
-        }
-        for (TimeRequest* r : m_requests) {
-            if (r->get_duration() > 0 && r->get_isallocated()) {
-                r->record_planned_start(range_start, true, false);
-            }
-        }
-    }
-    if (stopping()) {
+    OM_PROPAGATE(exchange_by_priority(p, m_currentTime));
+    if (p.stopped) {
         return OmErrC_ok;
     }
-
-    note_fragments();
-
-    // 8. Tidy: work moves to the earliest free time where time has opened.
-    {
-        CpuClock clock(st.step_seconds[8]);
-        const List list = ranking.most_urgent([](const TimeRequest*) { return true; });
-        for (TimeRequest* t : list) {
-            if (!t->get_isallocated()) {
-                ++st.allocations;
-                OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
-            } else if (moves(t)) {
-                OmDateSlot range = t->get_due_range(future);
-                const OmDateSet& held = t->get_allocated();
-                const OmDate first = held.start();
-                if (first < range.m_end) {
-                    range.m_end = first.is_ok() ? first : range.m_start;
-                }
-                if (free.has_range(range, -1)) {
-                    ++st.returns;
-                    OM_PROPAGATE(t->return_time(free, past));
-                    ++st.allocations;
-                    OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
-                }
-            }
-            if (stopping_now()) {
-                return OmErrC_ok;
-            }
-        }
-    }
-
-    note_fragments();
-
-    // 9 and 10. Exchanges near the present: overdue work within three
-    // weeks, then by priority within one.
-    const auto near_list = [&ranking, &moves](const OmDate& window_end) {
-        return ranking.most_urgent([&window_end, &moves](const TimeRequest* r) {
-            const OmDateSet& held = r->get_allocated();
-            return moves(r) && ((held.size() > 0 && held.start() < window_end) ||
-                                (r->get_due().is_ok() && r->get_due() <= window_end));
-        });
-    };
-    {
-        CpuClock clock(st.step_seconds[9]);
-        const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(21 * 86400LL));
-        Claimable claimable(m_currentTime);
-        const int n = static_cast<int>(list.size());
-        for (int i = 0; n >= 2 && i < n - 1; ++i) {
-            TimeRequest* a = list[static_cast<std::size_t>(i)];
-            if (!a->is_overdue()) {
-                continue;
-            }
-            if (a->can_move_forward(claimable.get())) {
-                for (int j = n - 1; j >= 0; --j) {
-                    if (j == i) {
-                        continue;
-                    }
-                    TimeRequest* b = list[static_cast<std::size_t>(j)];
-                    ++st.exchange_tests;
-                    if (b->get_allocated().start() < a->get_due() &&
-                        b->can_move_back(claimable.get())) {
-                        ++st.swaps;
-                        OM_PROPAGATE(a->swap(*b, future));
-                    }
-                }
-            } else {
-                claimable.take_out(a->get_allocated());
-            }
-            if (stopping()) {
-                return OmErrC_ok;
-            }
-        }
-    }
-    {
-        CpuClock clock(st.step_seconds[10]);
-        const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
-        Claimable claimable(m_currentTime);
-        const int n = static_cast<int>(list.size());
-        // The list runs from the highest priority down and exchanges keep
-        // priorities, so a request of equal priority never passes the test
-        // below: each starts at the first one of lower priority.
-        std::vector<int> lower(static_cast<std::size_t>(n), n);
-        for (int i = n - 2; i >= 0; --i) {
-            const auto k = static_cast<std::size_t>(i);
-            lower[k] = list[k]->get_priority() > list[k + 1]->get_priority() ? i + 1 : lower[k + 1];
-        }
-        for (int i = 0; n >= 2 && i < n - 1; ++i) {
-            TimeRequest* a = list[static_cast<std::size_t>(i)];
-            if (a->can_move_forward(claimable.get())) {
-                for (int j = lower[static_cast<std::size_t>(i)]; j < n; ++j) {
-                    TimeRequest* b = list[static_cast<std::size_t>(j)];
-                    ++st.exchange_tests;
-                    if (a->get_priority() > b->get_priority() &&
-                        b->can_move_back(claimable.get())) {
-                        ++st.swaps;
-                        OM_PROPAGATE(a->swap(*b, future));
-                    }
-                }
-            } else {
-                claimable.take_out(a->get_allocated());
-            }
-            if (stopping()) {
-                return OmErrC_ok;
-            }
-        }
-    }
-
-    note_fragments();
+    p.note_fragments();
 
     // 11. The final record of planned starts and overruns.
     for (TimeRequest* r : m_requests) {
         r->keep_ideal_start();
         if (r->get_duration() > 0 && r->get_isallocated()) {
-            r->record_planned_start(range_start, false, true);
-            r->record_pretime(m_range.m_end, m_currentTime, end_of_today, &m_currentTotals);
+            r->record_planned_start(m_range.m_start, false, true);
+            r->record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
         }
     }
     return OmErrC_ok;
