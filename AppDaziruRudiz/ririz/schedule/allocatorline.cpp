@@ -301,6 +301,24 @@ bool LineFree::take_backward(Micros from, Micros to, Micros amount, std::vector<
     return true;
 }
 
+std::vector<LineSpan> uncovered(std::vector<LineSpan>& spans, Micros length)
+{
+    std::sort(spans.begin(), spans.end(),
+              [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
+    std::vector<LineSpan> left;
+    Micros at = 0;
+    for (const LineSpan& span : spans) {
+        if (span.from > at) {
+            left.push_back({at, span.from});
+        }
+        at = std::max(at, span.to);
+    }
+    if (length > at) {
+        left.push_back({at, length});
+    }
+    return left;
+}
+
 Micros LineFree::free_within(Micros from, Micros to) const
 {
     Micros room = 0;

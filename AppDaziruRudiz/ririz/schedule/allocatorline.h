@@ -101,6 +101,10 @@ private:
     std::vector<LineSpan> m_free;
 };
 
+// The parts of a line of the given length that none of the spans covers,
+// in order; the spans are put in order of their start.
+std::vector<LineSpan> uncovered(std::vector<LineSpan>& spans, Micros length);
+
 // The lines of the sets whose work the placement in time order places, and
 // the lane of each request (by id; -1 for one placed by none of them).
 struct Lanes {

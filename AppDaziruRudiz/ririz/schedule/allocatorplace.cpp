@@ -187,20 +187,7 @@ int TimeAllocator::place_in_time(const std::vector<TimeRequest*>& order, std::ve
         placed[static_cast<std::size_t>(id)] = 1;
     }
     for (std::size_t k = 0; k < lanes.sets.size(); ++k) {
-        std::vector<LineSpan>& used = taken[k];
-        std::sort(used.begin(), used.end(),
-                  [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
-        std::vector<LineSpan> left;
-        Micros at = 0;
-        for (const LineSpan& span : used) {
-            if (span.from > at) {
-                left.push_back({at, span.from});
-            }
-            at = std::max(at, span.to);
-        }
-        if (lanes.lines[k].length() > at) {
-            left.push_back({at, lanes.lines[k].length()});
-        }
+        const std::vector<LineSpan> left = uncovered(taken[k], lanes.lines[k].length());
         parts.clear();
         lanes.lines[k].slots_of(left, parts);
         OmDateSet free;

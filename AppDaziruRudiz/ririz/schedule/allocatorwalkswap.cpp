@@ -408,23 +408,7 @@ void TimeWalk::exchange(const std::vector<TimeRequest*>& order)
         ExchangeLane& x = lanes.back();
         x.lane = static_cast<int>(k);
         x.ids.swap(by_lane[k]);
-        {
-            std::vector<LineSpan>& taken = held[k];
-            std::sort(taken.begin(), taken.end(),
-                      [](const LineSpan& a, const LineSpan& b) { return a.from < b.from; });
-            std::vector<LineSpan> left;
-            Micros at = 0;
-            for (const LineSpan& span : taken) {
-                if (span.from > at) {
-                    left.push_back({at, span.from});
-                }
-                at = std::max(at, span.to);
-            }
-            if (line(static_cast<int>(k)).length() > at) {
-                left.push_back({at, line(static_cast<int>(k)).length()});
-            }
-            x.free = LineFree(std::move(left));
-        }
+        x.free = LineFree(uncovered(held[k], line(static_cast<int>(k)).length()));
         // The most urgent first, so it has the first claim.
         std::sort(x.ids.begin(), x.ids.end(), [this](int a, int b) {
             const double pa = m_raised[static_cast<std::size_t>(a)];
