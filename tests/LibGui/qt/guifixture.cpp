@@ -178,12 +178,6 @@ void GuiFixture::SetUp()
 
 void GuiFixture::TearDown()
 {
-    // A dialog the test closed waits for the event loop to delete it, and
-    // its window's activation may still be queued: both go with the test,
-    // or the next test of the program would start with its window active.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OmWidgetMgrQt::set_test_mode(false);
     OmError* error = get_omerror();
     error->clear_all();
