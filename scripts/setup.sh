@@ -14,6 +14,8 @@ om_packages=(
   # The desktop registration of run.sh, and its test; without a desktop
   # session xdg-open knows a project file's type only through mimetype.
   xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
+  # The screen tests' second run on X displays (scripts/test_xcb.sh).
+  xvfb xauth openbox
 )
 # Locales the tests switch to (a decimal-comma one among them).
 om_locales=(de_DE.UTF-8 en_US.UTF-8)
