@@ -112,11 +112,6 @@ void RirizMainQt::build_tools()
                             ":/LibGui/images/32/Settings.png"),
                 &QAction::triggered, this, &RirizMainQt::preferences_selected);
     }
-    // F1 is the help button's, the page help of the view on show; two
-    // owners of one key would leave it doing nothing.
-    if (auto* userManual = findChild<QAction*>("actionUserManual")) {
-        userManual->setShortcut(QKeySequence());
-    }
     // The manual has no menu entry of its own: the window carries it.
     auto* manual = new QAction("Manual", this);
     manual->setObjectName("actionManual");

@@ -6,16 +6,22 @@
 #include "AppDaziruRudiz/qt/entry/propertiesqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/resource/resourceqt.h"
+#include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "LibCore/help/omhelp.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
@@ -24,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -357,12 +364,73 @@ TEST_F(ToolsCommandsTest, HelpFollowsTheTabAndTheManualOpensThroughTheCheckedPat
     action(*w, "actionManual")->trigger();
     EXPECT_EQ(shown, std::vector<std::string>{""});
     om_screen_hooks().show_help = saved;
-    // F1 belongs to the help button alone.
-    int f1 = 0;
+    // F1 is the User Manual's, as the Help menu shows it; the page help is
+    // the button's click.
+    std::vector<std::string> keyed;
     for (QAction* a : w->findChildren<QAction*>()) {
-        f1 += a->shortcut() == QKeySequence("F1") ? 1 : 0;
+        if (a->shortcut() == QKeySequence("F1")) {
+            keyed.push_back(a->objectName().toStdString());
+        }
     }
-    EXPECT_EQ(f1, 0);
+    EXPECT_EQ(keyed, std::vector<std::string>{"actionUserManual"});
+    auto* help = w->findChild<OmButtonQt*>("helpButton");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->shortcut().isEmpty());
+    EXPECT_EQ(help->toolTip().toStdString(), "Show help for this page.");
+}
+
+// F1 as the user presses it in the planner window: the manual's home page
+// from the views, the tool bar and the notes, the details pane's own help
+// from inside the pane; a dialog opened over the window keeps its own F1.
+TEST_F(ToolsCommandsTest, F1OpensThePanesHelpElseTheManual)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    design_size(*w);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    std::vector<std::string> manuals;
+    OmHelp::set_viewer([&manuals](const std::string& page, const std::string&, QWidget*) {
+        manuals.push_back(page);
+        return OmErrC_ok;
+    });
+    const auto tours = [w] { return w->findChildren<OmPageIntroQt*>().size(); };
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(manuals, std::vector<std::string>{omhelp()->get_home()});
+    EXPECT_EQ(tours(), 0u);
+
+    // In the details pane: its quick tour, not the manual.
+    EntryDetailsQt* pane = w->get_entry_display();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    auto* page = pane->findChild<QWidget*>("detailsField");
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(page->width() / 2, 5));
+    ASSERT_TRUE(pane->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(manuals.size(), 1u);
+    ASSERT_EQ(tours(), 1u);
+    EXPECT_EQ(pane->get_manual(), "ririz_itemview.html");
+    delete w->findChild<OmPageIntroQt*>();
+
+    // A dialog over the window: its help button, not the window's manual.
+    auto* dialog = new ResourceQt(project(*w), *project(*w).get_resource_by_index(0), w);
+    ASSERT_EQ(dialog->show_dialog(), OmErrC_ok);
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QSignalSpy pressed(dialog->buttonBox->get_help(), &QAbstractButton::pressed);
+    QTest::keyClick(dialog->nameField, Qt::Key_F1);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(manuals.size(), 1u);
+    delete dialog;
+    OmHelp::set_viewer(OmHelp::Viewer());
 }
 
 // The quick-notes strip sits over the tabs and shows only while the project
