@@ -11,6 +11,7 @@
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
+#include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerrorhooks.h"
 #include "LibCore/help/omhelp.h"
@@ -18,17 +19,22 @@
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
+#include "LibGui/qt/dialogs/omreleasenoteqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -377,6 +383,52 @@ TEST_F(ToolsCommandsTest, HelpFollowsTheTabAndTheManualOpensThroughTheCheckedPat
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->shortcut().isEmpty());
     EXPECT_EQ(help->toolTip().toStdString(), "Show help for this page.");
+}
+
+// Help > New Features, picked from the menu bar as a user does, shows the
+// program's release notes under its heading: the notes file of the manual's
+// folder, each line a paragraph.
+TEST_F(ToolsCommandsTest, NewFeaturesShowsTheReleaseNotes)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QFile file(QString::fromStdString(omapplication().get_doc_dir() + "LatestChanges.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program's release notes";
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            lines << line.trimmed();
+        }
+    }
+    ASSERT_GT(lines.size(), 2);
+    QStringList shown;
+    QString heading;
+    OmWidgetMgrQt::Answer answer;
+    answer.act = [&](OmDialogQt& d) {
+        auto& notes = dynamic_cast<OmReleaseNoteQt&>(d);
+        heading = notes.releaseLabel->text();
+        for (const QString& line : notes.textBrowser->toPlainText().split('\n')) {
+            if (!line.trimmed().isEmpty()) {
+                shown << line.trimmed();
+            }
+        }
+        shoot(notes, "tools_new_features");
+    };
+    OmWidgetMgrQt::script(answer);
+    auto* bar = w->menuBar();
+    auto* help = w->findChild<QMenu*>("menuHelp");
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(help->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QAction* features = action(*w, "actionNewFeatures");
+    QTest::mouseClick(help, Qt::LeftButton, Qt::NoModifier,
+                      help->actionGeometry(features).center());
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+    EXPECT_TRUE(heading.startsWith("New Features in ")) << heading.toStdString();
+    EXPECT_EQ(shown, lines);
 }
 
 // F1 as the user presses it in the planner window: the manual's home page
