@@ -25,6 +25,8 @@
 #include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -614,6 +616,36 @@ TEST_F(CalMain, FindShowsTheFirstListWithAMatch)
     EXPECT_TRUE(asked);
     EXPECT_EQ(filter->get_text(), "Apple");
     EXPECT_EQ(ui.tabWidget->currentWidget(), ui.myFoodTab);
+}
+
+// Targets, Meals and User Details, picked from the Tools menu as a user
+// does, each empty the toolbar's filter before their dialog opens, so the
+// lists come back whole when it closes.
+TEST_F(CalMain, TheSetUpEntriesOfToolsEmptyTheFilter)
+{
+    OmCalMainQt& w = open_window(1);
+    Ui_OmCalMainQt& ui = w.form();
+    OmLineEditQt* filter = w.get_impl().m_filterEdit;
+    ASSERT_NE(filter, nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QAction* entry : {ui.actionTargets, ui.actionMeals, ui.actionUserDetails}) {
+        SCOPED_TRACE(entry->text().toStdString());
+        filter->set_text("Toast", false);
+        std::string seen = "not opened";
+        OmWidgetMgrQt::Answer look;
+        look.act = [&](OmDialogQt&) { seen = filter->get_text(); };
+        OmWidgetMgrQt::script(look);
+        QTest::mouseClick(ui.menubar, Qt::LeftButton, Qt::NoModifier,
+                          ui.menubar->actionGeometry(ui.menuTools->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.menuTools));
+        QTest::mouseClick(ui.menuTools, Qt::LeftButton, Qt::NoModifier,
+                          ui.menuTools->actionGeometry(entry).center());
+        EXPECT_EQ(seen, "") << "the filter as the dialog opens";
+        EXPECT_EQ(filter->get_text(), "");
+        get_omerror()->clear_all();
+    }
 }
 
 // The utility button opens the hub page with the window's set-up entries,
