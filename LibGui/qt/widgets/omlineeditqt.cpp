@@ -17,6 +17,10 @@ OmLineEditQt::OmLineEditQt(QWidget* parent) : QLineEdit(parent)
 {
     set_defaults(true);
     setCompleter(&m_completer);
+    // A choice picked from the completion list, by a click or by Return,
+    // is a choice as the choice box's is (after the field took its text).
+    connect(&m_completer, QOverload<const QString&>::of(&QCompleter::activated), this,
+            [this] { Q_EMIT completer_was_chosen(); });
     connect(this, &QLineEdit::editingFinished, this, [this] { m_finished = true; });
     connect(this, &QLineEdit::textEdited, this, [this] { m_finished = false; });
     connect(qApp, &QApplication::focusChanged, this, &OmLineEditQt::focus_moved);
