@@ -2,6 +2,7 @@
 // layout and ids, moving the day, editing a quantity in place, deleting a
 // record, the per-tab enabling, URL notes and closing.
 #include "calmainfixture.h"
+#include "common/omtextfits.h"
 #include "common/omuserevents.h"
 
 #include "LibCore/error/omerrdetails.h"
@@ -646,6 +647,32 @@ TEST_F(CalMain, TheSetUpEntriesOfToolsEmptyTheFilter)
         EXPECT_EQ(filter->get_text(), "");
         get_omerror()->clear_all();
     }
+}
+
+// Tools > Daily Record opens its form in a container of its own: every text
+// of the form shows whole at the desktop's font, its first paragraph too.
+TEST_F(CalMain, TheDailyRecordShowsItsTextsWhole)
+{
+    OmCalMainQt& w = open_window(1);
+    Ui_OmCalMainQt& ui = w.form();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<std::string> cut = {"not opened"};
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QApplication::processEvents();
+        cut = omtest::unfit_texts(d);
+        omtest::shoot(d, "cal_daily_record");
+    };
+    OmWidgetMgrQt::script(look);
+    QTest::mouseClick(ui.menubar, Qt::LeftButton, Qt::NoModifier,
+                      ui.menubar->actionGeometry(ui.menuTools->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.menuTools));
+    QTest::mouseClick(ui.menuTools, Qt::LeftButton, Qt::NoModifier,
+                      ui.menuTools->actionGeometry(ui.actionDailyRecord).center());
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 // The utility button opens the hub page with the window's set-up entries,
