@@ -220,6 +220,10 @@ void RirizMainQt::preferences_selected()
     m_calendarMgr.set_date(OmDateUtils::now());
     m_timesheet->initialise();
     m_ririz.get_recalcmgr().initialise(m_ririz);
+    // The calendar's settings (repeats, spent and planned time) show at
+    // once, not after the next change to the project.
+    omhandle_error(m_ririz.edit_settings().refresh_settings(), 2);
+    m_calendarUpdateCount = 0;
     omhandle_error(update_display(), 2);
 }
 

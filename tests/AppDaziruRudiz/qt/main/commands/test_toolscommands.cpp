@@ -37,9 +37,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace
 {
@@ -261,6 +264,58 @@ TEST_F(ToolsCommandsTest, PreferencesOffersItsSettingsAndCancelKeepsThem)
     // Settings, notifications, properties, locale and the file pages.
     EXPECT_GE(pages, 5);
     EXPECT_EQ(omparam()->get_system_value("PlanDays"), "7");
+}
+
+// "Display spent/plan time in calendar" turned on in the Preferences shows
+// at once: each day of the week view lists the time planned for it.
+TEST_F(ToolsCommandsTest, ThePlanTimeSettingShowsInTheCalendarAtOnce)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    omparam()->set_system_value("DisplayPlanTime", "0");
+    ASSERT_TRUE(w->show_tab("weekTab"));
+    ASSERT_EQ(w->update_display(), OmErrC_ok) << error_text();
+    const auto planned_days = [w] {
+        QApplication::processEvents();
+        int n = 0;
+        for (QTextBrowser* day : w->findChild<QWidget*>("weekTab")->findChildren<QTextBrowser*>()) {
+            n += day->toPlainText().contains("Time Planned") ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(planned_days(), 0);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        // The check box under its label, then Ok, as the user ticks them.
+        QLabel* label = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text() == "Display spent/plan time in calendar") {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        QCheckBox* box = nullptr;
+        for (QCheckBox* b : label->parentWidget()->findChildren<QCheckBox*>()) {
+            if (b->y() > label->y() && (box == nullptr || b->y() < box->y())) {
+                box = b;
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        QTest::mouseClick(
+            box, Qt::LeftButton, Qt::NoModifier,
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+        ASSERT_TRUE(box->isChecked());
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->text() == "Ok") {
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+    });
+    action(*w, "actionPreferences")->trigger();
+    EXPECT_EQ(omparam()->get_system_value("DisplayPlanTime"), "1") << asked();
+    EXPECT_GE(planned_days(), 5) << "each working day of the week";
+    shoot(*w, "tools_preferences_plan_time");
 }
 
 // A refused value on the Preferences is told in the user's words when Ok is
