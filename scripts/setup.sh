@@ -79,3 +79,34 @@ om_build() {
   om_configure
   cmake --build "$OM_BUILD" --parallel "$jobs" ${1:+--target "$@"}
 }
+
+# om_run_each FUNCTION ITEM...: runs FUNCTION ITEM for every item, as many at
+# once as there are cores, and waits for them all. The function keeps its
+# own log and notes a failure itself.
+om_run_each() {
+  local fn="$1" jobs running=0 item
+  shift
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  for item in "$@"; do
+    "$fn" "$item" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+  wait
+}
+
+# om_report_failed LOGS WHERE: for each test program named in LOGS/failed,
+# the failures of its log LOGS/PROGRAM.log; false when one failed.
+om_report_failed() {
+  local logs="$1" where="$2" p
+  [ -f "$logs/failed" ] || return 0
+  while read -r p; do
+    echo "=== $p failed $where:"
+    grep -E '^\[  FAILED  \]|Failure$|^Expected|Which is|^  Actual' "$logs/$p.log" | head -40 ||
+      tail -20 "$logs/$p.log"
+  done <"$logs/failed"
+  return 1
+}

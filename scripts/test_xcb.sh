@@ -112,23 +112,6 @@ run_one() {
   stop
 }
 
-jobs="$(nproc 2>/dev/null || echo 2)"
-running=0
-for p in "${programs[@]}"; do
-  run_one "$p" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n
-    running=$((running - 1))
-  fi
-done
-wait
+om_run_each run_one "${programs[@]}"
 echo "The tests of ${#programs[@]} screen test programs run on X displays"
-if [ -f "$logs/failed" ]; then
-  while read -r p; do
-    echo "=== $p failed on the X display:"
-    grep -E '^\[  FAILED  \]|Failure$|^Expected|Which is|^  Actual' "$logs/$p.log" | head -40 ||
-      tail -20 "$logs/$p.log"
-  done <"$logs/failed"
-  exit 1
-fi
+om_report_failed "$logs" "on the X display"
