@@ -14,6 +14,8 @@ om_packages=(
   # The desktop registration of run.sh, and its test; without a desktop
   # session xdg-open knows a project file's type only through mimetype.
   xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
+  # The screen tests' second run on X displays (scripts/test_xcb.sh).
+  xvfb xauth openbox
 )
 # Locales the tests switch to (a decimal-comma one among them).
 om_locales=(de_DE.UTF-8 en_US.UTF-8)
@@ -76,4 +78,35 @@ om_build() {
   jobs="$(nproc 2>/dev/null || echo 2)"
   om_configure
   cmake --build "$OM_BUILD" --parallel "$jobs" ${1:+--target "$@"}
+}
+
+# om_run_each FUNCTION ITEM...: runs FUNCTION ITEM for every item, as many at
+# once as there are cores, and waits for them all. The function keeps its
+# own log and notes a failure itself.
+om_run_each() {
+  local fn="$1" jobs running=0 item
+  shift
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  for item in "$@"; do
+    "$fn" "$item" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+  wait
+}
+
+# om_report_failed LOGS WHERE: for each test program named in LOGS/failed,
+# the failures of its log LOGS/PROGRAM.log; false when one failed.
+om_report_failed() {
+  local logs="$1" where="$2" p
+  [ -f "$logs/failed" ] || return 0
+  while read -r p; do
+    echo "=== $p failed $where:"
+    grep -E '^\[  FAILED  \]|Failure$|^Expected|Which is|^  Actual' "$logs/$p.log" | head -40 ||
+      tail -20 "$logs/$p.log"
+  done <"$logs/failed"
+  return 1
 }

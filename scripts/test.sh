@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering and formatting, builds
-# everything (warnings are errors when CI is set) and runs every test.
+# everything (warnings are errors when CI is set) and runs every test, then
+# the screen tests once more on X displays.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 om_install_missing
@@ -15,3 +16,4 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc 2>/dev/null || echo 2)"
 cd "$OM_BUILD"
 ctest --output-on-failure --parallel "$jobs" --timeout 600
+bash "$OM_ROOT/scripts/test_xcb.sh"

@@ -23,26 +23,10 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
-jobs="$(nproc 2>/dev/null || echo 2)"
 run_one() {
   OM_TEST_TZ="$zone" OM_TEST_UTC_HOLD=off QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
     timeout 600 "./$1" >"$logs/$1.log" 2>&1 || echo "$1" >>"$logs/failed"
 }
-running=0
-for p in "${programs[@]}"; do
-  run_one "$p" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n
-    running=$((running - 1))
-  fi
-done
-wait
+om_run_each run_one "${programs[@]}"
 echo "${#programs[@]} test programs run in $zone with the UTC hold off"
-if [ -f "$logs/failed" ]; then
-  while read -r p; do
-    echo "=== $p failed in $zone:"
-    grep -E '^\[  FAILED  \]|Failure$|^Expected|Which is' "$logs/$p.log" | head -40 || tail -20 "$logs/$p.log"
-  done <"$logs/failed"
-  exit 1
-fi
+om_report_failed "$logs" "in $zone"

@@ -20,10 +20,12 @@
 class OmDatabase;
 class OmDBObject;
 class OmFormQt;
+class OmButtonQt;
 class OmNotesToolbarQt;
 class OmNotifyBarQt;
 class OmTagValue;
 class OmTreeWidgetQt;
+class QKeyEvent;
 class QMenu;
 
 class OmDBManagerQt : public OmDBWindowQt, public OmDBManager
@@ -210,9 +212,18 @@ public Q_SLOTS:
     // The framework's application-state slot leads to app_state_changed.
     void application_state(Qt::ApplicationState state) override;
 
+    // The help button of the window's own tool bar: clicked, not keyed, as
+    // the window's F1 is the manual's.
+    static void set_window_help(OmButtonQt* help);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // F1: the help of the pane that holds the focus, where it has a help
+    // button of its own; anywhere else in the window the user manual.
+    void help_key();
 
     bool m_newFile = true;
     bool m_loadComplete = false;

@@ -12,8 +12,12 @@
 #include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/dialogs/omreleasenoteqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 void OmDBManagerQt::add_menus(QMenu&, QMenu& helpMenu)
@@ -42,9 +46,10 @@ void OmDBManagerQt::add_menus(QMenu&, QMenu& helpMenu)
         action->setToolTip(tip);
         action->setStatusTip(tip);
         if (e.shortcut[0] != '\0') {
+            // The menu shows the key; the window takes F1 itself (help_key),
+            // and every dialog's F1 is the dialog's own help.
             action->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
-            // The manual opens from anywhere in the window.
-            action->setShortcutContext(Qt::ApplicationShortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
         }
         connect(action, &QAction::triggered, this, e.slot);
@@ -92,6 +97,72 @@ void OmDBManagerQt::manual_selected()
 {
     if (omhelp() != nullptr) {
         omhandle_error(omhelp()->start("", this), 2);
+    }
+}
+
+bool OmDBManagerQt::event(QEvent* event)
+{
+    // F1 has owners all over the window (the manual, the panes' help
+    // buttons), which the toolkit would leave to each other: the window
+    // takes the key from its shortcuts and decides in help_key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return OmDBWindowQt::event(event);
+}
+
+void OmDBManagerQt::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        help_key();
+        return;
+    }
+    OmDBWindowQt::keyPressEvent(event);
+}
+
+void OmDBManagerQt::help_key()
+{
+    // The innermost pane that holds the focus and shows a help button of
+    // its own (one that answers to F1).
+    QWidget* focus = QApplication::focusWidget();
+    OmButtonQt* help = nullptr;
+    QWidget* pane = nullptr;
+    for (OmButtonBoxQt* box : findChildren<OmButtonBoxQt*>()) {
+        OmButtonQt* button = box->get_help();
+        auto* owner = dynamic_cast<QWidget*>(box->get_help_window());
+        if (button == nullptr || owner == nullptr || owner == this || focus == nullptr ||
+            !button->isVisible() || !button->isEnabled() ||
+            button->shortcut() != QKeySequence(Qt::Key_F1) ||
+            (owner != focus && !owner->isAncestorOf(focus))) {
+            continue;
+        }
+        if (pane == nullptr || pane->isAncestorOf(owner)) {
+            pane = owner;
+            help = button;
+        }
+    }
+    if (help != nullptr) {
+        help->click();
+        return;
+    }
+    // The manual through the window's User Manual entry, as the menu has it.
+    if (auto* manual = findChild<QAction*>("actionUserManual")) {
+        manual->trigger();
+    } else {
+        manual_selected();
+    }
+}
+
+void OmDBManagerQt::set_window_help(OmButtonQt* help)
+{
+    if (help != nullptr) {
+        help->setShortcut(QKeySequence());
+        help->setToolTip(QString::fromUtf8(OmButtonBoxQt::C_HelpTip));
     }
 }
 

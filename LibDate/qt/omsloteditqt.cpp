@@ -8,6 +8,7 @@
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
+#include "LibGui/qt/widgets/omfieldutil.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QGridLayout>
@@ -44,12 +45,10 @@ OmSlotEditQt::OmSlotEditQt(const OmDateSlot& slot, const OmDuration& duration, c
     row(2, label_3, "label_3", "Duration", durationField, "durationField");
     // The locale's full date (day name, seconds, zone) must fit beside the
     // expand button without scrolling.
-    const std::string sample = OmDate(2027, 8, 29, 23, 59, 59, 0, OmDate::C_GMT).to_string("");
-    const int wide =
-        startField->fontMetrics().horizontalAdvance(QString::fromUtf8(sample.c_str()) + "MM") +
-        startField->get_buttonwidth() + 8;
-    startField->setMinimumWidth(wide);
-    endField->setMinimumWidth(wide);
+    const QString sample =
+        QString::fromStdString(OmDate(2027, 8, 29, 23, 59, 59, 0, OmDate::C_GMT).to_string(""));
+    omfield::fit_text(startField, sample);
+    omfield::fit_text(endField, sample);
     layout->addLayout(gridLayout);
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     layout->setStretch(2, 1);

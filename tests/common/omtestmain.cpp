@@ -29,6 +29,22 @@ namespace
 {
 QString g_home;
 constexpr const char* C_ParentHomeVar = "OM_TEST_PARENT_HOME";
+
+#ifdef OM_TEST_GUI
+// What a test's windows leave to the event loop (a closed dialog waiting to
+// be deleted, a window's activation still queued) runs at the test's end:
+// the next test of the program would start with that window active, or
+// find it as the modal window it waits for.
+class WindowsGoWithTheTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+#endif
 } // namespace
 
 namespace omtest
@@ -163,5 +179,8 @@ int main(int argc, char** argv)
     // named without a folder and find the manual's pages beside it
     // (../Resources/Doc), whatever folder they were started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+#ifdef OM_TEST_GUI
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowsGoWithTheTest);
+#endif
     return RUN_ALL_TESTS();
 }

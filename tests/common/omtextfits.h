@@ -1,6 +1,6 @@
 // What a user with a larger desktop font would find cut off in a window:
-// a label, button, check box, radio button, group box or tab title whose
-// text needs more room than its layout gave it, and a widget that lies
+// a label, button, check box, radio button, group box, tab title or a
+// field's text that needs more room than its layout gave it, and a widget that lies
 // (partly) outside its window or outside the frame that holds it. Widgets
 // inside a scroll area are measured against the scrolled page, which the
 // user can reach.
@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -198,6 +199,33 @@ inline std::vector<std::string> unfit_texts(QWidget& window)
             }
             if (need > group->width()) {
                 report(group, group->title(), need, group->width());
+            }
+        } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            // A text the field shows scrolled: from its end its start is
+            // out of sight. The cursor's place at each end tells, whatever
+            // the field's margins and buttons take.
+            if (field->text().isEmpty() || field->echoMode() != QLineEdit::Normal) {
+                continue;
+            }
+            const int cursor = field->cursorPosition();
+            const int from = field->selectionStart();
+            const int length = field->selectedText().length();
+            // The field scrolls to its cursor as it paints.
+            field->home(false);
+            field->repaint();
+            const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            field->end(false);
+            field->repaint();
+            const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const int need = field->fontMetrics().horizontalAdvance(field->text());
+            if (from >= 0) {
+                field->setSelection(from, length);
+            } else {
+                field->setCursorPosition(cursor);
+            }
+            field->repaint();
+            if (end - start + 1 < need) {
+                report(field, field->text().left(40), need, end - start);
             }
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             const int hspace = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);

@@ -109,6 +109,7 @@ void RirizMainQt::create_toolbar()
     row_action(*m_buttonBox, "actionAddNote", false, true, true);
     if (OmButtonQt* help = m_buttonBox->add_help(this, &RirizMainQt::show_help)) {
         help->setObjectName("helpButton");
+        set_window_help(help);
     }
 
     for (const char* name :

@@ -112,11 +112,6 @@ void RirizMainQt::build_tools()
                             ":/LibGui/images/32/Settings.png"),
                 &QAction::triggered, this, &RirizMainQt::preferences_selected);
     }
-    // F1 is the help button's, the page help of the view on show; two
-    // owners of one key would leave it doing nothing.
-    if (auto* userManual = findChild<QAction*>("actionUserManual")) {
-        userManual->setShortcut(QKeySequence());
-    }
     // The manual has no menu entry of its own: the window carries it.
     auto* manual = new QAction("Manual", this);
     manual->setObjectName("actionManual");
@@ -225,6 +220,10 @@ void RirizMainQt::preferences_selected()
     m_calendarMgr.set_date(OmDateUtils::now());
     m_timesheet->initialise();
     m_ririz.get_recalcmgr().initialise(m_ririz);
+    // The calendar's settings (repeats, spent and planned time) show at
+    // once, not after the next change to the project.
+    omhandle_error(m_ririz.edit_settings().refresh_settings(), 2);
+    m_calendarUpdateCount = 0;
     omhandle_error(update_display(), 2);
 }
 

@@ -11,6 +11,7 @@
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
+#include "LibGui/qt/widgets/omfieldutil.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QFrame>
@@ -50,6 +51,11 @@ void ResourceQt::setup_form()
     buttonBox = resourceform::end_dialog(this, layout);
     startField->add_expand_button(this, &ResourceQt::browse_start);
     endField->add_expand_button(this, &ResourceQt::browse_end);
+    // The dates show in full, the day's name first: the widest in sight.
+    const QString widest = QString::fromStdString(
+        OmDate(2027, 8, 28, 23, 59, 59, 0, OmDate::C_DefaultTime).to_string(""));
+    omfield::fit_text(startField, widest);
+    omfield::fit_text(endField, widest);
 }
 
 int ResourceQt::start_edit(Zizev& ririz, Resource* resource, QWidget* parent)

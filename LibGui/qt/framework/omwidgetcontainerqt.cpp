@@ -6,6 +6,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
+#include <QLayout>
 #include <QVBoxLayout>
 
 void Ui_OmWidgetContainerQt::setupUi(QDialog* dialog)
@@ -88,6 +89,16 @@ int OmWidgetContainerQt::update_display()
 {
     if (m_page != nullptr) {
         OM_PROPAGATE(m_page->update_display());
+    }
+    // At least as tall as the page's wrapped texts need at the width the
+    // container has: the window's own minimum knows nothing of wrapping,
+    // and the page's texts would be cut below its lists' smallest height.
+    if (QLayout* rows = layout(); rows != nullptr && rows->hasHeightForWidth()) {
+        rows->activate();
+        const int need = rows->minimumHeightForWidth(width());
+        if (need > height()) {
+            resize(width(), need);
+        }
     }
     return OmErrC_ok;
 }

@@ -418,6 +418,13 @@ int OmButtonBoxQt::update()
     for (auto& pair : m_embedded) {
         OmButtonBoxQt* e = pair.first;
         OmButtonBoxQt* s = pair.second;
+        // A row its owner has closed has no width of its own: what is joined
+        // into it stays there until it shows again, or a row moved out of it
+        // would show while it is closed.
+        if (isHidden()) {
+            visible = visible || !e->is_empty();
+            continue;
+        }
         if (e->is_empty()) {
             if (s->visible_width() + row > width() - 1) {
                 continue;

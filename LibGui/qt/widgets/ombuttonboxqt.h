@@ -109,6 +109,9 @@ public:
     OmButtonQt* get_ok() const { return m_ok; }
     OmButtonQt* get_cancel() const { return m_cancel; }
     OmButtonQt* get_help() const { return m_help; }
+    // The window, dialog or page whose help the help button shows; null
+    // for a help button bound to a slot.
+    OmWindow* get_help_window() const { return m_window; }
     OmButtonBoxQt* get_link() const { return m_link; }
     QHBoxLayout* get_button_layout() const { return m_buttonLayout; }
     int get_button_width() const { return m_buttonWidth; }

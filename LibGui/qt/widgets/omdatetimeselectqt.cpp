@@ -45,6 +45,14 @@ void OmDateTimeSelectQt::build_form()
     calendarWidget->setObjectName("calendarWidget");
     calendarWidget->setGridVisible(true);
     calendarWidget->setDateEditEnabled(true);
+    // The navigation bar keeps the toolkit's selection colours: a dialog
+    // that opens the picker with a plain "background: white" of its own
+    // whitens every widget of its children too, the bar under its white
+    // month and year among them.
+    calendarWidget->setStyleSheet(
+        "#qt_calendar_navigationbar { background-color: palette(highlight); }\n"
+        "#qt_calendar_navigationbar QToolButton { color: palette(highlighted-text); "
+        "background: transparent; }");
     layout->addWidget(calendarWidget, 1);
     timeGroup = new QGroupBox("Hour", this);
     timeGroup->setObjectName("timeGroup");

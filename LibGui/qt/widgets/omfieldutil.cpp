@@ -38,6 +38,12 @@ void fill(OmLineEditQt* box, const QString& text)
     box->blockSignals(was);
 }
 
+void fit_text(OmLineEditQt* field, const QString& text)
+{
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(text + "MM") +
+                           field->get_buttonwidth() + 8);
+}
+
 void focus_box(QWidget* box)
 {
     box->setFocus(Qt::OtherFocusReason);

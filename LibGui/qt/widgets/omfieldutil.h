@@ -1,4 +1,5 @@
-// Small helpers shared by the digit-box fields (time, duration, date).
+// Small helpers shared by the digit-box fields (time, duration, date) and
+// the date fields.
 #pragma once
 
 #include <QString>
@@ -20,6 +21,9 @@ bool is_complete(const QString& text, int threshold);
 void fill(OmLineEditQt* box, const QString& text);
 // Moves the focus to the box and selects its text.
 void focus_box(QWidget* box);
+// Makes the field wide enough to show the text whole beside its side
+// button, in the field's font (a date field and its widest date).
+void fit_text(OmLineEditQt* field, const QString& text);
 
 } // namespace omfield
 

@@ -17,6 +17,10 @@ OmLineEditQt::OmLineEditQt(QWidget* parent) : QLineEdit(parent)
 {
     set_defaults(true);
     setCompleter(&m_completer);
+    // A choice picked from the completion list, by a click or by Return,
+    // is a choice as the choice box's is (after the field took its text).
+    connect(&m_completer, QOverload<const QString&>::of(&QCompleter::activated), this,
+            [this] { Q_EMIT completer_was_chosen(); });
     connect(this, &QLineEdit::editingFinished, this, [this] { m_finished = true; });
     connect(this, &QLineEdit::textEdited, this, [this] { m_finished = false; });
     connect(qApp, &QApplication::focusChanged, this, &OmLineEditQt::focus_moved);
@@ -266,27 +270,85 @@ void OmLineEditQt::highlight_word()
     }
 }
 
+namespace
+{
+
+// The field's own commands for the keys a window also binds. The desktop's
+// keys for them are the field's, and so are the keys most desktops give
+// them, which the windows' own Undo, Redo and clipboard commands use: in a
+// field they act on its text on every desktop (Ctrl+Y redoes the typing
+// where the desktop's redo is Ctrl+Shift+Z).
+struct EditCommand {
+    QKeySequence::StandardKey command;
+    const char* keys;
+    bool edits; // changes the text: not in a read-only field
+};
+
+const EditCommand C_EditCommands[] = {
+    {QKeySequence::Undo, "Ctrl+Z", true},       {QKeySequence::Redo, "Ctrl+Y", true},
+    {QKeySequence::Redo, "Ctrl+Shift+Z", true}, {QKeySequence::Cut, "Ctrl+X", true},
+    {QKeySequence::Copy, "Ctrl+C", false},      {QKeySequence::Paste, "Ctrl+V", true},
+    {QKeySequence::SelectAll, "Ctrl+A", false},
+};
+
+QKeySequence pressed_keys(const QKeyEvent& key)
+{
+    return QKeySequence(static_cast<int>(key.modifiers() & ~Qt::KeypadModifier) | key.key());
+}
+
+// The command of the key, by the desktop's keys or the common ones; null
+// when the key is none of them.
+const EditCommand* edit_command(const QKeyEvent& key)
+{
+    const QKeySequence pressed = pressed_keys(key);
+    for (const EditCommand& c : C_EditCommands) {
+        if (key.matches(c.command) ||
+            pressed == QKeySequence(QString::fromLatin1(c.keys), QKeySequence::PortableText)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// Ctrl (or Meta) with a letter: besides the commands above, the desktop's
+// line keys of this kind (Ctrl+E to the line's end, Ctrl+U to delete it on
+// X11) are the ones a window binds its own commands to.
+bool is_letter_chord(const QKeyEvent& key)
+{
+    return key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z &&
+           (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+}
+
+} // namespace
+
 bool OmLineEditQt::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        const QKeySequence pressed(static_cast<int>(key->modifiers() & ~Qt::KeypadModifier) |
-                                   key->key());
-        if (m_passed.contains(pressed)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (m_passed.contains(pressed_keys(*key))) {
             e->ignore();
             return true;
         }
         // Escape and Ctrl+Return go to the parent by the key press (the
-        // dialog's own Cancel and OK); the field keeps the keys it edits
-        // with (typing, moving the cursor, the clipboard, undo), as the
-        // toolkit's field decides; every other key is left to the window's
-        // shortcuts.
+        // dialog's own Cancel and OK).
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (key->key() == Qt::Key_Escape || (enter && (key->modifiers() & Qt::ControlModifier))) {
             e->accept();
             return true;
         }
-        return QLineEdit::event(e);
+        // The field keeps its edit commands and, as the toolkit's field
+        // decides by the desktop's keys, typing and moving the cursor; the
+        // desktop's other letter chords go to the window's shortcuts and
+        // reach the field only when no shortcut takes them.
+        if (const EditCommand* c = edit_command(*key)) {
+            e->setAccepted(!c->edits || !isReadOnly());
+            return true;
+        }
+        const bool handled = QLineEdit::event(e);
+        if (is_letter_chord(*key)) {
+            e->ignore();
+        }
+        return handled;
     }
     return QLineEdit::event(e);
 }
@@ -313,6 +375,32 @@ void OmLineEditQt::keyPressEvent(QKeyEvent* e)
         // The completion pop-up takes its own Escape before this; the
         // ignored key goes on to the parent (the dialog).
         e->ignore();
+        return;
+    }
+    // A common key of an edit command that the desktop gives another key.
+    const EditCommand* c = edit_command(*e);
+    if (c != nullptr && !e->matches(c->command) && (!c->edits || !isReadOnly())) {
+        switch (c->command) {
+        case QKeySequence::Undo:
+            undo();
+            break;
+        case QKeySequence::Redo:
+            redo();
+            break;
+        case QKeySequence::Cut:
+            cut();
+            break;
+        case QKeySequence::Copy:
+            copy();
+            break;
+        case QKeySequence::Paste:
+            paste();
+            break;
+        default:
+            selectAll();
+            break;
+        }
+        e->accept();
         return;
     }
     QLineEdit::keyPressEvent(e);

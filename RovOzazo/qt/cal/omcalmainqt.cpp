@@ -346,6 +346,8 @@ void OmCalMainQt::do_update_display()
 
 void OmCalMainQt::on_actionUserDetails_triggered()
 {
+    // As the other set-up entries: the lists come back whole afterwards.
+    clear_filter();
     OmDCalUserQt::start(m_ririz, this);
     do_update_display();
 }

@@ -55,8 +55,8 @@ int OmCalMainQt::update_toolbar()
                             ui.actionDetails, ui.actionDelete}) {
         top.add_action(action, true, true, false, has_image(action));
     }
-    top.add_help(this, "cal_ririzpage.html",
-                 "This main window lets you add calorie ririz entries.");
+    set_window_help(top.add_help(this, "cal_ririzpage.html",
+                                 "This main window lets you add calorie ririz entries."));
 
     impl->m_dateEdit = new OmLineEditQt(&bottom);
     impl->m_dateEdit->setObjectName("dateEdit");

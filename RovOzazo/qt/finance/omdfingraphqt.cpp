@@ -7,6 +7,7 @@
 #include "LibDatabase/db/query/omqueryresult.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -83,6 +84,7 @@ void OmDFinGraphQt::set_defaults(bool base)
     m_scene.set_view(graph);
     connect(graphButton, &QPushButton::clicked, this, &OmDFinGraphQt::graph_pressed,
             Qt::UniqueConnection);
+    graph->viewport()->installEventFilter(this);
 }
 
 int OmDFinGraphQt::update_display()
@@ -95,15 +97,39 @@ int OmDFinGraphQt::initialise(OmQueryResult& result, const OmIdList& ids)
     if (graph == nullptr) {
         return OmErrC_ok;
     }
-    m_scene.set_view(graph);
-    OM_PROPAGATE(
-        m_scene.display_table(result, ids, true, OmGraphQt::E_ShareAll, OmGraphSource::E_Money));
+    m_result = result;
+    m_ids = ids;
+    m_drawn = true;
+    OM_PROPAGATE(draw());
     // The graph is drawn either way, so opening a folded panel shows it at
     // once; a folded panel is never reopened here.
     if (!om_string_to_bool(omparam()->get_system_value(C_GraphParam), true)) {
         show_open(false);
     }
     return OmErrC_ok;
+}
+
+int OmDFinGraphQt::draw()
+{
+    m_scene.set_view(graph);
+    m_drawnFor = graph->viewport()->size();
+    OM_PROPAGATE(m_scene.display_table(m_result, m_ids, true, OmGraphQt::E_ShareAll,
+                                       OmGraphSource::E_Money));
+    return OmErrC_ok;
+}
+
+bool OmDFinGraphQt::eventFilter(QObject* watched, QEvent* event)
+{
+    // Drawn for the view's size: a graph drawn while its pane was not yet
+    // on screen (or at another size) is drawn again as the view gets its
+    // own, or its texts would shrink and grow with the view. The view's
+    // inside has its new size last.
+    const bool sized = event->type() == QEvent::Resize || event->type() == QEvent::Show;
+    if (watched == graph->viewport() && sized && m_drawn &&
+        graph->viewport()->size() != m_drawnFor && graph->isVisible()) {
+        omhandle_error(draw(), 2);
+    }
+    return OmWidgetQt::eventFilter(watched, event);
 }
 
 bool OmDFinGraphQt::is_open() const

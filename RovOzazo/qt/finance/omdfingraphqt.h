@@ -4,13 +4,15 @@
 // graph and kept between runs.
 #pragma once
 
+#include "LibDatabase/db/query/omqueryresult.h"
 #include "LibGui/qt/framework/omwidgetqt.h"
 #include "LibGui/qt/widgets/omgraphqt.h"
+#include "LibObject/object/omidlist.h"
+
+#include <QSize>
 
 #include <iosfwd>
 
-class OmIdList;
-class OmQueryResult;
 class QFrame;
 class QGraphicsView;
 class QPushButton;
@@ -37,8 +39,17 @@ public:
 public Q_SLOTS:
     void graph_pressed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void show_open(bool open);
+    int draw();
 
     OmGraphQt m_scene;
+    // What the graph shows, to draw it again for the view's size.
+    OmQueryResult m_result;
+    OmIdList m_ids;
+    bool m_drawn = false;
+    QSize m_drawnFor;
 };

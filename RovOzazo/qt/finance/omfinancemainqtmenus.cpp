@@ -42,8 +42,8 @@ int OmFinanceMainQt::setup_toolbar()
     // column is too narrow to join the two rows.
     top.add_action(ui.actionQuickNote, false, true, true, true);
     top.add_action(ui.actionFind, false, true, false, true);
-    top.add_help(this, "OrvaneFinance.html",
-                 "The main window shows a list of accounts and budgets.");
+    set_window_help(top.add_help(this, "OrvaneFinance.html",
+                                 "The main window shows a list of accounts and budgets."));
     aux.add_action(ui.actionTransactionExpense, false, true, true, true);
     aux.add_action(ui.actionTransactionIncome, false, true, true, true);
     aux.add_action(ui.actionTransactionAccount, false, false, false, true);

@@ -14,8 +14,14 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -59,6 +65,60 @@ TEST_F(PostponeTest, OneTaskMovesByWholeSteps)
     EXPECT_EQ(t->get_due().get_due_orig(), local(2027, 5, 13, 17, 0, 0));
     EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+}
+
+// The picker opened from the postpone dialog's date, whose white background
+// its children take: the month and the year in the picker's navigation bar
+// stand out from the bar, as over any other dialog.
+TEST_F(PostponeTest, ThePickersMonthAndYearShowOverTheDialog)
+{
+    RirizEntry* t = task(local(2027, 9, 10, 9, 0, 0), local(2027, 9, 12, 17, 0, 0));
+    m_project->complete_operation("Add");
+    // Pixels of a widget as drawn that stand out from its most common
+    // colour: the strokes of its text.
+    const auto strokes = [](QWidget* w) {
+        const QImage image = w->grab().toImage();
+        std::map<QRgb, int> count;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ++count[image.pixel(x, y)];
+            }
+        }
+        const QColor ground(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first);
+        int n = 0;
+        for (const auto& [rgb, c] : count) {
+            const QColor p(rgb);
+            if (std::abs(p.red() - ground.red()) + std::abs(p.green() - ground.green()) +
+                    std::abs(p.blue() - ground.blue()) >
+                200) {
+                n += c;
+            }
+        }
+        return n;
+    };
+    std::map<std::string, int> drawn;
+    answer_dialog<OmDPostponeQt>(OmErrC_okCancel, [&](OmDPostponeQt& d) {
+        answer_dialog<OmDateTimeSelectQt>(OmErrC_okCancel, [&](OmDateTimeSelectQt& picker) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+            QApplication::processEvents();
+            for (const char* name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+                auto* button = picker.calendarWidget->findChild<QWidget*>(name);
+                ASSERT_NE(button, nullptr) << name;
+                drawn[name] = strokes(button);
+            }
+            shoot(picker, "postpone_picker");
+        });
+        auto* browse = d.startField->findChild<QToolButton*>();
+        ASSERT_NE(browse, nullptr);
+        QTest::mouseClick(browse, Qt::LeftButton);
+    });
+    run(ids_of({t}));
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const auto& [name, pixels] : drawn) {
+        EXPECT_GT(pixels, 20) << name << ": its text does not stand out";
+    }
 }
 
 TEST_F(PostponeTest, TextModeCollectsStepsAndClearStopsThem)

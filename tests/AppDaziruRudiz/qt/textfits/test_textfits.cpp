@@ -53,6 +53,7 @@
 #include "LibDatabase/qt/schema/omspeclistqt.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/qt/omcalendarqt.h"
 #include "LibDate/qt/omdaterepeatqt.h"
 #include "LibDate/qt/omsloteditqt.h"
@@ -77,6 +78,7 @@
 #include "LibGui/qt/widgets/omcompleterboxqt.h"
 #include "LibGui/qt/widgets/omcompleterqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/ommenulistqt.h"
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/qt/cal/omcalmainqt.h"
@@ -522,6 +524,26 @@ TEST_F(TextFitsTest, ModuleDialogs)
 // Dialogs that open on an empty project or book as they are: the searches,
 // summaries and histories with nothing to list yet, and
 // the task import.
+// The person's dates as the fields show them, in full with the day's name
+// and in the long form of the new user's desktop ("Wed 29-Sep-2027
+// 23:59:59"): the whole date in sight beside the field's button.
+TEST_F(TextFitsTest, APersonsDatesShowWhole)
+{
+    const OmLocale saved = *omlocale();
+    omlocale()->set_day_format(3);
+    ASSERT_EQ(OmLocale::get_options()[3].m_optionLabel, "dd-mmm-yyyy");
+    m_ann->set_startdate(OmDate(2027, 1, 0, 15, 5, 47, 0, OmDate::C_DefaultTime));
+    m_ann->set_enddate(OmDate(2027, 8, 28, 23, 59, 59, 0, OmDate::C_DefaultTime));
+    {
+        ResourceQt editor(*m_project, *m_ann, nullptr);
+        ASSERT_EQ(editor.show_dialog(), OmErrC_ok) << last_error();
+        EXPECT_EQ(editor.startField->get_text(), "Mon 01-Feb-2027 15:05:47");
+        EXPECT_EQ(editor.endField->get_text(), "Wed 29-Sep-2027 23:59:59");
+        EXPECT_EQ(check(editor), std::vector<std::string>{});
+    }
+    *omlocale() = saved;
+}
+
 TEST_F(TextFitsTest, DialogsOverEmptyData)
 {
     ZaZorad& z = *m_ririz;

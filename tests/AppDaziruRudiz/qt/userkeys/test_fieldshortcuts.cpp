@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/main/ririzmainqt.h"
 #include "AppDaziruRudiz/qt/resource/resourceqt.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "LibCore/help/omhelp.h"
 #include "LibGui/qt/dialogs/omhelpviewerqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -230,12 +231,28 @@ TEST_F(FieldShortcutsTest, ThePlannersKeysWorkFromItsNotesField)
     ASSERT_TRUE(activate(window));
     QLineEdit* field = named("noteField")(window);
     ASSERT_NE(field, nullptr) << "the notes bar shows the project's note";
+    // The task picked in the tree, so its commands are there to reach.
+    auto* tree = window.findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* row = tree->get_item(OmId(m_task->get_id(), -1, -1));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(row).center());
+    // Something to paste and a change to redo.
+    window.findChild<QAction*>("actionCopy")->trigger();
+    ASSERT_EQ(m_project->edit_object(m_task->get_id(), false, -1), OmErrC_ok) << last_error();
+    m_task->set_summary("Renamed");
+    ASSERT_EQ(m_project->complete_operation("Rename"), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_error();
+    ASSERT_TRUE(m_project->can_redo());
+    window.update_actions();
     // Each key with whether it reaches its action from the field: the keys
-    // a field edits with (Del, the clipboard's) stay in the field.
-    const std::pair<const char*, bool> keys[] = {{"actionRefresh", true},
-                                                 {"actionFind", true},
-                                                 {"actionCreateEntry", true},
-                                                 {"actionDelete", false},
+    // a field edits with (Del, the clipboard's, Redo) stay in the field; a
+    // letter chord the desktop also gives fields (Ctrl+E, the line's end on
+    // X11) opens the editor.
+    const std::pair<const char*, bool> keys[] = {{"actionRedo", false}, {"actionRefresh", true},
+                                                 {"actionFind", true},  {"actionCreateEntry", true},
+                                                 {"actionEdit", true},  {"actionDelete", false},
                                                  {"actionPaste", false}};
     for (const auto& [name, reaches] : keys) {
         QAction* action = window.findChild<QAction*>(name);
@@ -247,6 +264,7 @@ TEST_F(FieldShortcutsTest, ThePlannersKeysWorkFromItsNotesField)
             QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, on_text(*field));
         }
         ASSERT_EQ(QApplication::focusWidget(), field) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
         QSignalSpy spy(action, &QAction::triggered);
         QTest::keyClick(field, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));

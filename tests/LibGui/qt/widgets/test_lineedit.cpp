@@ -10,9 +10,11 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,8 +148,14 @@ TEST_F(LineEditTest, KeepsOnlyTheKeysItEditsWith)
         {Qt::Key_V, Qt::ControlModifier, "", true},
         {Qt::Key_Z, Qt::ControlModifier, "", true},
         {Qt::Key_A, Qt::ControlModifier, "", true},
+        // Redo by either of the desktops' keys.
+        {Qt::Key_Y, Qt::ControlModifier, "", true},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", true},
         {Qt::Key_Right, Qt::NoModifier, "", false},
+        // The desktop's own line keys (to the end, delete the line on
+        // X11) are the window's first.
         {Qt::Key_E, Qt::ControlModifier, "", false},
+        {Qt::Key_U, Qt::ControlModifier, "", false},
         {Qt::Key_F, Qt::ControlModifier, "", false},
         {Qt::Key_F, Qt::ControlModifier | Qt::AltModifier, "", false},
         {Qt::Key_Home, Qt::AltModifier, "", false},
@@ -164,6 +172,50 @@ TEST_F(LineEditTest, KeepsOnlyTheKeysItEditsWith)
         EXPECT_EQ(over.isAccepted(), c.kept)
             << QKeySequence(c.key | int(c.modifiers)).toString().toStdString();
     }
+}
+
+// The keys as a user presses them in a window with shortcuts of its own: a
+// window command on a letter chord the desktop also gives the field (Ctrl+E,
+// the line's end on X11) is the window's; the same chord in a window without
+// such a shortcut is the field's, as the desktop has it; the window's Redo
+// key redoes the field's typing; a read-only field leaves Redo to the window.
+TEST_F(LineEditTest, AWindowsShortcutsAgainstTheDesktopsFieldKeys)
+{
+    auto* edit = new QAction(&m_parent);
+    edit->setShortcut(QKeySequence("Ctrl+E"));
+    auto* redo = new QAction(&m_parent);
+    redo->setShortcut(QKeySequence("Ctrl+Y"));
+    m_parent.addAction(edit);
+    m_parent.addAction(redo);
+    QSignalSpy edits(edit, &QAction::triggered);
+    QSignalSpy redos(redo, &QAction::triggered);
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_parent));
+    m_edit->setFocus();
+    QTest::keyClicks(m_edit, "abc");
+    m_edit->setCursorPosition(1);
+    QTest::keyClick(m_edit, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(edits.count(), 1) << "the window's command";
+    EXPECT_EQ(m_edit->cursorPosition(), 1);
+    QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->text().toStdString(), "");
+    QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->text().toStdString(), "abc") << "the typing redone";
+    EXPECT_EQ(redos.count(), 0);
+    m_edit->setReadOnly(true);
+    QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(redos.count(), 1) << "nothing to redo in a read-only field";
+    m_edit->setReadOnly(false);
+
+    // With no window command on it, the chord does what the desktop says.
+    delete edit;
+    m_edit->setCursorPosition(1);
+    QTest::keyClick(m_edit, Qt::Key_E, Qt::ControlModifier);
+    const bool to_end =
+        QKeySequence::keyBindings(QKeySequence::MoveToEndOfLine).contains(QKeySequence("Ctrl+E"));
+    EXPECT_EQ(m_edit->cursorPosition(), to_end ? 3 : 1);
+    EXPECT_EQ(m_edit->text().toStdString(), "abc");
 }
 
 TEST_F(LineEditTest, CompletionChosenByKeyboard)

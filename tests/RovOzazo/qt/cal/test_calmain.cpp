@@ -2,6 +2,7 @@
 // layout and ids, moving the day, editing a quantity in place, deleting a
 // record, the per-tab enabling, URL notes and closing.
 #include "calmainfixture.h"
+#include "common/omtextfits.h"
 #include "common/omuserevents.h"
 
 #include "LibCore/error/omerrdetails.h"
@@ -25,6 +26,8 @@
 #include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -614,6 +617,62 @@ TEST_F(CalMain, FindShowsTheFirstListWithAMatch)
     EXPECT_TRUE(asked);
     EXPECT_EQ(filter->get_text(), "Apple");
     EXPECT_EQ(ui.tabWidget->currentWidget(), ui.myFoodTab);
+}
+
+// Targets, Meals and User Details, picked from the Tools menu as a user
+// does, each empty the toolbar's filter before their dialog opens, so the
+// lists come back whole when it closes.
+TEST_F(CalMain, TheSetUpEntriesOfToolsEmptyTheFilter)
+{
+    OmCalMainQt& w = open_window(1);
+    Ui_OmCalMainQt& ui = w.form();
+    OmLineEditQt* filter = w.get_impl().m_filterEdit;
+    ASSERT_NE(filter, nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QAction* entry : {ui.actionTargets, ui.actionMeals, ui.actionUserDetails}) {
+        SCOPED_TRACE(entry->text().toStdString());
+        filter->set_text("Toast", false);
+        std::string seen = "not opened";
+        OmWidgetMgrQt::Answer look;
+        look.act = [&](OmDialogQt&) { seen = filter->get_text(); };
+        OmWidgetMgrQt::script(look);
+        QTest::mouseClick(ui.menubar, Qt::LeftButton, Qt::NoModifier,
+                          ui.menubar->actionGeometry(ui.menuTools->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.menuTools));
+        QTest::mouseClick(ui.menuTools, Qt::LeftButton, Qt::NoModifier,
+                          ui.menuTools->actionGeometry(entry).center());
+        EXPECT_EQ(seen, "") << "the filter as the dialog opens";
+        EXPECT_EQ(filter->get_text(), "");
+        get_omerror()->clear_all();
+    }
+}
+
+// Tools > Daily Record opens its form in a container of its own: every text
+// of the form shows whole at the desktop's font, its first paragraph too.
+TEST_F(CalMain, TheDailyRecordShowsItsTextsWhole)
+{
+    OmCalMainQt& w = open_window(1);
+    Ui_OmCalMainQt& ui = w.form();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<std::string> cut = {"not opened"};
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QApplication::processEvents();
+        cut = omtest::unfit_texts(d);
+        omtest::shoot(d, "cal_daily_record");
+    };
+    OmWidgetMgrQt::script(look);
+    QTest::mouseClick(ui.menubar, Qt::LeftButton, Qt::NoModifier,
+                      ui.menubar->actionGeometry(ui.menuTools->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.menuTools));
+    QTest::mouseClick(ui.menuTools, Qt::LeftButton, Qt::NoModifier,
+                      ui.menuTools->actionGeometry(ui.actionDailyRecord).center());
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 // The utility button opens the hub page with the window's set-up entries,

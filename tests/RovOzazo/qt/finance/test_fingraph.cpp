@@ -8,10 +8,16 @@
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/qt/finance/omdfingraphqt.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
 
 namespace
 {
@@ -84,6 +90,40 @@ TEST_F(FinGraphTest, FoldingOnePanelFoldsTheNextAndTwoPressesReopen)
     second.graphButton->click();
     EXPECT_TRUE(second.is_open());
     EXPECT_EQ(stored(), "1");
+}
+
+// A graph drawn before its panel is on screen (as the panes draw theirs
+// while the window builds) is drawn again for the size the panel gets when
+// it shows and whenever it is resized: its texts keep their own size on
+// screen instead of shrinking with the first, tiny view.
+TEST_F(FinGraphTest, TheGraphIsDrawnForTheSizeItShowsAt)
+{
+    // How tall the tallest text of the scene is drawn on screen.
+    const auto text_height = [](const OmDFinGraphQt& panel) {
+        qreal tallest = 0;
+        for (QGraphicsItem* item : panel.get_scene().items()) {
+            if (item->type() == QGraphicsSimpleTextItem::Type) {
+                tallest = std::max<qreal>(
+                    tallest,
+                    panel.graph->mapFromScene(item->sceneBoundingRect()).boundingRect().height());
+            }
+        }
+        return tallest;
+    };
+    const int font = QFontMetrics(QApplication::font()).height();
+    OmDFinGraphQt panel(nullptr);
+    ASSERT_EQ(panel.initialise(m_result, m_ids), OmErrC_ok) << last_error();
+    for (const QSize& size : {QSize(600, 300), QSize(900, 420), QSize(420, 260)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        panel.resize(size);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        ASSERT_TRUE(omtest::wait_until([&] { return panel.graph->width() > size.width() / 2; }));
+        QApplication::processEvents();
+        EXPECT_GT(text_height(panel), font * 0.6) << "the texts shrank with the view";
+        EXPECT_LT(text_height(panel), font * 1.6);
+    }
+    guitest::save_screenshot(panel, "finance_graph_drawn_before_shown");
 }
 
 // The button shows the close image while the graph is open and the graph

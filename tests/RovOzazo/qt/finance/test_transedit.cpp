@@ -469,4 +469,42 @@ TEST_F(TransFillTest, LeavingTheOrganisationFillsFromTheLatestSimilar)
     EXPECT_TRUE(page->amountField->get_text().empty());
 }
 
+// An organisation picked from the field's own completion list, with a click
+// or with Return, fills what the transaction lacks as leaving the field
+// does, and the focus goes on to the date.
+TEST_F(TransFillTest, PickingAnOrganisationFromTheListFillsAndGoesToTheDate)
+{
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click" : "Return");
+        OmDTransEditQt* page = nullptr;
+        OmDTransaction* t = new_expense(page);
+        page->detailsField->set_text("Groceries", false);
+        QApplication::setActiveWindow(page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        page->organisationField->setFocus();
+        QTest::keyClicks(page->organisationField, "Mar");
+        QAbstractItemView* popup = page->organisationField->get_completer()->popup();
+        ASSERT_TRUE(omtest::wait_until([popup] { return popup->isVisible(); }));
+        ASSERT_EQ(popup->model()->rowCount(), 1);
+        const QModelIndex market = popup->model()->index(0, 0);
+        ASSERT_EQ(market.data().toString().toStdString(), "Market");
+        if (click) {
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              popup->visualRect(market).center());
+        } else {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+        EXPECT_EQ(page->organisationField->get_text(), "Market");
+        EXPECT_EQ(t->get_amount().cents(), 9000);
+        EXPECT_EQ(t->get_fromaccount(), m_savings);
+        EXPECT_EQ(page->amountField->get_text(), "$90.00");
+        EXPECT_TRUE(omtest::wait_until([page] { return page->dateField->hasFocus(); }))
+            << "the focus is in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
+}
+
 } // namespace

@@ -283,8 +283,10 @@ TEST_F(TransListTest, SelectionSurvivesRefillAndDetailsOpenWhereThereIsRoom)
     show(m_savings, {a, b}, 0.0);
     EXPECT_FALSE(m_list->is_details_open());
 
+    // On a desktop the window takes its new size when the window manager
+    // says so.
     m_list->resize(600, 501);
-    QApplication::processEvents();
+    ASSERT_TRUE(omtest::wait_until([this] { return m_list->size() == QSize(600, 501); }));
     show(m_cheque, {a, b}, 0.0);
     select(a);
     m_list->display_details();

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <set>
@@ -129,6 +130,60 @@ TEST_F(ButtonRowsTest, RowsHoldTheirButtonsInOrder)
             shoot(*w, (std::string("rows_main_window_") + tab).c_str());
         }
     }
+}
+
+// The details pane's extended rows (1 and 2) start closed and open and close
+// together with the pane's toolbar button, as the user sees them: at the
+// first display of an entry and for every entry after one open and close.
+TEST_F(ButtonRowsTest, TheDetailsPanesExtendedRowsStartClosedAndGoTogether)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    design_size(*w);
+    auto* pane = w->findChild<EntryDetailsQt*>("detailsPane");
+    ASSERT_NE(pane, nullptr);
+    OmButtonBoxQt* row1 = pane->get_button_box(1);
+    OmButtonBoxQt* row2 = pane->get_button_box(2);
+    // What the user sees of rows 1 and 2: closed, or one of them shown.
+    const auto open = [&] {
+        QApplication::processEvents();
+        return std::make_pair(row1->isVisible(),
+                              row2->isVisible() || (row2->is_merged() && row1->isVisible()));
+    };
+    const auto pick = [&](const char* title) {
+        OmIdList one;
+        one.add(OmId(entry(*w, title)->get_id(), -1, -1));
+        w->set_selected(one);
+    };
+    pick("Alpha");
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(open(), std::make_pair(false, false)) << "at the first display";
+    shoot(*w, "rows_details_closed");
+    QTest::mouseClick(pane->get_toolbar_button(), Qt::LeftButton);
+    EXPECT_EQ(open(), std::make_pair(true, true));
+    shoot(*w, "rows_details_open");
+    QTest::mouseClick(pane->get_toolbar_button(), Qt::LeftButton);
+    EXPECT_EQ(open(), std::make_pair(false, false));
+    pick("Beta");
+    EXPECT_EQ(open(), std::make_pair(false, false)) << "another entry";
+    QTest::mouseClick(pane->get_toolbar_button(), Qt::LeftButton);
+    EXPECT_EQ(open(), std::make_pair(true, true)) << "opened again";
+    // Narrower and wider again, the pane still beside the views: row 2
+    // leaves row 1 and comes back, and shows only while row 1 does.
+    const auto width = [&](int to) {
+        w->resize(to, 743);
+        EXPECT_TRUE(omtest::wait_until([&] { return w->width() == to; })) << to;
+        EXPECT_TRUE(pane->isVisible()) << to;
+    };
+    const int narrow = std::max(RirizMainQt::C_DetailsMinWidth + 10, w->minimumSizeHint().width());
+    ASSERT_LT(narrow, 1431);
+    width(narrow);
+    EXPECT_EQ(open(), std::make_pair(true, true));
+    QTest::mouseClick(pane->get_toolbar_button(), Qt::LeftButton);
+    width(1431);
+    EXPECT_EQ(open(), std::make_pair(false, false));
+    width(narrow);
+    EXPECT_EQ(open(), std::make_pair(false, false));
 }
 
 // A hide-when-disabled button leaves its row while its action is off; the

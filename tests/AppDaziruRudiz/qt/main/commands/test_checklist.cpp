@@ -257,11 +257,12 @@ TEST_F(ChecklistTest, FindPreferencesAboutAndHelp)
     action(*w, "actionAbout")->trigger();
     EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged + 1) << asked();
 
-    // The help button (F1) gives the quick tour for the tab on show.
+    // The help button gives the quick tour for the tab on show; F1 is the
+    // User Manual's in this window.
     ASSERT_TRUE(w->show_tab("treeTab"));
     auto* help = w->get_button_box()->findChild<QPushButton*>("helpButton");
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->shortcut(), QKeySequence("F1"));
+    EXPECT_TRUE(help->shortcut().isEmpty());
     help->click();
     EXPECT_EQ(w->get_manual(), "ririz_treeview.html");
     auto* tour = w->findChild<OmPageIntroQt*>();

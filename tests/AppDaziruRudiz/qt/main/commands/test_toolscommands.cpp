@@ -6,27 +6,43 @@
 #include "AppDaziruRudiz/qt/entry/propertiesqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/resource/resourceqt.h"
+#include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
+#include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "LibCore/help/omhelp.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
+#include "LibGui/qt/dialogs/omreleasenoteqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace
 {
@@ -250,6 +266,58 @@ TEST_F(ToolsCommandsTest, PreferencesOffersItsSettingsAndCancelKeepsThem)
     EXPECT_EQ(omparam()->get_system_value("PlanDays"), "7");
 }
 
+// "Display spent/plan time in calendar" turned on in the Preferences shows
+// at once: each day of the week view lists the time planned for it.
+TEST_F(ToolsCommandsTest, ThePlanTimeSettingShowsInTheCalendarAtOnce)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    omparam()->set_system_value("DisplayPlanTime", "0");
+    ASSERT_TRUE(w->show_tab("weekTab"));
+    ASSERT_EQ(w->update_display(), OmErrC_ok) << error_text();
+    const auto planned_days = [w] {
+        QApplication::processEvents();
+        int n = 0;
+        for (QTextBrowser* day : w->findChild<QWidget*>("weekTab")->findChildren<QTextBrowser*>()) {
+            n += day->toPlainText().contains("Time Planned") ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(planned_days(), 0);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        // The check box under its label, then Ok, as the user ticks them.
+        QLabel* label = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text() == "Display spent/plan time in calendar") {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        QCheckBox* box = nullptr;
+        for (QCheckBox* b : label->parentWidget()->findChildren<QCheckBox*>()) {
+            if (b->y() > label->y() && (box == nullptr || b->y() < box->y())) {
+                box = b;
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        QTest::mouseClick(
+            box, Qt::LeftButton, Qt::NoModifier,
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+        ASSERT_TRUE(box->isChecked());
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->text() == "Ok") {
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+    });
+    action(*w, "actionPreferences")->trigger();
+    EXPECT_EQ(omparam()->get_system_value("DisplayPlanTime"), "1") << asked();
+    EXPECT_GE(planned_days(), 5) << "each working day of the week";
+    shoot(*w, "tools_preferences_plan_time");
+}
+
 // A refused value on the Preferences is told in the user's words when Ok is
 // clicked, as a warning whose Ok leaves the program running, and the dialog
 // stays open for it to be mended; nothing is stored.
@@ -357,12 +425,119 @@ TEST_F(ToolsCommandsTest, HelpFollowsTheTabAndTheManualOpensThroughTheCheckedPat
     action(*w, "actionManual")->trigger();
     EXPECT_EQ(shown, std::vector<std::string>{""});
     om_screen_hooks().show_help = saved;
-    // F1 belongs to the help button alone.
-    int f1 = 0;
+    // F1 is the User Manual's, as the Help menu shows it; the page help is
+    // the button's click.
+    std::vector<std::string> keyed;
     for (QAction* a : w->findChildren<QAction*>()) {
-        f1 += a->shortcut() == QKeySequence("F1") ? 1 : 0;
+        if (a->shortcut() == QKeySequence("F1")) {
+            keyed.push_back(a->objectName().toStdString());
+        }
     }
-    EXPECT_EQ(f1, 0);
+    EXPECT_EQ(keyed, std::vector<std::string>{"actionUserManual"});
+    auto* help = w->findChild<OmButtonQt*>("helpButton");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->shortcut().isEmpty());
+    EXPECT_EQ(help->toolTip().toStdString(), "Show help for this page.");
+}
+
+// Help > New Features, picked from the menu bar as a user does, shows the
+// program's release notes under its heading: the notes file of the manual's
+// folder, each line a paragraph.
+TEST_F(ToolsCommandsTest, NewFeaturesShowsTheReleaseNotes)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QFile file(QString::fromStdString(omapplication().get_doc_dir() + "LatestChanges.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program's release notes";
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            lines << line.trimmed();
+        }
+    }
+    ASSERT_GT(lines.size(), 2);
+    QStringList shown;
+    QString heading;
+    OmWidgetMgrQt::Answer answer;
+    answer.act = [&](OmDialogQt& d) {
+        auto& notes = dynamic_cast<OmReleaseNoteQt&>(d);
+        heading = notes.releaseLabel->text();
+        for (const QString& line : notes.textBrowser->toPlainText().split('\n')) {
+            if (!line.trimmed().isEmpty()) {
+                shown << line.trimmed();
+            }
+        }
+        shoot(notes, "tools_new_features");
+    };
+    OmWidgetMgrQt::script(answer);
+    auto* bar = w->menuBar();
+    auto* help = w->findChild<QMenu*>("menuHelp");
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(help->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QAction* features = action(*w, "actionNewFeatures");
+    QTest::mouseClick(help, Qt::LeftButton, Qt::NoModifier,
+                      help->actionGeometry(features).center());
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+    EXPECT_TRUE(heading.startsWith("New Features in ")) << heading.toStdString();
+    EXPECT_EQ(shown, lines);
+}
+
+// F1 as the user presses it in the planner window: the manual's home page
+// from the views, the tool bar and the notes, the details pane's own help
+// from inside the pane; a dialog opened over the window keeps its own F1.
+TEST_F(ToolsCommandsTest, F1OpensThePanesHelpElseTheManual)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    design_size(*w);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    std::vector<std::string> manuals;
+    OmHelp::set_viewer([&manuals](const std::string& page, const std::string&, QWidget*) {
+        manuals.push_back(page);
+        return OmErrC_ok;
+    });
+    const auto tours = [w] { return w->findChildren<OmPageIntroQt*>().size(); };
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(manuals, std::vector<std::string>{omhelp()->get_home()});
+    EXPECT_EQ(tours(), 0u);
+
+    // In the details pane: its quick tour, not the manual.
+    EntryDetailsQt* pane = w->get_entry_display();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    auto* page = pane->findChild<QWidget*>("detailsField");
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(page->width() / 2, 5));
+    ASSERT_TRUE(pane->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(manuals.size(), 1u);
+    ASSERT_EQ(tours(), 1u);
+    EXPECT_EQ(pane->get_manual(), "ririz_itemview.html");
+    delete w->findChild<OmPageIntroQt*>();
+
+    // A dialog over the window: its help button, not the window's manual.
+    auto* dialog = new ResourceQt(project(*w), *project(*w).get_resource_by_index(0), w);
+    ASSERT_EQ(dialog->show_dialog(), OmErrC_ok);
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QSignalSpy pressed(dialog->buttonBox->get_help(), &QAbstractButton::pressed);
+    QTest::keyClick(dialog->nameField, Qt::Key_F1);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(manuals.size(), 1u);
+    delete dialog;
+    OmHelp::set_viewer(OmHelp::Viewer());
 }
 
 // The quick-notes strip sits over the tabs and shows only while the project

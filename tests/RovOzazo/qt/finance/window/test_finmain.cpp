@@ -4,6 +4,7 @@
 #include "../bookfixture.h"
 #include "common/omuserevents.h"
 
+#include "LibCore/help/omhelp.h"
 #include "LibCore/omtagvalue.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
@@ -22,6 +23,7 @@
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdaccountqt.h"
 #include "RovOzazo/qt/finance/omdbudgetqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
 #include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
@@ -356,6 +358,40 @@ TEST_F(FinMainTest, FormHasItsMenusShortcutsAndHiddenBufferEntries)
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "Edit", "&View", "&Account", "&Budget",
                                                 "&Transaction", "Tools", "Help"}));
+}
+
+// F1 in the window opens the manual's home page, as its Help menu shows; in
+// a dialog over the window it is the dialog's own help, which the window's
+// F1 no longer takes away.
+TEST_F(FinMainTest, F1IsTheManualInTheWindowAndEachDialogsHelpInIt)
+{
+    open_window();
+    std::vector<std::string> manuals;
+    OmHelp::set_viewer([&manuals](const std::string& page, const std::string&, QWidget*) {
+        manuals.push_back(page);
+        return OmErrC_ok;
+    });
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    ui().accountList->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(manuals, std::vector<std::string>{omhelp()->get_home()});
+    auto* manual = m_window->findChild<QAction*>("actionUserManual");
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(ui().menuHelp->actions().contains(manual));
+    EXPECT_EQ(manual->shortcut(), QKeySequence(Qt::Key_F1));
+
+    auto* search = new OmDFinSearchQt(*m_ririz, "", -1, m_window);
+    ASSERT_EQ(search->show_dialog(), OmErrC_ok) << last_error();
+    QApplication::setActiveWindow(search);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search));
+    QSignalSpy pressed(search->buttonBox->get_help(), &QAbstractButton::pressed);
+    QTest::keyClick(search->get_search_field(), Qt::Key_F1);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(manuals.size(), 1u);
+    delete search;
+    OmHelp::set_viewer(OmHelp::Viewer());
 }
 
 TEST_F(FinMainTest, LoadingAgainAddsCategoriesAndMenuEntriesOnce)
