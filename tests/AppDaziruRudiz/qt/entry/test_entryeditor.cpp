@@ -389,15 +389,29 @@ TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
     };
     const Case cases[] = {
         {"untouched", [](RirizEntryQt&, QLineEdit&) {}, false},
+        // A number field shows its value in its own format ("0.0"), which
+        // leaving it writes back: no change.
         {"clicked through the fields",
          [](RirizEntryQt& ed, QLineEdit& title) {
-             QLineEdit* duration = field(ed, "Duration");
-             ASSERT_NE(duration, nullptr);
-             QTest::mouseClick(duration, Qt::LeftButton);
-             QTest::mouseClick(&title, Qt::LeftButton);
+             for (const char* tag : {"Duration", "Priority", "Due_Date", "Complete"}) {
+                 SCOPED_TRACE(tag);
+                 QLineEdit* f = field(ed, tag);
+                 ASSERT_NE(f, nullptr);
+                 QTest::mouseClick(f, Qt::LeftButton);
+                 QTest::mouseClick(&title, Qt::LeftButton);
+             }
          },
          false},
         {"title typed", [](RirizEntryQt&, QLineEdit& title) { QTest::keyClicks(&title, "!"); },
+         true},
+        {"priority typed",
+         [](RirizEntryQt& ed, QLineEdit& title) {
+             QLineEdit* priority = field(ed, "Priority");
+             ASSERT_NE(priority, nullptr);
+             QTest::mouseClick(priority, Qt::LeftButton);
+             QTest::keyClicks(priority, "7");
+             QTest::mouseClick(&title, Qt::LeftButton);
+         },
          true},
     };
     for (const bool readBack : {false, true}) {
