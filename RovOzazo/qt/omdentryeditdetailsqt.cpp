@@ -281,11 +281,11 @@ bool OmDEntryEditDetailsQt::take_date(const std::string& tag, const std::string&
         return true;
     }
     const bool typing = being_typed(tag);
+    const OmVariable* var = m_entry.get_var_by_tag(tag, false);
     auto held = m_heldDate.find(tag);
     if (typing && held == m_heldDate.end()) {
         // The first key of this visit: the entry still holds the date the
         // field showed.
-        const OmVariable* var = m_entry.get_var_by_tag(tag, false);
         const std::string text = var != nullptr ? var->get_value() : std::string();
         held = m_heldDate.emplace(tag, OmDateUtils::read_date(text, nullptr, nullptr)).first;
     }
@@ -293,7 +293,11 @@ bool OmDEntryEditDetailsQt::take_date(const std::string& tag, const std::string&
     if (!typing) {
         m_heldDate.erase(tag);
     }
-    const OmDate reading = OmDateUtils::read_date(value, nullptr, nullptr);
+    // As the entry will read it: a due typed without a time is by the end
+    // of the day, a start-after from its start.
+    const OmDate reading = var != nullptr && var->issysvalue()
+                               ? m_entry.read_typed_date(tag, value)
+                               : OmDateUtils::read_date(value, nullptr, nullptr);
     const bool other_day = before.is_ok() && reading.is_ok() &&
                            OmDateUtils::start_day(reading) != OmDateUtils::start_day(before) &&
                            !names_day(value, reading);

@@ -604,6 +604,8 @@ TEST_F(EntryEditorTest, ADateReadAsAnotherDayIsTakenOnlyOnceTheUserSawIt)
                     c.entry->edit_due().set_due_orig(held);
                 }
                 const std::size_t asked = messages().size();
+                // The date Yes stored: the question named that date.
+                std::string taken;
                 answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
                     ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
                     QLineEdit* date = field(ed, c.tag);
@@ -662,6 +664,7 @@ TEST_F(EntryEditorTest, ADateReadAsAnotherDayIsTakenOnlyOnceTheUserSawIt)
                                                                 : wall(held).substr(0, 11));
                         EXPECT_EQ(wall(kept).substr(11), c.time);
                         EXPECT_EQ(date->text().toStdString(), kept.to_string(""));
+                        taken = kept.to_string("");
                         const std::size_t before = messages().size();
                         QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
                         const bool changed =
@@ -681,6 +684,11 @@ TEST_F(EntryEditorTest, ADateReadAsAnotherDayIsTakenOnlyOnceTheUserSawIt)
                     const std::string& q = messages()[asked];
                     EXPECT_NE(q.find("\"" + keys + "\" reads as"), std::string::npos) << q;
                     EXPECT_NE(q.find("it held"), std::string::npos) << q;
+                    if (std::string(c.answer) == OmMessageBox::C_Yes) {
+                        const std::string stored =
+                            c.ok_key ? c.entry->get_due().get_due_orig().to_string("") : taken;
+                        EXPECT_NE(q.find("reads as " + stored + ","), std::string::npos) << q;
+                    }
                 } else {
                     for (std::size_t i = asked; i < messages().size(); ++i) {
                         EXPECT_EQ(messages()[i].find("reads as"), std::string::npos)
