@@ -5,6 +5,8 @@
 // name a plan or session.
 #include "entrydlgfixture.h"
 
+#include "AppDaziruRudiz/qt/entrytitled.h"
+
 #include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
@@ -69,24 +71,7 @@ protected:
         return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
     }
     // The sample's first task, wherever the sample put it.
-    RirizEntry* first_task() const
-    {
-        std::vector<RirizEntry*> todo;
-        for (int i = 0; i < m_project->get_nentries(); ++i) {
-            todo.push_back(m_project->get_entry_index(i));
-        }
-        while (!todo.empty()) {
-            RirizEntry* e = todo.back();
-            todo.pop_back();
-            if (e->get_summary() == ProjectSample::C_FirstTask) {
-                return e;
-            }
-            for (int c = 0; c < e->get_nchildren(); ++c) {
-                todo.push_back(e->get_child_no(c));
-            }
-        }
-        return nullptr;
-    }
+    RirizEntry* first_task() const { return entry_titled(*m_project, ProjectSample::C_FirstTask); }
 };
 
 TEST_F(EntryEditorTest, TabsFollowTheEntryType)
@@ -530,21 +515,8 @@ TEST_F(EntryEditorTest, ADateIsToldOnlyOnceItIsLeftHalfTyped)
 TEST_F(EntryEditorTest, ADateReadAsAnotherDayIsTakenOnlyOnceTheUserSawIt)
 {
     ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
-    RirizEntry* task = nullptr;
-    RirizEntry* meeting = nullptr;
-    std::vector<RirizEntry*> todo;
-    for (int i = 0; i < m_project->get_nentries(); ++i) {
-        todo.push_back(m_project->get_entry_index(i));
-    }
-    while (!todo.empty()) {
-        RirizEntry* e = todo.back();
-        todo.pop_back();
-        task = e->get_summary() == ProjectSample::C_DueTask ? e : task;
-        meeting = e->get_summary() == ProjectSample::C_Appointment ? e : meeting;
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            todo.push_back(e->get_child_no(c));
-        }
-    }
+    RirizEntry* task = entry_titled(*m_project, ProjectSample::C_DueTask);
+    RirizEntry* meeting = entry_titled(*m_project, ProjectSample::C_Appointment);
     ASSERT_NE(task, nullptr);
     ASSERT_NE(meeting, nullptr);
     const auto wall = [](const OmDate& date) {

@@ -5,6 +5,8 @@
 // the cursor where the click landed.
 #include "userkeysfixture.h"
 
+#include "AppDaziruRudiz/qt/entrytitled.h"
+
 #include "AppDaziruRudiz/qt/entry/omdpostponeqt.h"
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
@@ -58,25 +60,6 @@ protected:
         PlanQt::reset_statics();
         UserKeysFixture::TearDown();
     }
-    // The sample's entry of that title, wherever the sample put it.
-    RirizEntry* sample(const std::string& title) const
-    {
-        std::vector<RirizEntry*> todo;
-        for (int i = 0; i < m_project->get_nentries(); ++i) {
-            todo.push_back(m_project->get_entry_index(i));
-        }
-        while (!todo.empty()) {
-            RirizEntry* e = todo.back();
-            todo.pop_back();
-            if (e->get_summary() == title) {
-                return e;
-            }
-            for (int c = 0; c < e->get_nchildren(); ++c) {
-                todo.push_back(e->get_child_no(c));
-            }
-        }
-        return nullptr;
-    }
 };
 
 // A widget of the kit shown in a window of its own.
@@ -113,7 +96,7 @@ TEST_F(ClickAndTypeTest, ATypedTextReplacesWhatTheFieldSelectsOnTheClick)
             const std::unique_ptr<OmLocale, std::function<void(OmLocale*)>> restore(
                 omlocale(), [saved](OmLocale* l) { *l = saved; });
             ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
-            RirizEntry* entry = sample(title);
+            RirizEntry* entry = entry_titled(*m_project, title);
             ASSERT_NE(entry, nullptr);
             if (entry->get_entrytype() == 'A') {
                 entry->edit_etime().set_orig_date(OmDateSlot(when, when + OmDuration(3600)));

@@ -5,7 +5,9 @@
 // one after the other in its dialog.
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
+#include "AppDaziruRudiz/qt/entrytitled.h"
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
+#include "AppDaziruRudiz/qt/main/navigate/plannedtasks.h"
 #include "AppDaziruRudiz/qt/views/dayviewqt.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
@@ -55,26 +57,14 @@ protected:
         Zizev p;
         EXPECT_EQ(p.create(file, false), OmErrC_ok) << error_text();
         EXPECT_EQ(ProjectSample::fill(p), OmErrC_ok) << error_text();
-        RirizEntry* folder = nullptr;
-        for (int i = 0; i < p.get_nentries(); ++i) {
-            if (p.get_entry_index(i)->get_summary() == ProjectSample::C_TaskFolder) {
-                folder = p.get_entry_index(i);
-            }
-        }
-        const OmObjectSpec* spec = p.get_objectspec_by_name("Task");
-        if (folder == nullptr || spec == nullptr) {
+        RirizEntry* folder = entry_titled(p, ProjectSample::C_TaskFolder);
+        if (folder == nullptr) {
             ADD_FAILURE() << "no sample";
             return file;
         }
         const int user = p.get_resource_by_index(0)->get_id();
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
-            RirizEntry* e = nullptr;
-            EXPECT_EQ(p.create_entry(folder, "Task", spec->get_id(), e), OmErrC_ok);
-            e->set_entrytype('T');
-            e->set_summary(title);
-            e->edit_props().set_resource_orig(user);
-            e->edit_due().set_duration_orig(OmDuration(3600));
-            EXPECT_EQ(e->edit_due().recalculate_duration(true), OmErrC_ok);
+            add_hour_task(p, folder, title, user);
         }
         p.edit_settings().set_issetup(true);
         EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
@@ -88,13 +78,7 @@ protected:
         if (w == nullptr) {
             return nullptr;
         }
-        w->resize(1431, 743);
-        EXPECT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
-        EXPECT_TRUE(omtest::wait_until([&] {
-            const RirizEntry* gamma = task(*w, "Gamma");
-            return gamma != nullptr && gamma->get_plan().get_predicted().size() > 0;
-        })) << error_text();
-        EXPECT_EQ(w->update_display(), OmErrC_ok) << error_text();
+        draw_planned(*w, "Gamma");
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
@@ -102,22 +86,7 @@ protected:
 
     static RirizEntry* task(RirizMainQt& w, const std::string& title)
     {
-        std::vector<RirizEntry*> todo;
-        Zizev& p = project(w);
-        for (int i = 0; i < p.get_nentries(); ++i) {
-            todo.push_back(p.get_entry_index(i));
-        }
-        while (!todo.empty()) {
-            RirizEntry* e = todo.back();
-            todo.pop_back();
-            if (e->get_summary() == title) {
-                return e;
-            }
-            for (int c = 0; c < e->get_nchildren(); ++c) {
-                todo.push_back(e->get_child_no(c));
-            }
-        }
-        return nullptr;
+        return entry_titled(project(w), title);
     }
 
     // The list the user picks in, on its tab, with the rows of the tasks
