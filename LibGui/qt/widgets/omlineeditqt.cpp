@@ -337,8 +337,10 @@ void OmLineEditQt::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
     if (m_pressSelect && e->button() == Qt::LeftButton) {
-        m_pressAt = e->pos();
-        select_on_click(m_pressAt);
+        // Where the press put the cursor, before a selection scrolls a long
+        // text.
+        m_pressIndex = cursorPosition();
+        select_on_click(e->pos());
     } else {
         m_pressSelect = false;
     }
@@ -381,15 +383,15 @@ void OmLineEditQt::select_on_click(const QPoint& at)
 void OmLineEditQt::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_pressSelect && (e->buttons() & Qt::LeftButton)) {
-        if (cursorPositionAt(e->pos()) == cursorPositionAt(m_pressAt)) {
+        if (cursorPositionAt(e->pos()) == m_pressIndex) {
             // A hand that trembles on the click keeps what it selected.
             return;
         }
-        // A drag from the focusing press, however short, selects from
-        // where it began: the toolkit's field would extend what the click
-        // selected, from the start of the text.
+        // A drag from the focusing press, short of the drag distance or
+        // not, selects from where it began: the toolkit's field would
+        // extend what the click selected, from the start of the text.
         m_pressSelect = false;
-        setCursorPosition(cursorPositionAt(m_pressAt));
+        setCursorPosition(m_pressIndex);
     }
     QLineEdit::mouseMoveEvent(e);
 }

@@ -103,7 +103,7 @@ private:
     bool m_partSelect = false;
     // The focus came with a press of the mouse that has not ended yet.
     bool m_pressSelect = false;
-    QPoint m_pressAt;
+    int m_pressIndex = 0;
     // Whether the field said editingFinished since it last took the focus.
     bool m_finished = true;
     QList<QKeySequence> m_passed;

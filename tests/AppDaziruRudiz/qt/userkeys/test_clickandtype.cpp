@@ -364,7 +364,7 @@ TEST_F(ClickAndTypeTest, AShortDragFromTheFocusingClickSelectsFromThePress)
         {"resource editor, Start Date, 7 px", resource, named("startField"), "02/", 7, from_press},
         {"resource editor, Start Date, 8 px", resource, named("startField"), "02/", 8, from_press},
         {"resource editor, Start Date, a tremble", resource, named("startField"), "02/", 1, whole},
-        {"time field, hours, over the first digit", time_field, named("hoursField"), "14", 0,
+        {"time field, hours, over the second digit", time_field, named("hoursField"), "4", 0,
          one_digit},
     };
     for (const Case& c : cases) {
