@@ -261,9 +261,6 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
     }
     try {
         const string name = with_extension(fileName);
-        if (handle_save_error(omapplication().add_recent(name, -1)) > 1) {
-            return;
-        }
         // The new file is this window's from now on: it must not be open
         // elsewhere, and its lock replaces the old one only once written.
         OmLockFile target;
@@ -287,13 +284,16 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
             }
         }
         // A failure after the work moved leaves the project under the new
-        // name; the lock and the title follow the name it has.
+        // name; the lock, the title and the recent files follow the name it
+        // has. A name that took nothing is no recent file, and the next
+        // start must not open it.
         if (handle_save_error(r) > 1 && m_db.get_filename() != name) {
             return;
         }
         target.unlock();
         handle_save_error(lock(name, false));
         set_window_title();
+        handle_save_error(omapplication().add_recent(name, -1));
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
         handle_save_error(omerrorvalue());

@@ -47,6 +47,26 @@ template <class T> std::string print_number(const std::string& format, T value)
     out.resize(static_cast<size_t>(n));
     return out;
 }
+
+// Whether the typed text of a number field reads as the number the variable
+// holds already (both read as the writer below reads them). An empty
+// variable holds no number: a 0 typed there is a value.
+bool holds_number(const OmVariable& var, const std::string& typed)
+{
+    const std::string& held = var.get_value();
+    if (held.empty() || typed.empty()) {
+        return false;
+    }
+    const OmLocale& locale = *omlocale();
+    switch (var.get_constraint()) {
+    case OmVarSpec::E_Float:
+        return locale.to_double(typed) == locale.to_double(held);
+    case OmVarSpec::E_Int:
+        return locale.to_long(typed) == locale.to_long(held);
+    default:
+        return false;
+    }
+}
 } // namespace
 
 std::string OmDBManagerQt::number_format(const string& format, bool is_float)
@@ -188,6 +208,12 @@ int OmDBManagerQt::save_value(const string& tag, const string& value, OmDBObject
         return OmErrC_InvalidValue;
     }
     const OmVariable* var = object.get_var_by_tag(tag, inherited);
+    if (var != nullptr && holds_number(*var, value)) {
+        // A number field shows its value in the form's own format ("0.0"
+        // for a held "0"); leaving it writes that text back, which is no
+        // change of the value.
+        return OmErrC_ok;
+    }
     if (var != nullptr) {
         string text = value;
         const int letter = var->get_constraint();

@@ -5,6 +5,7 @@
 #include "LibCore/omidstring.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omid.h"
 
 #include "LibDate/date/omrepeatconfig.h"
@@ -22,8 +23,7 @@ void add_csv(std::string& line, const std::string& entry)
 
 std::string time_text(const OmDuration& time_of_day)
 {
-    const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
-    return (today + time_of_day).to_string("%t");
+    return OmWallClock::time_of_day_text(time_of_day);
 }
 
 std::string set_dates_text(const std::vector<OmDate>& dates)

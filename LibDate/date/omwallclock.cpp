@@ -143,6 +143,23 @@ OmDuration OmWallClock::time_of_day(const OmDate& date)
                       fields.m_micro);
 }
 
+std::string OmWallClock::time_of_day_text(const OmDuration& since_midnight)
+{
+    // Shown on a day of a zone without summer time, whose clock shows every
+    // time of day once; a local day would show a skipped time past the
+    // change, or a time an hour off after it. The zone is no part of a time
+    // of day, so its name is left out as for a local time.
+    const OmDate shown = OmDate(2000, 0, 0, 0, 0, 0, 0, OmDate::C_GMT) + since_midnight;
+    std::string pattern = omlocale()->time_format(shown.get_second_of_day() % 60 == 0);
+    for (const char* zone : {" %z", "%z", " %Z", "%Z"}) {
+        for (std::size_t at = pattern.find(zone); at != std::string::npos;
+             at = pattern.find(zone)) {
+            pattern.erase(at, std::char_traits<char>::length(zone));
+        }
+    }
+    return shown.to_string(pattern);
+}
+
 OmDate OmWallClock::step(const OmDate& date, const std::string& steps)
 {
     if (!date.is_ok()) {

@@ -34,6 +34,11 @@ public:
     // The other way: the date's wall-clock time of day as that span, so
     // 18:30 is 18 h 30 min also on a day the clocks change.
     static OmDuration time_of_day(const OmDate& date);
+    // A time of day as the clock shows it, in the "%t" form: 02:30 reads
+    // "02:30" also on the day the clocks skip that hour, and 10:00 "10:00"
+    // on a day of 23 or 25 hours. A span of a day or more shows its time of
+    // day.
+    static std::string time_of_day_text(const OmDuration& since_midnight);
     // A text of steps of the date language ("+1 Day", "+-1 Hour", "+2 Week
     // 9AM") applied to the date: days, weeks, months and years as above, and
     // hours, minutes and seconds as spans of time, so "+1 Hour" is an hour

@@ -7,6 +7,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omrepeatconfig.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 
 #include <QSignalBlocker>
@@ -208,12 +209,11 @@ int OmDateRepeatFormQt::update_display()
     ui.atField->setVisible(at);
     if (at) {
         std::string times;
-        const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
         for (const OmDuration& t : r.get_at_times()) {
             if (!times.empty()) {
                 times += ", ";
             }
-            times += (today + t).to_string("%t");
+            times += OmWallClock::time_of_day_text(t);
         }
         set_field(ui.atField, times);
     }

@@ -9,6 +9,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 #include "LibDate/date/omrepeatconfig.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 
@@ -25,11 +26,6 @@ namespace
 OmDate G_startDate = OmDate::C_Blank;
 
 constexpr int C_ListRows = 25;
-
-std::string time_of_day_text(const OmDuration& t)
-{
-    return (OmDateUtils::start_day(OmDateUtils::now()) + t).to_string("%t");
-}
 
 // Ticked ids of a tick list, in row order, for the rows it holds.
 void collect_ticked(const OmTreeWidgetQt& list, OmIdList& out)
@@ -301,7 +297,7 @@ int OmDateRepeatFormQt::initialise_at_page()
     list->m_ticked.clear();
     const auto& times = m_repeat.get_at_times();
     for (std::size_t i = 0; i < times.size(); ++i) {
-        list->add(OmId(static_cast<int>(i), -1, -1), time_of_day_text(times[i]), true);
+        list->add(OmId(static_cast<int>(i), -1, -1), OmWallClock::time_of_day_text(times[i]), true);
     }
     list->complete_refill();
     ui.atTimeField->set_date(OmDate::C_Blank);

@@ -3,8 +3,11 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
+#include "LibDatabase/db/objects/omvariable.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
@@ -16,9 +19,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <cctype>
 #include <iterator>
 #include <ostream>
 
@@ -61,6 +66,57 @@ const SysField C_SysFields[] = {
     {'A', "End_Time", "The end time for the event."},
     {'A', "Complete", "The percent complete for the event."},
 };
+
+// Whether the text names the day it reads as: its day of the month and its
+// month, as a name or a number ("18 Mar", "2027-03-18", "Thu 18-Mar-2027
+// 10:00"). A time alone, a bare number or a day named by a word ("17",
+// "17:00", "tomorrow") leaves the day to the reader.
+bool names_day(const std::string& text, const OmDate& date)
+{
+    const OmDateDetails day(date, OmDate::C_OriginalTime);
+    std::vector<std::string> numbers;
+    bool month = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto digit = [&text](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+        const auto letter = [&text](std::size_t i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            return std::isalpha(c) != 0 || c >= 128;
+        };
+        std::size_t end = at;
+        if (digit(at)) {
+            while (end < text.size() && digit(end)) {
+                ++end;
+            }
+            numbers.push_back(text.substr(at, end - at));
+        } else if (letter(at)) {
+            while (end < text.size() && letter(end)) {
+                ++end;
+            }
+            month = month || (end - at >= 3 &&
+                              omlocale()->month_number(text.substr(at, end - at)) == day.m_month);
+        } else {
+            end = at + 1;
+        }
+        at = end;
+    }
+    const auto is = [](const std::string& number, int value) {
+        return number.size() <= 2 && std::stoi(number) == value;
+    };
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!is(numbers[i], day.m_dayMonth + 1)) {
+            continue;
+        }
+        if (month) {
+            return true;
+        }
+        for (std::size_t j = 0; j < numbers.size(); ++j) {
+            if (j != i && is(numbers[j], day.m_month + 1)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // A closed editor lives on until its deferred deletion, and a late focus
 // change still finishes its fields; the entry it was given may be in
@@ -206,11 +262,108 @@ int OmDEntryEditDetailsQt::read_display(bool)
 
 bool OmDEntryEditDetailsQt::tell_refused()
 {
-    if (m_refused.empty()) {
+    if (!m_refused.empty()) {
+        tell(m_refused.begin()->second);
+        return false;
+    }
+    if (!m_unconfirmed.empty()) {
+        m_okAfterDate = true;
+        ask_date(m_unconfirmed.begin()->first);
+        return false;
+    }
+    return true;
+}
+
+bool OmDEntryEditDetailsQt::take_date(const std::string& tag, const std::string& value)
+{
+    const OmFormItemQt* item = ui.variableForm->get_item_by_tag(tag);
+    if (item == nullptr || item->get_type() != OmFormItemQt::E_Date) {
         return true;
     }
-    tell(m_refused.begin()->second);
+    const bool typing = being_typed(tag);
+    const OmVariable* var = m_entry.get_var_by_tag(tag, false);
+    auto held = m_heldDate.find(tag);
+    if (typing && held == m_heldDate.end()) {
+        // The first key of this visit: the entry still holds the date the
+        // field showed.
+        const std::string text = var != nullptr ? var->get_value() : std::string();
+        held = m_heldDate.emplace(tag, OmDateUtils::read_date(text, nullptr, nullptr)).first;
+    }
+    const OmDate before = held != m_heldDate.end() ? held->second : OmDate(OmDate::C_Blank);
+    if (!typing) {
+        m_heldDate.erase(tag);
+    }
+    // As the entry will read it: a due typed without a time is by the end
+    // of the day, a start-after from its start.
+    const OmDate reading = var != nullptr && var->issysvalue()
+                               ? m_entry.read_typed_date(tag, value)
+                               : OmDateUtils::read_date(value, nullptr, nullptr);
+    const bool other_day = before.is_ok() && reading.is_ok() &&
+                           OmDateUtils::start_day(reading) != OmDateUtils::start_day(before) &&
+                           !names_day(value, reading);
+    if (!other_day) {
+        m_unconfirmed.erase(tag);
+        return true;
+    }
+    Unconfirmed& u = m_unconfirmed[tag];
+    if (u.text != value) {
+        u = {value, reading, before, false};
+    }
+    if (!typing) {
+        ask_date(tag);
+    }
     return false;
+}
+
+void OmDEntryEditDetailsQt::ask_date(const std::string& tag)
+{
+    Unconfirmed& u = m_unconfirmed[tag];
+    if (u.asked) {
+        return;
+    }
+    u.asked = true;
+    m_askedDate = tag;
+    const OmFormItemQt* item = ui.variableForm->get_item_by_tag(tag);
+    QString label = QString::fromStdString(item != nullptr ? item->get_label() : tag);
+    label.replace('_', ' ');
+    const std::string name = label.toStdString();
+    OmMessageBoxQt::question(this, &OmDEntryEditDetailsQt::confirm_date, name,
+                             "The " + name + " typed as \"" + u.text + "\" reads as " +
+                                 u.reading.to_string("") + ", a different day from the " +
+                                 u.held.to_string("") + " it held. Do you want the new date?",
+                             OmMessageBox::C_Yes, OmMessageBox::C_No, this);
+}
+
+void OmDEntryEditDetailsQt::confirm_date(std::string option)
+{
+    const std::string tag = m_askedDate;
+    m_askedDate.clear();
+    const auto it = m_unconfirmed.find(tag);
+    if (it == m_unconfirmed.end() || is_closing() || editor_closed(*this)) {
+        return;
+    }
+    const std::string text = it->second.text;
+    m_unconfirmed.erase(it);
+    m_heldDate.erase(tag);
+    if (option == OmMessageBox::C_Yes) {
+        apply_value(tag, text);
+    } else {
+        // The field shows the date the entry kept, also when the question
+        // came while the focus was still leaving it.
+        omhandle_error(update_display(), 2);
+        const OmFormItemQt* item = ui.variableForm->get_item_by_tag(tag);
+        if (auto* field =
+                item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr) {
+            const QSignalBlocker quiet(field);
+            field->setText(QString::fromStdString(item->get_shown()));
+        }
+    }
+    if (m_okAfterDate && m_unconfirmed.empty()) {
+        m_okAfterDate = false;
+        Q_EMIT ok_signal();
+    } else if (!m_unconfirmed.empty() && m_okAfterDate) {
+        ask_date(m_unconfirmed.begin()->first);
+    }
 }
 
 void OmDEntryEditDetailsQt::tell(Refused& refused)
@@ -266,19 +419,28 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
         return;
     }
     const std::string tag = field.toUtf8().toStdString();
+    const std::string text = value.toUtf8().toStdString();
+    if (!take_date(tag, text)) {
+        return;
+    }
+    apply_value(tag, text);
+}
+
+void OmDEntryEditDetailsQt::apply_value(const std::string& tag, const std::string& value)
+{
     std::string message;
     // A field reports again when the user leaves it: only a value that
     // changed the entry is an edit, so leaving a field changes nothing.
     const long before = m_entry.get_last_update();
-    int r = OmDBManagerQt::save_value(tag, value.toUtf8().toStdString(), m_entry, false, message);
+    int r = OmDBManagerQt::save_value(tag, value, m_entry, false, message);
     if (r != OmErrC_ok && !isomwarn(r)) {
         // A refusal comes back as a bare code. A field reports at every key,
         // and a date half typed ("29-D") does not read yet: what is typed
         // stays in the field, and the reason is told in the user's words
         // once the field is left (or at OK), not as a box at each key.
         Refused& refused = m_refused[tag];
-        if (refused.text != value.toStdString()) {
-            refused = {value.toStdString(), message.empty() ? "The value was refused." : message};
+        if (refused.text != value) {
+            refused = {value, message.empty() ? "The value was refused." : message};
         }
         // The box that tells it takes the focus from the field, which
         // reports the same text once more.

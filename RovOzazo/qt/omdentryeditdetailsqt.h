@@ -8,6 +8,7 @@
 #include "ui_omdentryeditdetailsqt.h"
 
 #include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdate.h"
 #include "LibDate/date/omduration.h"
 #include "LibObject/object/omid.h"
 
@@ -39,7 +40,9 @@ public:
     }
     const OmDuration& get_duration() const { return m_duration; }
     // False, after saying why, while a field holds a text its entry refused
-    // (a date half typed when OK was pressed): the host then stays open.
+    // (a date half typed when OK was pressed), or after asking about a date
+    // typed that reads as another day than the field held: the host then
+    // stays open, and goes on with its OK (ok_signal) once that is answered.
     bool tell_refused();
 
     Ui_OmDEntryEditDetailsQt ui;
@@ -52,6 +55,7 @@ public Q_SLOTS:
     void on_entryDetails_textChanged();
     void on_resourceCombo_idSelected(const OmId& id);
     void confirm_repeat(std::string option);
+    void confirm_date(std::string option);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +65,9 @@ private:
     bool being_typed(const std::string& tag) const;
     struct Refused;
     void tell(Refused& refused);
+    bool take_date(const std::string& tag, const std::string& value);
+    void ask_date(const std::string& tag);
+    void apply_value(const std::string& tag, const std::string& value);
 
     OmDuration m_duration;
     OmDateRepeat m_originalRepeat;
@@ -75,6 +82,22 @@ private:
         bool told = false;
     };
     std::map<std::string, Refused> m_refused;
+    // A date field's date when the user began typing in it, until the
+    // field is left.
+    std::map<std::string, OmDate> m_heldDate;
+    // A typed date that reads as another day than the field held, and does
+    // not name that day: not taken until the user has seen the date it
+    // reads as and said yes (a time typed over a whole due date read as
+    // today's end, moving the due without a word).
+    struct Unconfirmed {
+        std::string text;
+        OmDate reading;
+        OmDate held;
+        bool asked = false;
+    };
+    std::map<std::string, Unconfirmed> m_unconfirmed;
+    std::string m_askedDate;
+    bool m_okAfterDate = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDEntryEditDetailsQt& page);

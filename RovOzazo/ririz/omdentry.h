@@ -62,6 +62,9 @@ public:
     virtual const OmDateRepeat& get_repeat() const;
     virtual OmDateRepeat& edit_repeat();
     virtual bool has_depend() const { return false; }
+    // The date a text typed for a date system value gives the entry (its
+    // start, end, start-after or due), as set_sysvalue reads it.
+    virtual OmDate read_typed_date(const std::string& name, const std::string& text) const;
     virtual void sysval_time_modified() {}
     // After the person the entry is for was changed.
     virtual void person_modified() {}

@@ -300,6 +300,11 @@ void OmDEntry::set_sysvalue(const std::string& name, const std::string&, const s
     }
 }
 
+OmDate OmDEntry::read_typed_date(const std::string&, const std::string& text) const
+{
+    return OmDateUtils::read_date(text, nullptr, nullptr);
+}
+
 bool OmDEntry::validate_date(const std::string& name, const std::string& value, std::string& error)
 {
     const OmDate date = OmDateUtils::read_date(value, nullptr, nullptr);

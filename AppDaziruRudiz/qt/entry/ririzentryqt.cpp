@@ -248,6 +248,9 @@ void RirizEntryQt::set_defaults(bool reset)
     connect(this, &OmDialogQt::accept_dialog, this, &RirizEntryQt::ok_pressed);
     connect(tabWidget, &QTabWidget::currentChanged, this, &RirizEntryQt::do_refresh);
     connect(m_detailsPage, &OmDEntryEditPageQt::modified, this, &RirizEntryQt::entry_modified);
+    // A question the page asks at OK (a typed date on another day) goes on
+    // with the OK once answered.
+    connect(m_detailsPage, &OmDEntryEditPageQt::ok_signal, this, &RirizEntryQt::ok_pressed);
     connect(baselineForm, &OmFormQt::value_changed, m_detailsPage,
             &OmDEntryEditDetailsQt::titleform_modified);
     baselineForm->set_parent(this);

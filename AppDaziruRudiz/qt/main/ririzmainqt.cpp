@@ -209,12 +209,16 @@ void RirizMainQt::build_form()
 
     m_treeView = new RirizTreeQt;
     m_treeView->setObjectName("treeView");
+    // Ctrl+click and Shift+click pick several rows: the commands that take
+    // several entries (delete, edit in turn, plan time) act on them all.
+    m_treeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_treeTab = page(*m_mainTab, m_treeView, "treeTab");
     m_mainTab->addTab(m_treeTab, RirizQtData::instance().get_icon("Todo"), QString());
     m_mainTab->setTabToolTip(0, "Tree");
 
     m_dayView = new DayViewQt;
     m_dayView->setObjectName("dayList");
+    m_dayView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_dayTab = page(*m_mainTab, m_dayView, "dayListTab");
     m_mainTab->addTab(m_dayTab, RirizQtData::instance().get_icon("Appointment"), QString());
     m_mainTab->setTabToolTip(1, "Day list");

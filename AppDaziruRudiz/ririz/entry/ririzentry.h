@@ -81,6 +81,7 @@ public:
     void set_sysvalue(const std::string& name, const std::string& assoc,
                       const std::string& value) override;
     bool sysval_is_calculated(const std::string& name) const override;
+    OmDate read_typed_date(const std::string& name, const std::string& text) const override;
     bool pre_validate_value(const std::string& name, const std::string& assoc,
                             const std::string& value, std::string& error) const override;
     int get_source_id(const std::string& name) const;

@@ -182,15 +182,7 @@ void RirizEntry::set_sysvalue(const std::string& name, const std::string& assoc,
     } else if (name == C_SysTotalDuration || name == C_SysTotalRemaining || name == C_SysSpent) {
         // Worked out by the entry; never written.
     } else if (name == C_SysStartAfter || name == C_SysDueDate) {
-        // A day typed without a time keeps the time of day of the base: the
-        // start of today for a start-after date, the end of today for a due
-        // date, so "15 Jan" means from the start of that day, or by its end,
-        // and never the clock time of the moment it was typed.
-        const OmDate now = OmDateUtils::now();
-        const OmDate base =
-            name == C_SysStartAfter ? OmDateUtils::start_day(now) : OmDateUtils::end_day(now);
-        const bool blank = value.find_first_not_of(" \t") == std::string::npos;
-        const OmDate date = OmDateUtils::read_date(value, this, blank ? nullptr : &base);
+        const OmDate date = read_typed_date(name, value);
         if (name == C_SysStartAfter) {
             d.due.set_startafter_orig(date);
         } else {
@@ -297,6 +289,22 @@ bool RirizEntry::sysval_is_calculated(const std::string& name) const
         return get_nchildren() > 0 || (impl->due.get_autoprogress() != 0 && get_entrytype() == 'T');
     }
     return false;
+}
+
+OmDate RirizEntry::read_typed_date(const std::string& name, const std::string& text) const
+{
+    if (name != C_SysStartAfter && name != C_SysDueDate) {
+        return OmDEntry::read_typed_date(name, text);
+    }
+    // A day typed without a time keeps the time of day of the base: the
+    // start of today for a start-after date, the end of today for a due
+    // date, so "15 Jan" means from the start of that day, or by its end,
+    // and never the clock time of the moment it was typed.
+    const OmDate now = OmDateUtils::now();
+    const OmDate base =
+        name == C_SysStartAfter ? OmDateUtils::start_day(now) : OmDateUtils::end_day(now);
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    return OmDateUtils::read_date(text, this, blank ? nullptr : &base);
 }
 
 bool RirizEntry::pre_validate_value(const std::string& name, const std::string& assoc,

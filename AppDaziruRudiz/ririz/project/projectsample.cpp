@@ -13,6 +13,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 
 #include <cstdint>
 
@@ -124,8 +125,11 @@ int ProjectSample::fill(Zizev& project)
     second->edit_depend().add_depend(first->get_id());
     OM_PROPAGATE(
         add_task(project, tasks, C_Kinds[0].spec, entrySpecs[0], resource, C_DueTask, 1, due));
+    // Days on the calendar, hours on the clock: across a change of the
+    // clocks a day in hours lands an hour off.
     const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
-    due->edit_due().set_due_orig(today + hours(14 * 24 + 17));
+    due->edit_due().set_due_orig(
+        OmWallClock::at_time_of_day(OmWallClock::add_days(today, 14), hours(17)));
 
     RirizEntry* meeting = nullptr;
     OM_PROPAGATE(project.create_entry(folders[1], C_Kinds[1].spec, entrySpecs[1], meeting));
@@ -134,7 +138,7 @@ int ProjectSample::fill(Zizev& project)
     }
     meeting->set_entrytype('A');
     meeting->set_summary(C_Appointment);
-    const OmDate start = today + hours(24 + 10);
+    const OmDate start = OmWallClock::at_time_of_day(OmWallClock::add_days(today, 1), hours(10));
     meeting->edit_etime().set_orig_date(OmDateSlot(start, start + hours(1)));
 
     project.edit_settings().set_lookahead(C_LookAhead);

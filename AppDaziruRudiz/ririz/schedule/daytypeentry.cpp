@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibObject/object/omsrlvalue.h"
 
 #include <ostream>
@@ -85,8 +86,13 @@ int DayTypeEntry::string_to_offset(const std::string& text)
     if (!time.is_ok() || !midnight.is_ok()) {
         return 0; // unreadable: the callers check the order of the two ends
     }
-    const int seconds = static_cast<int>((time - midnight).get_seconds());
-    return seconds > 0 ? seconds : 0;
+    if (time < midnight) {
+        return 0;
+    }
+    // The hours and minutes the text names: the span from midnight is an
+    // hour off on a day the clocks change, and a slice read on that day
+    // would work an hour off on every day after.
+    return static_cast<int>(OmWallClock::time_of_day(time).get_seconds());
 }
 
 bool DayTypeEntry::compare_start(const DayTypeEntry& a, const DayTypeEntry& b)

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,8 +16,71 @@
 
 #include <ostream>
 
+namespace
+{
+// Whether the user has left the program for another one: a window of the
+// program lost the keys while it stays on show. A window that closes loses
+// them too, and the program gives them to another of its windows an
+// instant later (a window manager may let an instant pass with none
+// active): that is no leaving while another window of the program is on
+// show. Until a window of the program has been active, the user counts as
+// elsewhere.
+class UserPresence : public QObject
+{
+public:
+    // One for each application object (tests make several in turn).
+    static UserPresence& instance()
+    {
+        static QPointer<UserPresence> presence;
+        if (presence.isNull()) {
+            presence = new UserPresence(qApp);
+        }
+        return *presence;
+    }
+    bool elsewhere(const QWidget* popup) const
+    {
+        if (m_left) {
+            return true;
+        }
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != popup && top != m_closed && top->isVisible() && !top->isMinimized() &&
+                (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool in = event->type() == QEvent::WindowActivate;
+        if (!in && event->type() != QEvent::WindowDeactivate) {
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A click on the pop-up's own buttons brings the user to no window
+        // of the program.
+        if (w == nullptr || !w->isWindow() || qobject_cast<OmNotifyDialogQt*>(w) != nullptr) {
+            return false;
+        }
+        const bool closing = !w->isVisible() || w->testAttribute(Qt::WA_WState_Hidden);
+        m_left = !in && !closing;
+        m_closed = !in && closing ? w : nullptr;
+        return false;
+    }
+
+private:
+    explicit UserPresence(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    bool m_left = true;
+    QPointer<QWidget> m_closed;
+};
+
+} // namespace
+
 OmNotifyDialogQt::OmNotifyDialogQt(QWidget* parent) : OmDialogQt(parent)
 {
+    UserPresence::instance();
     build_form();
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
@@ -144,6 +208,41 @@ bool notify_user_at_program()
 }
 } // namespace
 
+void OmNotifyDialogQt::set_mainwindow(QWidget* mainwindow)
+{
+    if (m_mainwindow != nullptr) {
+        m_mainwindow->removeEventFilter(this);
+    }
+    m_mainwindow = mainwindow;
+    // Given as the window opens: shown, and not yet made active.
+    m_mainOpening =
+        m_mainwindow != nullptr && m_mainwindow->isVisible() && !m_mainwindow->isActiveWindow();
+    if (m_mainwindow != nullptr) {
+        m_mainwindow->installEventFilter(this);
+    }
+}
+
+bool OmNotifyDialogQt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainwindow) {
+        if (event->type() == QEvent::Show) {
+            m_mainOpening = !m_mainwindow->isActiveWindow();
+        } else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
+            m_mainOpening = false;
+        }
+    }
+    return OmDialogQt::eventFilter(watched, event);
+}
+
+bool OmNotifyDialogQt::user_elsewhere() const
+{
+    // A window shown as the program starts is active only once the window
+    // manager has made it so, after the first warnings have come: the user
+    // has just opened it, and the pop-up would cover it.
+    return QApplication::activeWindow() == nullptr && !m_mainOpening &&
+           UserPresence::instance().elsewhere(this);
+}
+
 int OmNotifyDialogQt::update_state()
 {
     if (m_notification.empty()) {
@@ -152,7 +251,7 @@ int OmNotifyDialogQt::update_state()
         notificationMessage->setText(QString::fromUtf8(m_notification[0]->get_message().c_str()));
         closeAllButton->setVisible(m_notification.size() >= 2);
     }
-    if (QApplication::activeWindow() == nullptr && !m_notification.empty()) {
+    if (user_elsewhere() && !m_notification.empty()) {
         if (notify_question_open()) {
             wait_for_question();
         } else if (!isVisible()) {

@@ -22,7 +22,7 @@ public:
 
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults(bool all);
-    void set_mainwindow(QWidget* mainwindow) { m_mainwindow = mainwindow; }
+    void set_mainwindow(QWidget* mainwindow);
     int add(const OmNotifyItem& item);
     int remove(const OmNotifyItem& item);
     int update_state();
@@ -50,6 +50,7 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -58,9 +59,14 @@ private:
     // with the program active if the user was in it as it went.
     void wait_for_question();
     void question_gone(bool at_program);
+    // Whether the user works in another program, whom the pop-up is for.
+    bool user_elsewhere() const;
 
     OmPtrArray<OmNotifyItem> m_notification{true};
     QWidget* m_mainwindow = nullptr;
+    // The main window was shown and the window manager has not yet made
+    // it the active one: the user has just opened it.
+    bool m_mainOpening = false;
     // Hidden while a modal question of the program is open.
     bool m_gaveWay = false;
     QMetaObject::Connection m_questionHidden;

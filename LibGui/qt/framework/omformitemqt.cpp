@@ -378,6 +378,9 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
             m_lineEdit->set_focusselect(true);
             created = m_lineEdit;
         }
+        // A date's click picks the day, the month or the hour under it, to
+        // be typed over.
+        m_lineEdit->set_partselect(m_dataType == E_Date);
         if (!m_lineEdit->hasFocus()) {
             blockSignals(true);
             m_lineEdit->setText(om_qs(get_shown()));

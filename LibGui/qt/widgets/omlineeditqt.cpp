@@ -425,20 +425,61 @@ void OmLineEditQt::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
     if (m_pressSelect && e->button() == Qt::LeftButton) {
-        m_pressAt = e->pos();
-        selectAll();
+        // Where the press put the cursor, before a selection scrolls a long
+        // text.
+        m_pressIndex = cursorPosition();
+        select_on_click(e->pos());
     } else {
         m_pressSelect = false;
     }
 }
 
+void OmLineEditQt::select_on_click(const QPoint& at)
+{
+    const QString t = text();
+    if (!m_partSelect || t.isEmpty()) {
+        selectAll();
+        return;
+    }
+    const int p = cursorPositionAt(at);
+    // Past the end of the text (by more than a character's width) the
+    // click names no part.
+    if (p >= t.size()) {
+        setCursorPosition(t.size());
+        if (at.x() > cursorRect().center().x() + fontMetrics().averageCharWidth()) {
+            selectAll();
+            return;
+        }
+    }
+    // The character under the point is the one after the nearest gap, or
+    // the one before it at the end of a part.
+    int from = p < t.size() && is_word(t[p]) ? p : p > 0 && is_word(t[p - 1]) ? p - 1 : -1;
+    if (from < 0) {
+        selectAll();
+        return;
+    }
+    int to = from;
+    while (from > 0 && is_word(t[from - 1])) {
+        --from;
+    }
+    while (to < t.size() && is_word(t[to])) {
+        ++to;
+    }
+    setSelection(from, to - from);
+}
+
 void OmLineEditQt::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_pressSelect && (e->buttons() & Qt::LeftButton) &&
-        (e->pos() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        // A drag from the focusing press selects from where it began.
+    if (m_pressSelect && (e->buttons() & Qt::LeftButton)) {
+        if (cursorPositionAt(e->pos()) == m_pressIndex) {
+            // A hand that trembles on the click keeps what it selected.
+            return;
+        }
+        // A drag from the focusing press, short of the drag distance or
+        // not, selects from where it began: the toolkit's field would
+        // extend what the click selected, from the start of the text.
         m_pressSelect = false;
-        setCursorPosition(cursorPositionAt(m_pressAt));
+        setCursorPosition(m_pressIndex);
     }
     QLineEdit::mouseMoveEvent(e);
 }

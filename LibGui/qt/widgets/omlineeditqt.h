@@ -44,6 +44,12 @@ public:
     void set_readonly(bool readonly);
     bool get_focusselect() const { return m_focusSelect; }
     void set_focusselect(bool on) { m_focusSelect = on; }
+    // With select-on-focus: a click that gives the focus selects the part
+    // of the text under it (a run of letters and digits, as a double click
+    // picks), not the whole text, so typing over the hour of a date keeps
+    // the date. The focus by a key still selects all.
+    bool get_partselect() const { return m_partSelect; }
+    void set_partselect(bool on) { m_partSelect = on; }
     int get_buttonwidth() const { return 20; }
     int get_buttonheight() const { return 20; }
     QPushButton* create_button();
@@ -83,6 +89,10 @@ protected:
 private:
     QPushButton* make_icon_button(const std::string& image);
     void focus_moved(QWidget* from, QWidget* to);
+    // What the focusing click selects: the part of the text under the
+    // point, or all of it (off the text, on a separator, or without
+    // part selection).
+    void select_on_click(const QPoint& at);
 
     OmCompleterQt m_completer;
     QPushButton* m_sideButton = nullptr;
@@ -90,9 +100,10 @@ private:
     QPushButton* m_clearButton = nullptr;
     int m_prevCursor = 0;
     bool m_focusSelect = false;
+    bool m_partSelect = false;
     // The focus came with a press of the mouse that has not ended yet.
     bool m_pressSelect = false;
-    QPoint m_pressAt;
+    int m_pressIndex = 0;
     // Whether the field said editingFinished since it last took the focus.
     bool m_finished = true;
     QList<QKeySequence> m_passed;

@@ -2,6 +2,7 @@
 // editor's choice lists.
 #include "repeatfixture.h"
 
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omlocale.h"
 
 namespace
@@ -106,6 +107,35 @@ TEST_F(RepeatNatural, WorkdayAndOffsetPhrases)
     EXPECT_EQ(appointment.offset_to_natural(), "1 day 06:00 after start.");
     OmDateRepeat point = rule_with(caps(R::Range_Point), "T=2@N=1@O=-100010;");
     EXPECT_EQ(point.offset_to_natural(), "");
+}
+
+// A rule's times of day are read off the wall clock on every day: on the
+// days the clocks change (Berlin, 28 March and 31 October 2027) a day is 23
+// or 25 hours long, and 02:30 is a time the spring change skips. The texts
+// are written out by hand.
+TEST_F(RepeatNatural, TimesOfDayReadAsTheClockOnTheDaysTheClocksChange)
+{
+    const int first = 2 * 3600 + 1800;
+    const int second = 10 * 3600;
+    const std::string at = std::to_string(first) + "," + std::to_string(second);
+    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        const omdatetest::TzScope tz(zone);
+        ASSERT_TRUE(omlocale()->is_24hour_clock());
+        for (const int month : {3, 10, 5}) {
+            const int day = month == 3 ? 28 : month == 10 ? 31 : 12;
+            const OmDate noon(2027, month - 1, day - 1, 12, 0, 0, 0, OmDate::C_DefaultTime);
+            const std::int64_t micro = noon.get_time_t() * 1000000;
+            OmDateUtils::set_clock([micro] { return micro; });
+            SCOPED_TRACE(std::string(zone) + " on " + noon.to_string("%E"));
+            const OmDateRepeat daily = rule_with(caps(R::Range_Point), "T=2@N=1@A=" + at + ";");
+            EXPECT_EQ(daily.to_natural(nullptr), "Every day at 02:30, 10:00");
+            OmDateRepeat task = rule_with(caps(R::Range_StartDue), "T=2@N=1;");
+            task.set_offset_time(OmDuration(second), 0);
+            EXPECT_EQ(task.offset_to_natural(), "Due date at 10:00");
+            task.set_offset_time(OmDuration(first), 2);
+            EXPECT_EQ(task.offset_to_natural(), "2 days before at 02:30");
+        }
+    }
 }
 
 TEST_F(RepeatNatural, ChoiceLists)

@@ -445,6 +445,40 @@ TEST_F(RepeatFormTest, TimesPageRemovesUntickedAndAddsTypedTimes)
     EXPECT_EQ(ui.stackedWidget->currentWidget(), ui.summaryPage);
 }
 
+// The summary's "At" row and the times page show a rule's times as the
+// clock reads them also on the days the clocks change (Berlin, 28 March and
+// 31 October 2027), where a day is 23 or 25 hours long and 02:30 is skipped
+// in spring.
+TEST_F(RepeatFormTest, TimesShowAsTheClockOnTheDaysTheClocksChange)
+{
+    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        const omdatetest::TzScope tz(zone);
+        for (const OmDate& day : {local(2027, 3, 28, 12, 0, 0), local(2027, 10, 31, 12, 0, 0),
+                                  local(2027, 5, 12, 12, 0, 0)}) {
+            SCOPED_TRACE(std::string(zone) + " on " + day.to_string("%E"));
+            freeze(day.get_time_t());
+            Form form;
+            FakeConfig config(3);
+            OmDateRepeat r;
+            r.initialise(&config);
+            r.set_type_int(2);
+            r.set_at_times({OmDuration(2 * 3600 + 1800), OmDuration(10 * 3600)});
+            ASSERT_EQ(form.initialise(r, &config, OmDateSlot(OmDateUtils::now()), false),
+                      OmErrC_ok);
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            auto& ui = form.m_ui;
+            EXPECT_EQ(ui.atField->text().toStdString(), "02:30, 10:00");
+            ASSERT_NE(ui.atField->get_side_button(), nullptr);
+            QTest::mouseClick(ui.atField->get_side_button(), Qt::LeftButton);
+            ASSERT_EQ(ui.stackedWidget->currentWidget(), ui.atPage);
+            ASSERT_EQ(ui.atSelectList->topLevelItemCount(), 2);
+            EXPECT_EQ(ui.atSelectList->topLevelItem(0)->text(1).toStdString(), "02:30");
+            EXPECT_EQ(ui.atSelectList->topLevelItem(1)->text(1).toStdString(), "10:00");
+        }
+    }
+}
+
 TEST_F(RepeatFormTest, OffsetPageFillsReadsAndFallsBack)
 {
     Form form;

@@ -5,6 +5,8 @@
 // name a plan or session.
 #include "entrydlgfixture.h"
 
+#include "AppDaziruRudiz/qt/entrytitled.h"
+
 #include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
@@ -13,6 +15,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
@@ -41,6 +44,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
+
 namespace
 {
 
@@ -66,24 +71,7 @@ protected:
         return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
     }
     // The sample's first task, wherever the sample put it.
-    RirizEntry* first_task() const
-    {
-        std::vector<RirizEntry*> todo;
-        for (int i = 0; i < m_project->get_nentries(); ++i) {
-            todo.push_back(m_project->get_entry_index(i));
-        }
-        while (!todo.empty()) {
-            RirizEntry* e = todo.back();
-            todo.pop_back();
-            if (e->get_summary() == ProjectSample::C_FirstTask) {
-                return e;
-            }
-            for (int c = 0; c < e->get_nchildren(); ++c) {
-                todo.push_back(e->get_child_no(c));
-            }
-        }
-        return nullptr;
-    }
+    RirizEntry* first_task() const { return entry_titled(*m_project, ProjectSample::C_FirstTask); }
 };
 
 TEST_F(EntryEditorTest, TabsFollowTheEntryType)
@@ -389,15 +377,29 @@ TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
     };
     const Case cases[] = {
         {"untouched", [](RirizEntryQt&, QLineEdit&) {}, false},
+        // A number field shows its value in its own format ("0.0"), which
+        // leaving it writes back: no change.
         {"clicked through the fields",
          [](RirizEntryQt& ed, QLineEdit& title) {
-             QLineEdit* duration = field(ed, "Duration");
-             ASSERT_NE(duration, nullptr);
-             QTest::mouseClick(duration, Qt::LeftButton);
-             QTest::mouseClick(&title, Qt::LeftButton);
+             for (const char* tag : {"Duration", "Priority", "Due_Date", "Complete"}) {
+                 SCOPED_TRACE(tag);
+                 QLineEdit* f = field(ed, tag);
+                 ASSERT_NE(f, nullptr);
+                 QTest::mouseClick(f, Qt::LeftButton);
+                 QTest::mouseClick(&title, Qt::LeftButton);
+             }
          },
          false},
         {"title typed", [](RirizEntryQt&, QLineEdit& title) { QTest::keyClicks(&title, "!"); },
+         true},
+        {"priority typed",
+         [](RirizEntryQt& ed, QLineEdit& title) {
+             QLineEdit* priority = field(ed, "Priority");
+             ASSERT_NE(priority, nullptr);
+             QTest::mouseClick(priority, Qt::LeftButton);
+             QTest::keyClicks(priority, "7");
+             QTest::mouseClick(&title, Qt::LeftButton);
+         },
          true},
     };
     for (const bool readBack : {false, true}) {
@@ -500,6 +502,182 @@ TEST_F(EntryEditorTest, ADateIsToldOnlyOnceItIsLeftHalfTyped)
     }
     EXPECT_FALSE(task->is_edited());
     EXPECT_TRUE(task->get_due().get_due_orig().is_blank()) << "Cancel took the date back";
+}
+
+// A date typed over a whole date field that reads as another day than the
+// field held, and does not name that day (a time, a bare number), is not
+// taken until the user has seen the date it reads as: the question comes
+// when the field is left, or at OK. No keeps the date, and nothing was
+// changed; Yes takes it. A date that names its day, or a click on the hour
+// and a new hour, is taken without a question. In UTC and in Berlin, with
+// the clock on both days the clocks change there; the oracle is the C
+// library's reading of the stored instant.
+TEST_F(EntryEditorTest, ADateReadAsAnotherDayIsTakenOnlyOnceTheUserSawIt)
+{
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    RirizEntry* task = entry_titled(*m_project, ProjectSample::C_DueTask);
+    RirizEntry* meeting = entry_titled(*m_project, ProjectSample::C_Appointment);
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(meeting, nullptr);
+    const auto wall = [](const OmDate& date) {
+        const std::time_t t = static_cast<std::time_t>(date.get_time_t());
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+        return std::string(text);
+    };
+    enum Way { E_Whole, E_Hour };
+    struct Case {
+        const char* note;
+        RirizEntry* entry;
+        const char* tag;
+        Way way;
+        const char* keys;
+        bool ok_key;        // Ctrl+Return instead of leaving the field
+        const char* answer; // to the question; none when none is asked
+        bool today;         // the date kept is today at the text's time
+        const char* time;   // the time of day kept
+        // The keys name the day after the one held ("30 Mar 2027 09:00"),
+        // which is the day kept.
+        bool names_day = false;
+    };
+    const Case cases[] = {
+        {"a time over the whole due, No", task, "Due_Date", E_Whole, "17", false,
+         OmMessageBox::C_No, false, "10:00:00"},
+        {"a time over the whole due, Yes", task, "Due_Date", E_Whole, "17", false,
+         OmMessageBox::C_Yes, true, "23:59:59"},
+        {"a time over the whole due, OK by its key, Yes", task, "Due_Date", E_Whole, "17:30", true,
+         OmMessageBox::C_Yes, true, "17:30:00"},
+        {"the hour clicked and typed", task, "Due_Date", E_Hour, "17", false, nullptr, false,
+         "17:00:00"},
+        {"a time over a meeting's whole start, No", meeting, "Start_Time", E_Whole, "14", false,
+         OmMessageBox::C_No, false, "10:00:00"},
+        {"a date that names its day over the whole due", task, "Due_Date", E_Whole, nullptr, false,
+         nullptr, false, "09:00:00", true},
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        const omdatetest::TzScope tz(zone);
+        for (const int month : {3, 10}) {
+            const int day = month == 3 ? 28 : 31;
+            freeze(local(2027, month, day, 12, 0, 0).get_time_t());
+            // Held: the next day at 10:00, which the text shows with its day.
+            const OmDate held = local(2027, month, day + 1, 10, 0, 0);
+            const std::string today = wall(local(2027, month, day, 12, 0, 0)).substr(0, 11);
+            const OmDate next = local(2027, month, day + 2, 9, 0, 0);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(zone) + ", " + today + ", " + c.note);
+                const std::string keys =
+                    c.names_day ? next.to_string("%d %b %Y") + " 09:00" : std::string(c.keys);
+                const bool appointment = c.entry->get_entrytype() == 'A';
+                if (appointment) {
+                    c.entry->edit_etime().set_orig_date(OmDateSlot(held, held + OmDuration(3600)));
+                } else {
+                    c.entry->edit_due().set_due_orig(held);
+                }
+                const std::size_t asked = messages().size();
+                // The date Yes stored: the question named that date.
+                std::string taken;
+                answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                    QLineEdit* date = field(ed, c.tag);
+                    QLineEdit* title = field(ed, "Title");
+                    ASSERT_NE(date, nullptr);
+                    ASSERT_NE(title, nullptr);
+                    const QString shown = date->text();
+                    if (c.way == E_Whole) {
+                        // The keys bring the user to the field: all of it
+                        // selected.
+                        QTest::mouseClick(title, Qt::LeftButton);
+                        while (QApplication::focusWidget() != date) {
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                            ASSERT_NE(QApplication::focusWidget(), title) << "no way to the field";
+                        }
+                        ASSERT_EQ(date->selectedText(), shown);
+                    } else {
+                        const int at = shown.indexOf(" 10:") + 1;
+                        ASSERT_GT(at, 0) << shown.toStdString();
+                        const QFontMetrics metrics(date->font());
+                        const QPoint hour(date->contentsRect().left() + 4 +
+                                              metrics.horizontalAdvance(shown.left(at)) +
+                                              metrics.horizontalAdvance("10") / 2,
+                                          date->height() / 2);
+                        QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, hour);
+                        ASSERT_EQ(date->selectedText().toStdString(), "10");
+                    }
+                    QTest::keyClicks(date, QString::fromStdString(keys));
+                    if (c.answer != nullptr) {
+                        answer_message(c.answer);
+                    }
+                    if (c.ok_key) {
+                        QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+                    } else {
+                        QTest::mouseClick(title, Qt::LeftButton);
+                    }
+                    EXPECT_TRUE(wait_until([&] { return OmWidgetMgrQt::pending_answers() == 0; }));
+                    if (c.ok_key) {
+                        // Yes goes on with the OK, which ends the editor.
+                        EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+                    } else {
+                        // The answer arrives after the question has gone.
+                        EXPECT_TRUE(wait_until(
+                            [&] { return date->text() != QString::fromStdString(keys); }));
+                        // Cancel asks only when something was taken.
+                        if (c.answer == nullptr || std::string(c.answer) == OmMessageBox::C_Yes) {
+                            answer_message(OmMessageBox::C_No);
+                        }
+                        // What the entry and the field hold now.
+                        const OmDate kept = appointment
+                                                ? c.entry->get_etime().get_orig_date().m_start
+                                                : c.entry->get_due().get_due_orig();
+                        EXPECT_EQ(wall(kept).substr(0, 11), c.today ? today
+                                                            : c.names_day
+                                                                ? wall(next).substr(0, 11)
+                                                                : wall(held).substr(0, 11));
+                        EXPECT_EQ(wall(kept).substr(11), c.time);
+                        EXPECT_EQ(date->text().toStdString(), kept.to_string(""));
+                        taken = kept.to_string("");
+                        const std::size_t before = messages().size();
+                        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+                        const bool changed =
+                            c.answer == nullptr || std::string(c.answer) == OmMessageBox::C_Yes;
+                        EXPECT_EQ(messages().size() > before, changed) << "Cancel's question";
+                        if (changed) {
+                            // Kept open by No; the test closes it without the edit.
+                            answer_message(OmMessageBox::C_Yes);
+                            ed.reject();
+                        }
+                        EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+                    }
+                });
+                edit(c.entry);
+                if (c.answer != nullptr) {
+                    ASSERT_GT(messages().size(), asked);
+                    const std::string& q = messages()[asked];
+                    EXPECT_NE(q.find("\"" + keys + "\" reads as"), std::string::npos) << q;
+                    EXPECT_NE(q.find("it held"), std::string::npos) << q;
+                    if (std::string(c.answer) == OmMessageBox::C_Yes) {
+                        const std::string stored =
+                            c.ok_key ? c.entry->get_due().get_due_orig().to_string("") : taken;
+                        EXPECT_NE(q.find("reads as " + stored + ","), std::string::npos) << q;
+                    }
+                } else {
+                    for (std::size_t i = asked; i < messages().size(); ++i) {
+                        EXPECT_EQ(messages()[i].find("reads as"), std::string::npos)
+                            << messages()[i];
+                    }
+                }
+                if (c.ok_key) {
+                    // Yes went on with OK: the entry keeps the new date.
+                    EXPECT_FALSE(c.entry->is_edited());
+                    const OmDate kept = c.entry->get_due().get_due_orig();
+                    EXPECT_EQ(wall(kept), today + c.time);
+                }
+                EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+                get_omerror()->clear_all();
+            }
+        }
+    }
 }
 
 TEST_F(EntryEditorTest, TagChangesDoNotMakeCancelAsk)

@@ -72,16 +72,43 @@ protected:
     // in the text, as a user aims at what the field shows.
     static QPoint on_text(const QLineEdit& field)
     {
+        const QRect box = text_box(field);
+        const int half = QFontMetrics(field.font()).horizontalAdvance(field.text()) / 2;
+        return QPoint(std::min(box.left() + 2 + half, box.right() - 1), box.center().y());
+    }
+    // Where the middle of a part of the field's text (its first showing)
+    // is drawn, as a user aims at the hour or the month of a date.
+    static QPoint on_part(const QLineEdit& field, const QString& part)
+    {
+        const QRect box = text_box(field);
+        const QFontMetrics metrics(field.font());
+        const int at = field.text().indexOf(part);
+        EXPECT_GE(at, 0) << part.toStdString() << " in " << field.text().toStdString();
+        const int x = box.left() + 2 + metrics.horizontalAdvance(field.text().left(at)) +
+                      metrics.horizontalAdvance(part) / 2;
+        return QPoint(std::min(x, box.right() - 1), box.center().y());
+    }
+    // Where the gap before the character at that index is drawn.
+    static QPoint before_char(const QLineEdit& field, int index)
+    {
+        const QRect box = text_box(field);
+        const int x =
+            box.left() + 2 + QFontMetrics(field.font()).horizontalAdvance(field.text().left(index));
+        return QPoint(x, box.center().y());
+    }
+
+private:
+    // The field's text area, inside its frame and margins.
+    static QRect text_box(const QLineEdit& field)
+    {
         QStyleOptionFrame option;
         option.initFrom(&field);
         option.rect = field.rect();
         option.lineWidth =
             field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-        const QRect box = field.style()
-                              ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
-                              .marginsRemoved(field.textMargins());
-        const int half = QFontMetrics(field.font()).horizontalAdvance(field.text()) / 2;
-        return QPoint(std::min(box.left() + 2 + half, box.right() - 1), box.center().y());
+        return field.style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+            .marginsRemoved(field.textMargins());
     }
 };
 

@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <ctime>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -130,6 +132,56 @@ TEST_F(ProjectSampleTest, TasksHaveDurationsADependencyADueDateAndThereIsAnAppoi
     const OmDateSlot when = meeting->get_etime().get_orig_date();
     EXPECT_EQ(when.m_end - when.m_start, hours(1));
     EXPECT_GT(when.m_start, OmDateUtils::now());
+}
+
+// The sample's dated task is due at 17:00 two weeks on and its meeting is
+// tomorrow at 10:00 on the user's clock, also when the clocks change in
+// between (Berlin, 28 March and 31 October 2027). The oracle is the C
+// library's own reading of the instants.
+TEST_F(ProjectSampleTest, TheSamplesDatesAreWallClockTimesAcrossAClockChange)
+{
+    const auto wall = [](const OmDate& date) {
+        const std::time_t t = static_cast<std::time_t>(date.get_time_t());
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+        return std::string(text);
+    };
+    struct Case {
+        int month;
+        int day;
+        const char* due;
+        const char* meeting;
+    };
+    // Made the day before each change, and on an ordinary day.
+    const Case cases[] = {{3, 27, "2027-04-10 17:00", "2027-03-28 10:00"},
+                          {10, 30, "2027-11-13 17:00", "2027-10-31 10:00"},
+                          {5, 12, "2027-05-26 17:00", "2027-05-13 10:00"}};
+    for (const char* zone : {"UTC", "Europe/Berlin"}) {
+        const omdatetest::TzScope tz(zone);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(zone) + ", made " + std::to_string(c.day) + "." +
+                         std::to_string(c.month) + ".");
+            set_now(OmDate(2027, c.month - 1, c.day - 1, 8, 0, 0, 0, OmDate::C_DefaultTime));
+            make_and_read();
+            const auto entries = by_title();
+            const RirizEntry* dated = nullptr;
+            for (const char* title :
+                 {"Look around the planner", "Add your own tasks", "Delete this sample"}) {
+                if (!entries.at(title)->get_due().get_due_orig().is_blank()) {
+                    dated = entries.at(title);
+                }
+            }
+            ASSERT_NE(dated, nullptr);
+            EXPECT_EQ(wall(dated->get_due().get_due_orig()), c.due);
+            const OmDateSlot meeting = entries.at("Example meeting")->get_etime().get_orig_date();
+            EXPECT_EQ(wall(meeting.m_start), c.meeting);
+            EXPECT_EQ(meeting.m_end - meeting.m_start, hours(1));
+            ASSERT_EQ(m_project->unload(), OmErrC_ok);
+            m_project.reset();
+        }
+    }
 }
 
 // The look-ahead is what switches planning on: with it, one full pass plans

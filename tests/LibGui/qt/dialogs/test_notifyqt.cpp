@@ -15,6 +15,7 @@
 #include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -145,6 +146,47 @@ TEST_F(NotifyQtTest, DialogDiscardsWhileTheUserWorks)
     QApplication::setActiveWindow(nullptr);
     d.remove(item("Unknown", 9, 3, 1));
     EXPECT_FALSE(d.isVisible());
+}
+
+// The pop-up is for a user in another program. The main window opens as
+// the first warnings come, before the window manager has made it active:
+// the user has just opened it, and the pop-up does not cover it. A window
+// of the program that closes leaves none active for an instant, and the
+// program gives the keys to another of its windows: the user is still at
+// it. Once a window of the program has lost the keys and stays on show,
+// the user is elsewhere, and the pop-up comes up.
+TEST_F(NotifyQtTest, DialogDoesNotCoverTheWindowTheUserIsIn)
+{
+    QMainWindow main;
+    OmNotifyDialogQt d;
+    d.set_mainwindow(&main);
+    // The warning comes before the window system's activation has arrived.
+    main.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    d.add(item("OVERDUE: Example meeting", 1, 3, 1));
+    EXPECT_FALSE(d.isVisible()) << "over the window just opened";
+    EXPECT_EQ(d.get_nwaiting(), 0) << "let go, as while the user works";
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* editor = new QDialog(&main);
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->close();
+    delete editor;
+    if (QApplication::activeWindow() == nullptr) {
+        d.add(item("OVERDUE: Alpha", 2, 3, 1));
+        EXPECT_FALSE(d.isVisible()) << "over the program as an editor closed";
+    }
+
+    // The user goes to another program.
+    QApplication::setActiveWindow(&main);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    d.add(item("OVERDUE: Beta", 3, 3, 1));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.notificationMessage->text().toStdString(), "OVERDUE: Beta");
+    d.on_closeAllButton_pressed();
 }
 
 // A modal question of the program (a message box, as "Discard Changes" or

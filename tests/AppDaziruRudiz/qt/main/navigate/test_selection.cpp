@@ -5,6 +5,7 @@
 // view's. The query menu finds a query's own tab past search results that
 // bear its name, and the details pane keeps to one width rule.
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
+#include "AppDaziruRudiz/qt/main/navigate/plannedtasks.h"
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
@@ -344,21 +345,13 @@ protected:
                 folder = e;
             }
         }
-        const OmObjectSpec* spec = p.get_objectspec_by_name("Task");
-        if (folder == nullptr || spec == nullptr) {
+        if (folder == nullptr) {
             ADD_FAILURE() << "no sample";
             return file;
         }
         const int user = p.get_resource_by_index(0)->get_id();
-        const auto add = [&p, spec, user](RirizEntry* parent, const char* title) {
-            RirizEntry* e = nullptr;
-            EXPECT_EQ(p.create_entry(parent, "Task", spec->get_id(), e), OmErrC_ok);
-            e->set_entrytype('T');
-            e->set_summary(title);
-            e->edit_props().set_resource_orig(user);
-            e->edit_due().set_duration_orig(OmDuration(3600));
-            EXPECT_EQ(e->edit_due().recalculate_duration(true), OmErrC_ok);
-            return e;
+        const auto add = [&p, user](RirizEntry* parent, const char* title) {
+            return add_hour_task(p, parent, title, user);
         };
         RirizEntry* report = add(folder, "Write report");
         RirizEntry* alpha = add(folder, "Alpha");
@@ -388,14 +381,8 @@ protected:
         if (w == nullptr) {
             return nullptr;
         }
-        w->resize(1431, 743);
-        EXPECT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
         // The plans come from the background pass.
-        EXPECT_TRUE(omtest::wait_until([&] {
-            const RirizEntry* deep = find(*w, "Deep");
-            return deep != nullptr && deep->get_plan().get_predicted().size() > 0;
-        })) << error_text();
-        EXPECT_EQ(w->update_display(), OmErrC_ok) << error_text();
+        draw_planned(*w, "Deep");
         return w;
     }
 
