@@ -21,11 +21,20 @@ TEST_F(DbWindowFixture, WindowsOpenedTogetherDoNotCoverEachOther)
     TestWindow& first = started(project("a.gt"));
     TestWindow& second = started(project("b.gt"));
     TestWindow& third = started(project("c.gt"));
-    EXPECT_EQ(first.pos(), QPoint(100, 80)) << "the first takes the stored place";
+    // On a desktop the window manager frames the windows in its own time:
+    // their places are read once it has done so.
     std::set<std::pair<int, int>> places;
+    const auto read_places = [&] {
+        places.clear();
+        for (TestWindow* w : {&first, &second, &third}) {
+            places.insert({w->pos().x(), w->pos().y()});
+        }
+        return places.size() == 3 && first.pos() == QPoint(100, 80);
+    };
+    omtest::wait_until(read_places);
+    EXPECT_EQ(first.pos(), QPoint(100, 80)) << "the first takes the stored place";
     for (TestWindow* w : {&first, &second, &third}) {
         EXPECT_EQ(w->size(), QSize(500, 400));
-        places.insert({w->pos().x(), w->pos().y()});
     }
     EXPECT_EQ(places.size(), 3u) << "each window at a place of its own";
     // The steps go down and to the right, so each title bar stays in view.
