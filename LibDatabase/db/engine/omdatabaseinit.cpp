@@ -374,11 +374,18 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
 
 int OmDatabase::unload()
 {
+    return unload(false);
+}
+
+int OmDatabase::unload(bool keep_journal)
+{
     Impl& d = *impl;
     // A save in steps of what goes now would put it back in place.
     cancel_save();
     if (!d.m_readOnly) {
-        OM_PROPAGATE(clean_intermediate(false, true));
+        // Changes brought back from the journal that no file holds are only
+        // there: they go only when the caller drops them (remove_partial).
+        OM_PROPAGATE(clean_intermediate(keep_journal || d.m_recovered, true));
     }
     OM_PROPAGATE(clear_containers());
     for (int i = 0; i < d.m_object.size(); ++i) {
