@@ -123,6 +123,15 @@ public:
     // --- Closing and quitting -------------------------------------------------
     int do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlotQt& cancelled);
     int do_unload();
+    // do_unload(), which keep_journal makes keep the session journal (a
+    // user who goes without saving after a save failed keeps the changes
+    // there, for the next opening).
+    int unload_file(bool keep_journal);
+    // True while a quit of the program is under way in any window.
+    bool quitting() const;
+    // Shows what the last save did beyond saving (a folder made again, a
+    // side file left), when anything.
+    void show_save_note();
     int user_close(bool closeWindow, bool wizardFlag);
     int user_quit(bool wizardFlag);
     // Adds to the current error that the unsaved changes are still there.

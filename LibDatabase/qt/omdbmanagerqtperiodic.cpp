@@ -330,6 +330,8 @@ void OmDBManagerQt::autosave_step()
             // A millisecond between the steps lets the loop sleep while the
             // worker writes the file, rather than spin.
             QTimer::singleShot(1, this, &OmDBManagerQt::autosave_step);
+        } else if (r == OmErrC_ok) {
+            show_save_note();
         }
         handle_save_error(r);
     } catch (const OmErrDetails&) {

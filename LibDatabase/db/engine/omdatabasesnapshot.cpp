@@ -146,7 +146,8 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
                         " - " + std::strerror(failure) + ").";
             }
         }
-        told_after(old_file + " keeps its name and its changes." + left);
+        told_after("The project was not saved as " + file + ": " + old_file +
+                   " keeps its name and its changes." + left);
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }

@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/manager/omlockfile.h"
 #include "common/omchildrun.h"
+#include "common/omtestscreen.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -519,33 +520,69 @@ TEST_F(DbWindowFixture, CloseWithUnsavedChangesAsks)
     }
 }
 
-TEST_F(DbWindowFixture, CloseAfterAFailedSaveKeepsTheChanges)
+// A close whose save the disk will not take (full at the next write) asks
+// again, naming the failure in the system's words: Cancel, or the box
+// closed without an answer, keeps the window with the changes; Save Again
+// saves and closes; Close Without Saving closes and leaves the changes in
+// the session journal, from which the next opening brings them back.
+TEST_F(DbWindowFixture, CloseAfterAFailedSaveAsksAgain)
 {
+    const char* const answers[] = {"", "Cancel", "Save Again", "Close Without Saving"};
+    int n = 0;
     for (const bool autosave : {false, true}) {
-        OmErrorQt::clear_reports();
-        const std::string file = project(autosave ? "auto.gt" : "asked.gt");
-        TestWindow& w = started(file);
-        ASSERT_EQ(w.get_db().set_autosave(autosave), OmErrC_ok);
-        change(w.get_db(), "precious note");
-        if (!autosave) {
-            script_message("Save");
+        for (const char* answer : answers) {
+            SCOPED_TRACE(std::string(autosave ? "autosave, " : "asked, ") + "\"" + answer + "\"");
+            OmErrorQt::clear_reports();
+            om_messagebox_test_messages().clear();
+            const std::string file = project("failed" + std::to_string(n++) + ".gt");
+            TestWindow& w = started(file);
+            ASSERT_EQ(w.get_db().set_autosave(autosave), OmErrC_ok);
+            change(w.get_db(), "precious note");
+            if (!autosave) {
+                script_message("Save");
+            }
+            if (*answer != '\0') {
+                script_message(answer);
+            }
+            OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+            w.close();
+            EXPECT_TRUE(omtest::wait_until([&w] {
+                return OmWidgetMgrQt::pending_answers() == 0 &&
+                       w.findChild<QObject*>("OmDBUnloadQt") == nullptr;
+            })) << omtest::asked();
+            OmDBFileIO::clear_fault();
+            ASSERT_FALSE(om_messagebox_test_messages().empty());
+            const std::string& told = om_messagebox_test_messages().back();
+            EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+            EXPECT_NE(told.find(file + " was not saved."), std::string::npos) << told;
+            EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
+            const std::string choice = answer;
+            if (choice == "Save Again") {
+                EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+                EXPECT_TRUE(file_has(file, "precious note"));
+                continue;
+            }
+            if (choice == "Close Without Saving") {
+                EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+                EXPECT_FALSE(file_has(file, "precious note"));
+                OmDatabase again("Zizev");
+                ASSERT_EQ(again.load(file, false, "", true, true, false), OmErrC_ok)
+                    << last_error();
+                EXPECT_EQ(again.get_nnotes(), 1) << "the journal brought the change back";
+                again.set_filename("");
+                continue;
+            }
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(w.is_db_loaded());
+            EXPECT_TRUE(w.needs_save());
+            // Once the disk has room again the close saves.
+            if (!autosave) {
+                script_message("Save");
+            }
+            w.close();
+            EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+            EXPECT_TRUE(file_has(file, "precious note"));
         }
-        // The disk is full at the next write.
-        OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
-        w.close();
-        EXPECT_TRUE(omtest::wait_until([] { return !OmErrorQt::reports().empty(); }));
-        OmDBFileIO::clear_fault();
-        EXPECT_TRUE(w.isVisible()) << "autosave " << autosave;
-        EXPECT_TRUE(w.is_db_loaded());
-        EXPECT_TRUE(w.needs_save());
-        EXPECT_NE(reports_text().find("stays open with them"), std::string::npos) << reports_text();
-        // Once the disk has room again the close saves.
-        if (!autosave) {
-            script_message("Save");
-        }
-        w.close();
-        EXPECT_TRUE(omtest::wait_until([&] { return !w.isVisible(); }));
-        EXPECT_TRUE(file_has(file, "precious note"));
     }
 }
 
