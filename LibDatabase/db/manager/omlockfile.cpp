@@ -152,6 +152,19 @@ int OmLockFile::lock(const std::string& file, bool force)
         hold();
         return OmErrC_ok;
     }
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        // No holder: the lock file itself could not be written (a full or
+        // failing disk, a folder the user may not write to).
+        const char* why = m_lock->error() == QLockFile::PermissionError
+                              ? "the folder may not be written to"
+                              : "the disk did not take it";
+        const std::string lock_name = m_lockFileName;
+        m_lock.reset();
+        m_lockFileName.clear();
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not make the lock file %s for %s: %s.", lock_name.c_str(),
+                             file.c_str(), why);
+    }
     if (!force) {
         return OmErrC_FileOpen;
     }

@@ -27,7 +27,7 @@ public:
 
     // OmErrC_ok when held; OmErrC_FileOpen (not a warning) when another
     // holder has it and force is false; a warning when the folder cannot be
-    // made or a forced take-over fails.
+    // made, the lock file cannot be written or a forced take-over fails.
     int lock(const std::string& file, bool force);
     int unlock();
     bool is_locked() const;

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -438,6 +441,53 @@ TEST_F(DbWindowFixture, SaveAsCancelledChangesNothing)
     EXPECT_EQ(w.user_save_as(), OmErrC_ok);
     EXPECT_EQ(w.get_dbname(), file);
     EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
+}
+
+// A lock file the disk will not take (here no file may grow past nothing)
+// is told as that, never as a lock another user holds: the Save As stops
+// there and the project keeps its name.
+TEST_F(DbWindowFixture, ALockTheDiskWillNotTakeIsNotTakenForAnotherUsers)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db());
+    const std::string copy = temp_path("copy.gt");
+    struct FullDisk {
+        rlimit before{};
+        void (*signal_before)(int) = nullptr;
+        FullDisk()
+        {
+            getrlimit(RLIMIT_FSIZE, &before);
+            signal_before = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = before;
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~FullDisk()
+        {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, signal_before);
+        }
+    };
+    {
+        const FullDisk full;
+        OmLockFile lock;
+        const int r = lock.lock(copy, false);
+        EXPECT_TRUE(isomwarn(r));
+        EXPECT_FALSE(isomerr(r));
+        EXPECT_EQ(last_error(), "Could not make the lock file " + OmLockFile::lock_path(copy) +
+                                    " for " + copy + ": the disk did not take it.");
+        EXPECT_FALSE(lock.is_locked());
+        get_omerror()->clear_all();
+        script_file(copy);
+        EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    }
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_TRUE(w.needs_save());
+    EXPECT_EQ(reports_text().find("is locked by another user"), std::string::npos)
+        << reports_text();
+    EXPECT_NE(reports_text().find("Could not make the lock file"), std::string::npos)
+        << reports_text();
 }
 
 TEST_F(DbWindowFixture, SaveAsOntoAFileOpenElsewhereIsRefused)
