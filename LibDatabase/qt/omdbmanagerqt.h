@@ -34,6 +34,8 @@ public:
 
     static constexpr int C_UserInteractionTimeout = 15; // seconds
     static constexpr int C_MaxRecalcWait = 600;         // seconds
+    // The wait after an autosave that failed before the next is tried.
+    static constexpr int C_AutosaveRetry = 300; // seconds
 
     OmDBManagerQt(OmDatabase& db, QWidget* parent);
     ~OmDBManagerQt() override;
@@ -231,6 +233,12 @@ protected:
     bool m_detailRequested = false;
     bool m_updateDue = false;
     OmDate m_lastPeriodicUpdate;
+    // When the last autosave failed (the disk full or failing): the next
+    // waits a while, so the failure is not shown again at every pass while
+    // the user frees room or saves elsewhere. Blank when it did not fail.
+    OmDate m_autosaveFailed{OmDate::E_InitBlank};
+    // True while the wait after a failed autosave is not over.
+    bool autosave_waits() const;
 
 private:
     // What the notifications of the last pass were worked out from: when it

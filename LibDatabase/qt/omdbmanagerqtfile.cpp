@@ -230,6 +230,8 @@ int OmDBManagerQt::do_save(bool push)
         return omerrorvalue();
     }
     emit push_state_changed();
+    // Room again: the autosave goes on as before.
+    m_autosaveFailed = OmDate(OmDate::E_InitBlank);
     show_save_note();
     return OmErrC_ok;
 }
