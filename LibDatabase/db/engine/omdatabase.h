@@ -183,7 +183,8 @@ public:
     // A journal that holds changes of an earlier run which the load replayed
     // and neither a save nor remove_partial dealt with is kept, with its
     // undo index and base copy, for the next opening; keep_journal keeps the
-    // journal whatever it holds.
+    // journal whatever it holds, and leaves to the next opening what a
+    // failed save left that cannot be removed.
     int unload();
     int unload(bool keep_journal);
     bool db_has_changed_since(long counter) const;

@@ -385,7 +385,26 @@ int OmDatabase::unload(bool keep_journal)
     if (!d.m_readOnly) {
         // Changes brought back from the journal that no file holds are only
         // there: they go only when the caller drops them (remove_partial).
-        OM_PROPAGATE(clean_intermediate(keep_journal || d.m_recovered, true));
+        int cleaned = OmErrC_ok;
+        try {
+            cleaned = clean_intermediate(keep_journal || d.m_recovered, true);
+        } catch (const OmErrDetails&) {
+            if (!keep_journal) {
+                OM_RETHROW();
+            }
+            cleaned = omerrorvalue();
+        }
+        if (isomwarn(cleaned)) {
+            if (!keep_journal) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            // Leaving the journal for the next opening, which also settles
+            // what a failed save left beside the file: a disk that will not
+            // let go of that does not keep the file open.
+            omlog(OMLOC, "Left for the next opening: %s", omuserinfo_get().c_str());
+            get_omerror()->clear_last_error();
+        }
     }
     OM_PROPAGATE(clear_containers());
     for (int i = 0; i < d.m_object.size(); ++i) {

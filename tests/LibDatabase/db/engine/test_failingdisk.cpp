@@ -260,6 +260,23 @@ TEST_F(FailingDiskTest, AnUnloadKeepsTheJournalOfRecoveredChangesUnlessToldToDro
     ASSERT_EQ(db.remove_partial(""), OmErrC_ok);
     ASSERT_EQ(db.unload(), OmErrC_ok);
     EXPECT_FALSE(om_file_exists(journal));
+
+    // Kept on request while what a failed save left will not go (here a
+    // folder where its ".new" was): the unload still ends, and the next
+    // opening has the changes.
+    ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok);
+    add_item(db, "kept", "Add");
+    QDir().mkpath(QString::fromStdString(file + ".new/inside"));
+    clear_errors();
+    EXPECT_NE(db.unload(), OmErrC_ok) << "an unload that drops the journal stops there";
+    EXPECT_TRUE(db.is_loaded());
+    clear_errors();
+    ASSERT_EQ(db.unload(true), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(db.is_loaded());
+    ASSERT_TRUE(QDir(QString::fromStdString(file + ".new")).removeRecursively());
+    ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(items_of(db), (Items{{"kept", ""}}));
+    db.set_filename("");
 }
 
 // A save into a folder that went away makes it again and says so; one whose
