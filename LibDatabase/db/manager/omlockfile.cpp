@@ -5,6 +5,7 @@
 #include "LibDatabase/db/engine/omdatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -148,7 +149,19 @@ int OmLockFile::lock(const std::string& file, bool force)
     m_lock = std::make_unique<QLockFile>(QString::fromStdString(m_lockFileName));
     // Age alone never makes a lock stale: only a holder that no longer runs.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    if (!locked && m_lock->error() == QLockFile::LockFailedError) {
+        // A lock file that names no holder was left by a holder stopped
+        // (or a disk failing) between making it and writing its name in
+        // it: nobody holds it. One made a moment ago may still be written.
+        const QFileInfo left(QString::fromStdString(m_lockFileName));
+        if (left.exists() && left.size() == 0 &&
+            left.lastModified().secsTo(QDateTime::currentDateTime()) > C_UnnamedLockAge &&
+            QFile::remove(QString::fromStdString(m_lockFileName))) {
+            locked = m_lock->tryLock(0);
+        }
+    }
+    if (locked) {
         hold();
         return OmErrC_ok;
     }

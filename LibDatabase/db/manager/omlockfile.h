@@ -29,6 +29,8 @@ public:
     // holder has it and force is false; a warning when the folder cannot be
     // made, the lock file cannot be written or a forced take-over fails.
     int lock(const std::string& file, bool force);
+    // The age in seconds past which an empty lock file is one nobody holds.
+    static constexpr int C_UnnamedLockAge = 5;
     int unlock();
     bool is_locked() const;
 

@@ -9,6 +9,7 @@
 #include "common/omchildrun.h"
 #include "common/omtestscreen.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -487,6 +488,38 @@ TEST_F(DbWindowFixture, ALockTheDiskWillNotTakeIsNotTakenForAnotherUsers)
     EXPECT_EQ(reports_text().find("is locked by another user"), std::string::npos)
         << reports_text();
     EXPECT_NE(reports_text().find("Could not make the lock file"), std::string::npos)
+        << reports_text();
+}
+
+// A lock file that names no holder (its holder stopped, or the disk
+// failed, between making it and writing it) blocks nobody once it is a few
+// seconds old: a Save As to that name takes it; one just made still counts.
+TEST_F(DbWindowFixture, AnOldLockFileThatNamesNoHolderBlocksNobody)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db(), "moved note");
+    const std::string copy = temp_path("unnamed.gt");
+    const std::string lock = OmLockFile::lock_path(copy);
+    QDir().mkpath(QFileInfo(QString::fromStdString(lock)).absolutePath());
+    {
+        QFile empty(QString::fromStdString(lock));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    OmLockFile fresh;
+    EXPECT_EQ(fresh.lock(copy, false), OmErrC_FileOpen) << "a lock being made";
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-(OmLockFile::C_UnnamedLockAge + 5));
+    {
+        QFile empty(QString::fromStdString(lock));
+        ASSERT_TRUE(empty.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(empty.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    script_file(copy);
+    EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    EXPECT_EQ(w.get_dbname(), copy);
+    EXPECT_EQ(w.get_lockfile().get_filename(), copy);
+    EXPECT_TRUE(file_has(copy, "moved note"));
+    EXPECT_EQ(reports_text().find("is locked by another user"), std::string::npos)
         << reports_text();
 }
 
