@@ -297,6 +297,12 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
         m_loadNote += (m_loadNote.empty() ? "" : "\n") + part_made + " was left by a copy to " +
                       file + " that was stopped before it was in place; it was removed.";
     }
+    // So are those of its side files (a Save As to this name copies them).
+    for (const std::string& side : {m_partialFile, m_indexFile}) {
+        if (!side.empty() && om_file_exists(side + ".copy")) {
+            OM_PROPAGATE(om_delete_file(side + ".copy", false));
+        }
+    }
     if (!om_file_exists(new_name) && !om_file_exists(old_name)) {
         return OmErrC_ok;
     }

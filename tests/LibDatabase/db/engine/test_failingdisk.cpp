@@ -207,10 +207,14 @@ TEST_F(FailingDiskTest, APartMadeCopyThatStaysIsToldAndGoesAtTheNextOpening)
               std::string::npos)
         << told;
     ASSERT_TRUE(om_file_exists(copy));
+    // The same of a side file, which the user never sees: it goes without a word.
+    const std::string side_copy = OmDatabase::partial_name(file) + ".copy";
+    write_file(side_copy, "part of a session file");
     ASSERT_EQ(db.unload(), OmErrC_ok);
     clear_errors();
     ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
     EXPECT_FALSE(om_file_exists(copy));
+    EXPECT_FALSE(om_file_exists(side_copy));
     EXPECT_EQ(db.get_load_note(), copy + " was left by a copy to " + file +
                                       " that was stopped before it was in place; it was removed.");
     db.set_filename("");
