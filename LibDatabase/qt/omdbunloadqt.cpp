@@ -117,7 +117,7 @@ void OmDBUnloadQt::save_failed()
                 " and loses the changes: its session file could not take them either.";
     }
     text += "\nCancel keeps it open with them.";
-    ask(&OmDBUnloadQt::retry_chosen, text, C_SaveAgain, away);
+    ask(&OmDBUnloadQt::save_chosen, text, C_SaveAgain, away);
 }
 
 void OmDBUnloadQt::ask(void (OmDBUnloadQt::*answer)(string), const string& text,
@@ -132,28 +132,6 @@ void OmDBUnloadQt::ask(void (OmDBUnloadQt::*answer)(string), const string& text,
         // of this. A question asked after it has a number of its own.
         QMetaObject::invokeMethod(
             this, [this, asked] { question_closed(asked); }, Qt::QueuedConnection);
-    }
-}
-
-void OmDBUnloadQt::retry_chosen(string option)
-{
-    m_asked = false;
-    try {
-        if (option == C_SaveAgain) {
-            if (isomwarn(save())) {
-                save_failed();
-                return;
-            }
-        } else if (option == C_QuitWithoutSaving || option == C_CloseWithoutSaving) {
-            m_keepJournal = true;
-        } else {
-            emit unload_cancelled();
-            finish();
-            return;
-        }
-        step2();
-    } catch (const OmErrDetails&) {
-        failed(omerrorvalue());
     }
 }
 
@@ -172,11 +150,14 @@ void OmDBUnloadQt::save_chosen(string option)
 {
     m_asked = false;
     try {
-        if (option == C_Save) {
+        if (option == C_Save || option == C_SaveAgain) {
             if (isomwarn(save())) {
                 save_failed();
                 return;
             }
+        } else if (option == C_QuitWithoutSaving || option == C_CloseWithoutSaving) {
+            // After a failed save: the journal keeps the changes.
+            m_keepJournal = true;
         } else if (option == C_Discard) {
             if (failed(m_db.remove_partial(""))) {
                 return;

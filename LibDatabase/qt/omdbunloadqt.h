@@ -40,8 +40,9 @@ Q_SIGNALS:
     void unload_failed();
 
 public Q_SLOTS:
+    // The answer to the save question, or to the question after a failed
+    // save.
     void save_chosen(string option);
-    void retry_chosen(string option);
     void step2();
     void sync_chosen(string option);
     void step3();

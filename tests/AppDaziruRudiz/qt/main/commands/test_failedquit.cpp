@@ -51,16 +51,8 @@ protected:
         ASSERT_TRUE(omtest::menu_pick(w.menuBar(), menu, w.findChild<QAction*>("actionQuit")));
     }
 
-    // The notes the file holds on its own, read without its journal, and
-    // with it, as the next start opens it.
-    static int saved_notes(const std::string& file)
-    {
-        Zizev p;
-        EXPECT_EQ(p.read(file, true, false), OmErrC_ok) << error_text();
-        const int n = p.get_nnotes();
-        p.unload();
-        return n;
-    }
+    // The notes the file opens with as the next start opens it, its
+    // journal replayed.
     static int reopened_notes(const std::string& file)
     {
         Zizev p;
