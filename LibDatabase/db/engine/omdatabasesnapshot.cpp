@@ -164,10 +164,13 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
         }
         const int failure = OmDBFileIO::remove(side.from);
         if (failure != 0) {
-            d.m_saveNote = side.from + ", the session file of " + old_file +
-                           " before it was saved as " + file + ", could not be removed (error " +
-                           std::to_string(failure) + " - " + std::strerror(failure) + ").\n" +
-                           old_file + " may open with the changes made before the Save As.";
+            d.m_saveNote = side.from + ", left from " + old_file + " before it was saved as " +
+                           file + ", could not be removed (error " + std::to_string(failure) +
+                           " - " + std::strerror(failure) + ").";
+            if (&side == &sides.front()) {
+                d.m_saveNote +=
+                    "\n" + old_file + " may open with the changes made before the Save As.";
+            }
             break;
         }
     }
@@ -176,19 +179,19 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
                              "The file %s does not exist.", old_file.c_str());
     }
     const std::string note = d.m_saveNote;
+    // From here on the work is under the new name whatever the save does.
+    const std::string moved = "The project is now " + file +
+                              "; its changes stay in its session file until a save succeeds. " +
+                              old_file + " is as it was last saved.";
     int saved = OmErrC_ok;
     try {
         saved = save(true, include_manual, true);
     } catch (const OmErrDetails&) {
-        told_after("The project is now " + file +
-                   "; its changes stay in its session file until a save succeeds. " + old_file +
-                   " is as it was last saved.");
+        told_after(moved);
         OM_RETHROW();
     }
     if (isomwarn(saved)) {
-        told_after("The project is now " + file +
-                   "; its changes stay in its session file until a save succeeds. " + old_file +
-                   " is as it was last saved.");
+        told_after(moved);
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
