@@ -62,18 +62,21 @@ void db_setup()
 DbFiles db_files(const std::string& input)
 {
     DbFiles files;
-    const std::size_t first = input.find('\x01');
-    files.file = input.substr(0, first);
-    if (first == std::string::npos) {
-        return files;
-    }
-    const std::size_t second = input.find('\x01', first + 1);
-    files.has_journal = true;
-    files.journal = input.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                        : second - first - 1);
-    if (second != std::string::npos) {
-        files.has_index = true;
-        files.index = input.substr(second + 1);
+    std::string* const parts[] = {&files.file, &files.journal, &files.index, &files.fresh,
+                                  &files.old};
+    bool* const present[] = {nullptr, &files.has_journal, &files.has_index, &files.has_fresh,
+                             &files.has_old};
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::size_t end = k == 4 ? std::string::npos : input.find('\x01', from);
+        *parts[k] = input.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (present[k] != nullptr) {
+            *present[k] = true;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        from = end + 1;
     }
     return files;
 }
@@ -90,6 +93,12 @@ std::string db_place(const DbFiles& files)
     }
     if (files.has_index) {
         put(OmDatabase::get_cache_name(file, true) + ".omdbindex", files.index);
+    }
+    if (files.has_fresh) {
+        put(file + ".new", files.fresh);
+    }
+    if (files.has_old) {
+        put(file + ".old", files.old);
     }
     return file;
 }
@@ -115,6 +124,12 @@ void db_check_load(const std::string& input, const DbFiles& files,
         return;
     }
     clear_errors();
+    // What a stopped save left is settled by an opening that goes through.
+    for (const char* left : {".new", ".old"}) {
+        if (om_file_exists(file + left)) {
+            fail("a stopped save's copy stays beside the opened file", input, file + left);
+        }
+    }
 
     // What was read writes back and reads again the same.
     const std::string first = db_text(*db);

@@ -474,7 +474,9 @@ void OmDBLoadQt::load_step4()
         return;
     }
     const int r = m_window.lock(m_filename, false);
-    if (omhandle_error(r, 2) > 1) {
+    // A lock file the disk will not take is told as it is: nobody holds the
+    // file, and taking it over would fail the same way.
+    if (omhandle_error(r, 2) > 0) {
         failed();
         return;
     }

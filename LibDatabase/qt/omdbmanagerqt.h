@@ -36,6 +36,8 @@ public:
 
     static constexpr int C_UserInteractionTimeout = 15; // seconds
     static constexpr int C_MaxRecalcWait = 600;         // seconds
+    // The wait after an autosave that failed before the next is tried.
+    static constexpr int C_AutosaveRetry = 300; // seconds
 
     OmDBManagerQt(OmDatabase& db, QWidget* parent);
     ~OmDBManagerQt() override;
@@ -125,6 +127,15 @@ public:
     // --- Closing and quitting -------------------------------------------------
     int do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlotQt& cancelled);
     int do_unload();
+    // do_unload(), which keep_journal makes keep the session journal (a
+    // user who goes without saving after a save failed keeps the changes
+    // there, for the next opening).
+    int unload_file(bool keep_journal);
+    // True while a quit of the program is under way in any window.
+    bool quitting() const;
+    // Shows what the last save did beyond saving (a folder made again, a
+    // side file left), when anything.
+    void show_save_note();
     int user_close(bool closeWindow, bool wizardFlag);
     int user_quit(bool wizardFlag);
     // Adds to the current error that the unsaved changes are still there.
@@ -233,6 +244,12 @@ protected:
     bool m_detailRequested = false;
     bool m_updateDue = false;
     OmDate m_lastPeriodicUpdate;
+    // When the last autosave failed (the disk full or failing): the next
+    // waits a while, so the failure is not shown again at every pass while
+    // the user frees room or saves elsewhere. Blank when it did not fail.
+    OmDate m_autosaveFailed{OmDate::E_InitBlank};
+    // True while the wait after a failed autosave is not over.
+    bool autosave_waits() const;
 
 private:
     // What the notifications of the last pass were worked out from: when it

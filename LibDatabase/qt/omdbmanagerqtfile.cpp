@@ -230,6 +230,9 @@ int OmDBManagerQt::do_save(bool push)
         return omerrorvalue();
     }
     emit push_state_changed();
+    // Room again: the autosave goes on as before.
+    m_autosaveFailed = OmDate(OmDate::E_InitBlank);
+    show_save_note();
     return OmErrC_ok;
 }
 
@@ -294,6 +297,9 @@ void OmDBManagerQt::file_saveas_selected(string fileName)
         handle_save_error(lock(name, false));
         set_window_title();
         handle_save_error(omapplication().add_recent(name, -1));
+        if (r == OmErrC_ok) {
+            show_save_note();
+        }
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
         handle_save_error(omerrorvalue());
@@ -336,34 +342,75 @@ int OmDBManagerQt::do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlot
         unlock();
         return OmErrC_ok;
     }
-    if ((m_db.needs_save() && !m_db.get_autosave()) || m_db.is_syncing() ||
-        (has_cloud() && needs_push())) {
-        // A second close while the questions are up asks nothing twice.
-        if (findChild<OmDBUnloadQt*>("OmDBUnloadQt", Qt::FindDirectChildrenOnly) != nullptr) {
-            return OmErrC_okCancel;
-        }
+    // A second close while the questions are up asks nothing twice.
+    if (findChild<OmDBUnloadQt*>("OmDBUnloadQt", Qt::FindDirectChildrenOnly) != nullptr) {
+        return OmErrC_okCancel;
+    }
+    const auto questions = [&]() {
         auto* wizard = new OmDBUnloadQt(m_db, *this, wizardFlag);
         // Queued: a wizard that ends without a question must not close the
         // window from inside the close that started it.
         done.connect(wizard, "2unload_complete()", Qt::QueuedConnection);
         cancelled.connect(wizard, "2unload_cancelled()", Qt::QueuedConnection);
         cancelled.connect(wizard, "2unload_failed()", Qt::QueuedConnection);
-        wizard->step1();
+        return wizard;
+    };
+    if ((m_db.needs_save() && !m_db.get_autosave()) || m_db.is_syncing() ||
+        (has_cloud() && needs_push())) {
+        questions()->step1();
         return OmErrC_okCancel;
     }
     if (m_db.needs_save()) {
-        OM_PROPAGATE(m_db.save(true, true, true));
+        int saved = OmErrC_ok;
+        try {
+            saved = m_db.save(true, true, true);
+        } catch (const OmErrDetails&) {
+            saved = omerrorvalue();
+        }
+        if (isomwarn(saved)) {
+            // The file and its changes stay until the user says what to do:
+            // try again, or go and leave them in the session journal.
+            questions()->save_failed();
+            return OmErrC_okCancel;
+        }
     }
     OM_PROPAGATE(do_unload());
     return OmErrC_ok;
 }
 
+bool OmDBManagerQt::quitting() const
+{
+    if (m_quitting || !has_omapplicationqt()) {
+        return m_quitting;
+    }
+    for (int i = 0; i < omapplicationqt()->get_nwindows(); ++i) {
+        const auto* window = dynamic_cast<OmDBManagerQt*>(omapplicationqt()->get_window_no(i));
+        if (window != nullptr && window->m_quitting) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OmDBManagerQt::show_save_note()
+{
+    const string& note = m_db.get_save_note();
+    if (!note.empty()) {
+        OmMessageBoxQt::information("Save", note, this);
+    }
+}
+
 int OmDBManagerQt::do_unload()
+{
+    return unload_file(false);
+}
+
+int OmDBManagerQt::unload_file(bool keep_journal)
 {
     if (m_db.is_loaded()) {
         omapplication().add_recent(m_db.get_filename(), -1);
         OM_PROPAGATE(m_db.stop_recalc_thread());
-        OM_PROPAGATE(m_db.unload());
+        OM_PROPAGATE(m_db.unload(keep_journal));
     }
     m_periodicTimer.stop();
     m_frequentTimer.stop();

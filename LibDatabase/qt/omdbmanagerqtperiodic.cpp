@@ -309,9 +309,18 @@ int OmDBManagerQt::add_notifications()
     return OmErrC_ok;
 }
 
+bool OmDBManagerQt::autosave_waits() const
+{
+    return !m_autosaveFailed.is_blank() &&
+           (OmDateUtils::now() - m_autosaveFailed).get_as_seconds() < C_AutosaveRetry;
+}
+
 int OmDBManagerQt::start_autosave(bool detailed)
 {
     if (!m_db.is_loaded() || !m_db.get_autosave() || !m_db.needs_save() || m_db.save_under_way()) {
+        return OmErrC_ok;
+    }
+    if (autosave_waits()) {
         return OmErrC_ok;
     }
     OM_PROPAGATE(m_db.begin_save(!detailed, false, detailed));
@@ -330,6 +339,11 @@ void OmDBManagerQt::autosave_step()
             // A millisecond between the steps lets the loop sleep while the
             // worker writes the file, rather than spin.
             QTimer::singleShot(1, this, &OmDBManagerQt::autosave_step);
+        } else if (r == OmErrC_ok) {
+            m_autosaveFailed = OmDate(OmDate::E_InitBlank);
+            show_save_note();
+        } else if (isomwarn(r)) {
+            m_autosaveFailed = OmDateUtils::now();
         }
         handle_save_error(r);
     } catch (const OmErrDetails&) {
@@ -389,11 +403,24 @@ void OmDBManagerQt::app_state_changed(Qt::ApplicationState state)
             pause_periodic_update(false);
             break;
         case Qt::ApplicationHidden:
-        case Qt::ApplicationInactive:
-            if (handle_save_error(do_autosave(false), 3) <= 2) {
+        case Qt::ApplicationInactive: {
+            // A failed autosave is not tried again at every switch to
+            // another program (to free room, say) before the wait is over.
+            int saved = OmErrC_ok;
+            if (!autosave_waits()) {
+                try {
+                    saved = do_autosave(false);
+                } catch (const OmErrDetails&) {
+                    saved = omerrorvalue();
+                }
+                m_autosaveFailed =
+                    isomwarn(saved) ? OmDateUtils::now() : OmDate(OmDate::E_InitBlank);
+            }
+            if (handle_save_error(saved, 3) <= 2) {
                 pause_periodic_update(false);
             }
             break;
+        }
         case Qt::ApplicationSuspended:
             pause_periodic_update(true);
             if (m_db.is_loaded() && m_db.needs_save() &&

@@ -12,6 +12,9 @@
 
 const std::string OmDBUnloadQt::C_Save = "Save";
 const std::string OmDBUnloadQt::C_Discard = "Discard";
+const std::string OmDBUnloadQt::C_SaveAgain = "Save Again";
+const std::string OmDBUnloadQt::C_QuitWithoutSaving = "Quit Without Saving";
+const std::string OmDBUnloadQt::C_CloseWithoutSaving = "Close Without Saving";
 
 OmDBUnloadQt::OmDBUnloadQt(OmDatabase& db, OmDBManagerQt& window, bool wait_sync)
     : QWidget(&window), m_db(db), m_window(window), m_wait_sync(wait_sync)
@@ -62,18 +65,11 @@ void OmDBUnloadQt::step1()
                     text += "\nSome were recovered from a session that ended without saving; "
                             "Discard drops those too.";
                 }
-                m_asked = true;
-                OmMessageBoxQt::question(this, &OmDBUnloadQt::save_chosen, "Save", text, C_Save,
-                                         C_Discard, OmMessageBox::C_Cancel, &m_window);
-                if (!OmWindow::is_mobile()) {
-                    // The box has closed; its answer, if it gave one, is
-                    // queued ahead of this.
-                    QMetaObject::invokeMethod(this, &OmDBUnloadQt::question_closed,
-                                              Qt::QueuedConnection);
-                }
+                ask(&OmDBUnloadQt::save_chosen, text, C_Save, C_Discard);
                 return;
             }
-            if (failed(m_db.save(true, true, true))) {
+            if (isomwarn(save())) {
+                save_failed();
                 return;
             }
         }
@@ -83,9 +79,65 @@ void OmDBUnloadQt::step1()
     }
 }
 
-void OmDBUnloadQt::question_closed()
+int OmDBUnloadQt::save()
 {
-    if (!m_asked) {
+    OmSetCursorQt cursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    m_window.repaint();
+    try {
+        return m_db.save(true, true, true);
+    } catch (const OmErrDetails&) {
+        return omerrorvalue();
+    }
+}
+
+void OmDBUnloadQt::save_failed()
+{
+    const string file = m_db.get_filename();
+    const string told = omuserinfo_get();
+    get_omerror()->clear_all();
+    // Whatever the journal has not taken yet goes there now, so that going
+    // without saving loses nothing it can keep.
+    try {
+        if (isomwarn(m_db.save_partial(""))) {
+            get_omerror()->clear_all();
+        }
+    } catch (const OmErrDetails&) {
+        get_omerror()->clear_all();
+    }
+    const bool quit = m_window.quitting();
+    const string& away = quit ? C_QuitWithoutSaving : C_CloseWithoutSaving;
+    string text = (told.empty() ? string() : told + "\n\n") + file + " was not saved.\n";
+    if (m_db.journal_holds_changes()) {
+        text += away + " " + (quit ? "ends the program" : "closes it") +
+                " and leaves the changes in its session file, which brings them back when " + file +
+                " is next opened.";
+    } else {
+        text += away + " " + (quit ? "ends the program" : "closes it") +
+                " and loses the changes: its session file could not take them either.";
+    }
+    text += "\nCancel keeps it open with them.";
+    ask(&OmDBUnloadQt::save_chosen, text, C_SaveAgain, away);
+}
+
+void OmDBUnloadQt::ask(void (OmDBUnloadQt::*answer)(string), const string& text,
+                       const string& option1, const string& option2)
+{
+    const int asked = ++m_question;
+    m_asked = true;
+    OmMessageBoxQt::question(this, answer, "Save", text, option1, option2, OmMessageBox::C_Cancel,
+                             &m_window);
+    if (!OmWindow::is_mobile()) {
+        // The box has closed; its answer, if it gave one, is queued ahead
+        // of this. A question asked after it has a number of its own.
+        QMetaObject::invokeMethod(
+            this, [this, asked] { question_closed(asked); }, Qt::QueuedConnection);
+    }
+}
+
+void OmDBUnloadQt::question_closed(int asked)
+{
+    if (!m_asked || asked != m_question) {
         return;
     }
     // Closed by its title bar: no answer is no consent to drop anything.
@@ -98,17 +150,14 @@ void OmDBUnloadQt::save_chosen(string option)
 {
     m_asked = false;
     try {
-        if (option == C_Save) {
-            int r = OmErrC_ok;
-            {
-                OmSetCursorQt cursor(Qt::WaitCursor);
-                QApplication::processEvents();
-                m_window.repaint();
-                r = m_db.save(true, true, true);
-            }
-            if (failed(r)) {
+        if (option == C_Save || option == C_SaveAgain) {
+            if (isomwarn(save())) {
+                save_failed();
                 return;
             }
+        } else if (option == C_QuitWithoutSaving || option == C_CloseWithoutSaving) {
+            // After a failed save: the journal keeps the changes.
+            m_keepJournal = true;
         } else if (option == C_Discard) {
             if (failed(m_db.remove_partial(""))) {
                 return;
@@ -161,7 +210,7 @@ void OmDBUnloadQt::sync_chosen(string option)
 
 void OmDBUnloadQt::step3()
 {
-    const int r = m_window.do_unload();
+    const int r = m_window.unload_file(m_keepJournal);
     if (r == OmErrC_ok) {
         emit unload_complete();
         finish();

@@ -179,7 +179,14 @@ public:
     // --- Initialisation, containers, unload, change stamps ----------------
     int resolve_containers();
     int clean_intermediate(bool keep_journal, bool remove_leftovers);
+    // Empties the database and forgets its file, removing its side files.
+    // A journal that holds changes of an earlier run which the load replayed
+    // and neither a save nor remove_partial dealt with is kept, with its
+    // undo index and base copy, for the next opening; keep_journal keeps the
+    // journal whatever it holds, and leaves to the next opening what a
+    // failed save left that cannot be removed.
     int unload();
+    int unload(bool keep_journal);
     bool db_has_changed_since(long counter) const;
     long get_last_db_update() const;
     long get_last_structure_change() const;
@@ -281,6 +288,9 @@ public:
     // True while the loaded data holds changes of an earlier run that the
     // load replayed from its journal and no save has written to the file.
     bool has_recovered_changes() const;
+    // True when every change since the last full save is in the session
+    // journal: a journal that is kept brings them all back.
+    bool journal_holds_changes() const;
 
     // --- Session journal --------------------------------------------------
     int save_partial(const std::string& operation);
@@ -318,6 +328,9 @@ public:
     void set_purge_unhandled(bool purge);
     bool get_purge_unhandled() const;
     int save_as(const std::string& file, bool include_manual);
+    // What the last save or save-as did beyond saving that the user should
+    // hear of; empty when nothing.
+    const std::string& get_save_note() const;
     int save_snapshot(bool include_manual);
     int restore_snapshot(const std::string& snapshot, std::string& saved_copy);
 

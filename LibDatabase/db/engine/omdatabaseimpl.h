@@ -76,6 +76,9 @@ struct OmDatabase::Impl {
     int m_repeatedId = 0;
     // What the last load settled on its own that the user should hear of.
     std::string m_loadNote;
+    // What the last save or save-as did beyond saving that the user should
+    // hear of (a folder made again, a side file that could not be removed).
+    std::string m_saveNote;
     // The leftover the last load restored the missing file from.
     std::string m_restoredFrom;
     // The last stamp handed out when each object's edit began.
@@ -152,11 +155,26 @@ struct OmDatabase::Impl {
     static bool holds_nothing(const std::string& name);
     // True when the text reads as a whole database file of this kind.
     bool reads_whole(const OmDatabase& db, const std::string& text) const;
-    // Deletes a leftover whose digest is same_as; sets any other aside, in
-    // place of the copy an earlier stopped save set aside, and notes it for
-    // the user, who opens file without it.
-    int drop_leftover(const OmDatabase& db, const std::string& name, const std::string& same_as,
-                      const std::string& file);
+    // Deletes a leftover whose digest is same_as; sets any other aside under
+    // a free name, for settle_kept. superseded: the journal says the file
+    // was saved over it.
+    int drop_leftover(const std::string& name, const std::string& same_as, const std::string& file,
+                      bool superseded);
+    // A leftover the load set aside, to be held against what the file opens
+    // with once it and its journal are read.
+    struct KeptCopy {
+        std::string source;
+        std::string kept;
+        std::string file;
+        std::string text;
+        bool superseded = false;
+    };
+    std::vector<KeptCopy> m_keptPending;
+    // Once the load is complete: each copy set aside that holds nothing the
+    // open lacks goes; one that holds something is kept (an earlier copy of
+    // the same name goes only if the open holds all of it); the user is told
+    // which, and of a copy cut short that it is.
+    int settle_kept(const OmDatabase& db);
     static const std::string C_KeptExtension;
 
     // --- Saving, save as, snapshots, import and export ---

@@ -374,11 +374,37 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
 
 int OmDatabase::unload()
 {
+    return unload(false);
+}
+
+int OmDatabase::unload(bool keep_journal)
+{
     Impl& d = *impl;
     // A save in steps of what goes now would put it back in place.
     cancel_save();
     if (!d.m_readOnly) {
-        OM_PROPAGATE(clean_intermediate(false, true));
+        // Changes brought back from the journal that no file holds are only
+        // there: they go only when the caller drops them (remove_partial).
+        int cleaned = OmErrC_ok;
+        try {
+            cleaned = clean_intermediate(keep_journal || d.m_recovered, true);
+        } catch (const OmErrDetails&) {
+            if (!keep_journal) {
+                OM_RETHROW();
+            }
+            cleaned = omerrorvalue();
+        }
+        if (isomwarn(cleaned)) {
+            if (!keep_journal) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            // Leaving the journal for the next opening, which also settles
+            // what a failed save left beside the file: a disk that will not
+            // let go of that does not keep the file open.
+            omlog(OMLOC, "Left for the next opening: %s", omuserinfo_get().c_str());
+            get_omerror()->clear_last_error();
+        }
     }
     OM_PROPAGATE(clear_containers());
     for (int i = 0; i < d.m_object.size(); ++i) {

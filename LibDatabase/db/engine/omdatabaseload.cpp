@@ -413,6 +413,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     d.m_readOnly = readOnly;
     d.m_trustRefused = false;
     d.m_loadNote.clear();
+    d.m_keptPending.clear();
     d.m_restoredFrom.clear();
     d.m_recovered = false;
     if (file_name.empty()) {
@@ -563,6 +564,21 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         omuserinfo_set("%s contains invalid data.", file_name.c_str());
         return get_omerror()->perform_action();
     }
+    if (!readOnly) {
+        // What a stopped save left is held against what the file opened
+        // with; a copy that cannot be settled stays where it was set aside.
+        int settled = OmErrC_ok;
+        try {
+            settled = d.settle_kept(*this);
+        } catch (const OmErrDetails&) {
+            settled = omerrorvalue();
+        }
+        if (isomwarn(settled)) {
+            const std::string why = omuserinfo_get();
+            get_omerror()->clear_last_error();
+            d.m_loadNote += (d.m_loadNote.empty() ? "" : "\n") + why;
+        }
+    }
     if ((journal_result != OmErrC_ok || restart_journal) && !readOnly &&
         kept_journal != d.m_partialFile && db_has_changed_since(d.m_lastPartialWrite)) {
         // What the set-aside journal brought back starts the new one, so a
@@ -599,6 +615,12 @@ const std::string& OmDatabase::get_restored_from() const
 bool OmDatabase::has_recovered_changes() const
 {
     return impl->m_recovered;
+}
+
+bool OmDatabase::journal_holds_changes() const
+{
+    const Impl& d = *impl;
+    return !d.m_completeFile.empty() && !db_has_changed_since(d.m_lastPartialWrite);
 }
 
 int OmDatabase::create(const std::string& file_name, bool overwrite)

@@ -67,16 +67,40 @@ std::string OmDatabase::Impl::link_target(const std::string& file)
 int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
 {
     target = link_target(file);
-    if (!OmDBFileIO::regular_or_missing(target)) {
-        return omreport_user(OmErrC_FileCreate, OmErrSev_Error, OMLOC,
-                             "Could not replace %s: it is not a regular file.", target.c_str());
+    struct stat info;
+    if (::lstat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            return omreport_user(OmErrC_FileCreate, OmErrSev_Error, OMLOC,
+                                 "Could not replace %s: it is not a regular file.", target.c_str());
+        }
+        return OmErrC_ok;
     }
-    return OmErrC_ok;
+    const int err = errno;
+    if (err == ENOENT) {
+        return OmErrC_ok;
+    }
+    if (err == ENOTDIR) {
+        // A folder of the path is a file: that file is what is in the way,
+        // the first part of the path, from its end, that is there.
+        std::string part = target;
+        do {
+            const std::size_t slash = part.find_last_of('/');
+            part = slash == std::string::npos || slash == 0 ? std::string() : part.substr(0, slash);
+        } while (!part.empty() && ::stat(part.c_str(), &info) != 0);
+        if (!part.empty() && ::stat(part.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            return omreport_user(OmErrC_FileCreate, OmErrSev_Error, OMLOC,
+                                 "Could not write %s: %s is a file, not a folder.", target.c_str(),
+                                 part.c_str());
+        }
+    }
+    return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC, "Could not write %s (error %d - %s)",
+                                  target.c_str(), err, std::strerror(err));
 }
 
 int OmDatabase::save_start(bool mark_write, bool include_manual, std::string& file)
 {
     Impl& d = *impl;
+    d.m_saveNote.clear();
     if (d.m_readOnly) {
         return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
     }
@@ -95,8 +119,19 @@ int OmDatabase::save_start(bool mark_write, bool include_manual, std::string& fi
     for (OmExternalDB* link : d.m_external) {
         link->set_dbname(om_filename(d.m_completeFile));
     }
-    OM_PROPAGATE(om_create_dir(om_dirname(file), true));
+    std::string folder = om_dirname(file);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const bool folder_gone = !folder.empty() && !om_dir_exists(folder);
+    OM_PROPAGATE(om_create_dir(folder, true));
     OM_PROPAGATE(om_create_dir(om_dirname(new_file), true));
+    if (folder_gone) {
+        // A folder that went away may have been moved or was on a disk that
+        // is no longer there: the user hears where the file went.
+        d.m_saveNote = "The folder " + folder + " no longer existed; it was made again to save " +
+                       om_filename(file) + " in it.";
+    }
     if (mark_write) {
         d.m_writeTime = OmDateUtils::now();
         d.m_latestWrite.set_latest(d.m_writeTime);
@@ -120,7 +155,7 @@ int written_failure(int failure, const std::string& new_file)
         // What part of the text a full disk took is no copy of anything: it
         // would only keep the room the user needs and be found at the next
         // opening as a copy a stopped save left.
-        ::unlink(new_file.c_str());
+        (void)OmDBFileIO::remove(new_file);
     }
     if (failure < 0) {
         return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
@@ -368,6 +403,26 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
         // The new file keeps the permissions the user gave the earlier one.
         ::chmod(new_file.c_str(), info.st_mode & 07777);
     }
+    // A failure before the new text is in place takes it away again: the
+    // file and its journal hold all of it (one the disk will not let go of
+    // is found complete, and tied or not, by the next opening). Errors may
+    // be thrown: the guard's end does it on every way out.
+    struct Unplaced {
+        const std::string& fresh;
+        const std::string& second;
+        bool linked = false;
+        bool placed = false;
+        ~Unplaced()
+        {
+            if (!placed) {
+                (void)OmDBFileIO::remove(fresh);
+                if (linked) {
+                    // The file itself under another name.
+                    (void)OmDBFileIO::remove(second);
+                }
+            }
+        }
+    } unplaced{new_file, old_file};
     if (d.m_baseFile.empty()) {
         const std::string base = get_cache_name(d.m_completeFile, true) + Impl::C_BaseExtension;
         OM_PROPAGATE(om_create_dir(om_dirname(base), true));
@@ -379,20 +434,17 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
     // The journal learns which text goes in place before it does: from then
     // on its blocks continue that text, and a load finds a stopped save's
     // ".new" complete.
-    const int tied = d.tie_journal(digest);
-    if (isomwarn(tied)) {
-        om_delete_file(new_file, false);
-        omsysinfo_append(OMLOC);
-        return tied;
-    }
+    OM_PROPAGATE(d.tie_journal(digest));
     const std::string earlier_digest = d.m_fileDigest;
 
     // The earlier file gets its second name before the new file takes the
     // first, so the database file is never missing.
     if (had_file) {
         OM_PROPAGATE(OmDBFileIO::keep_copy(file, old_file));
+        unplaced.linked = true;
     }
     OM_PROPAGATE(OmDBFileIO::rename(new_file, file));
+    unplaced.placed = true;
     OmDBFileIO::sync_dir(file);
     d.m_fileDigest = digest;
 
@@ -422,6 +474,18 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
     const int count = Impl::clamp_backups(d.m_backupCount);
     const OmDate now = OmDateUtils::now();
     if (count >= 1 && (now - d.m_lastBackup) > C_BackupInterval) {
+        // A rotation that fails leaves the earlier file to the next one,
+        // not beside the file: the new file is in place and read back.
+        struct Rotating {
+            const std::string& old;
+            bool done = false;
+            ~Rotating()
+            {
+                if (!done) {
+                    (void)OmDBFileIO::remove(old);
+                }
+            }
+        } rotating{old_file};
         const std::string scratch = get_scratch_name(d.m_completeFile) + Impl::C_BackupExtension;
         OM_PROPAGATE(om_create_dir(om_dirname(scratch), true));
         for (int i = count - 1; i >= 0; --i) {
@@ -430,6 +494,7 @@ int OmDatabase::save_finish(const std::string& file, const std::string& digest, 
                 OM_PROPAGATE(OmDBFileIO::rename(from, scratch + std::to_string(i)));
             }
         }
+        rotating.done = true;
         d.m_lastBackup = now;
     } else {
         OM_PROPAGATE(om_delete_file(old_file, false));
@@ -508,6 +573,10 @@ int OmDatabase::replace_file(const std::string& text)
 {
     Impl& d = *impl;
     const std::string name = get_filename();
+    // The text takes the place of all the data, changes brought back from
+    // the journal too (a pull keeps what goes among the backups first): the
+    // journal, which continues the data that goes, goes with it.
+    d.m_recovered = false;
     OM_PROPAGATE(unload());
     std::istringstream in(text);
     int r = OmErrC_ok;
@@ -530,6 +599,11 @@ int OmDatabase::replace_file(const std::string& text)
     OM_PROPAGATE(load(name, false, false, "", false, false, true, false));
     // Not an error: the text was not taken and the file's content is back.
     return OmErrC_DatabaseNotLoaded;
+}
+
+const std::string& OmDatabase::get_save_note() const
+{
+    return impl->m_saveNote;
 }
 
 int OmDatabase::set_backup_count(int count)

@@ -7,11 +7,19 @@
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
+// Adds a line to what the user reads of the newest error.
+void told_after(const std::string& line)
+{
+    const std::string told = omuserinfo_get();
+    omuserinfo_set("%s", told.empty() ? line.c_str() : (told + "\n" + line).c_str());
+}
+
 // Moves a side file to the name the new database file gives it.
 int move_side_file(const std::string& from, const std::string& to)
 {
@@ -63,15 +71,13 @@ int OmDatabase::move_side_files(const std::string& from, const std::string& to)
 int OmDatabase::save_as(const std::string& file, bool include_manual)
 {
     Impl& d = *impl;
+    d.m_saveNote.clear();
     if (file.empty() || file == d.m_completeFile) {
         // Nothing to move: the side files already have this name.
         OM_PROPAGATE(save(true, include_manual, true));
         return OmErrC_ok;
     }
     const std::string old_file = d.m_completeFile;
-    const std::string old_index = d.m_indexFile;
-    const std::string old_base = d.m_baseFile;
-    const std::string old_partial = d.m_partialFile;
     std::string target;
     OM_PROPAGATE(Impl::save_target(file, target));
     if (save_under_way()) {
@@ -87,89 +93,110 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
             get_omerror()->clear_last_error();
         }
     }
-    set_filename(file);
-    if (!old_base.empty()) {
-        d.m_baseFile = get_cache_name(d.m_completeFile, true) + Impl::C_BaseExtension;
+    // The session's work is the file with its journal, the undo index that
+    // tells the journal's blocks apart and the base copy undo starts from:
+    // all of them are copied under the new name before the project takes it,
+    // and the old ones go only after that. A failure on the way takes back
+    // the copies, so the project is always under one name with all of them.
+    const std::string new_cache = get_cache_name(file, true);
+    struct Side {
+        std::string from;
+        std::string to;
+    };
+    std::vector<Side> sides = {{d.m_partialFile, partial_name(file)},
+                               {d.m_indexFile, new_cache + ".omdbindex"}};
+    if (!d.m_baseFile.empty()) {
+        sides.push_back({d.m_baseFile, new_cache + Impl::C_BaseExtension});
     }
-    // The project keeps the old name until its journal is under the new
-    // one: before that a failure puts back what moved, so that the name is
-    // always that of the file that opens with the work. What cannot be put
-    // back leaves it under the new name, with the side files.
-    const std::string new_index = d.m_indexFile;
-    const std::string new_base = d.m_baseFile;
-    bool copied = false;
-    bool index_moved = false;
-    bool base_moved = false;
-    const bool target_there = om_file_exists(target);
-    // Each step of the way back tells only of its own failure, which the
-    // user does not need: the failure that stopped the move is the one shown.
-    const auto undone = [](int r) {
-        if (isomwarn(r)) {
-            get_omerror()->clear_last_error();
-            return false;
-        }
-        return true;
-    };
-    const auto put_back = [&]() {
-        try {
-            if ((base_moved && !undone(move_side_file(new_base, old_base))) ||
-                (index_moved && !undone(move_side_file(new_index, old_index)))) {
-                return;
-            }
-            // A copy of the old file made here would pass for the saved work.
-            if (copied && !target_there) {
-                undone(om_delete_file(target, false));
-            }
-        } catch (const OmErrDetails&) {
-            get_omerror()->clear_last_error();
-            return;
-        }
-        set_filename(old_file);
-        d.m_baseFile = old_base;
-    };
-    // The file is copied before the side files move, so that until the
-    // journal has moved the old name opens with all completed work, and from
-    // then on the new one does.
     const bool had_file = !old_file.empty() && om_file_exists(old_file);
-    int moved = OmErrC_ok;
+    std::vector<std::string> made;
+    int copied = OmErrC_ok;
     try {
-        if (!old_base.empty()) {
-            moved = om_create_dir(om_dirname(d.m_baseFile), true);
-        }
-        if (!isomwarn(moved) && had_file) {
-            moved = om_create_dir(om_dirname(target), true);
-            if (!isomwarn(moved)) {
-                moved = OmDBFileIO::copy(old_file, target);
-                copied = !isomwarn(moved);
+        for (const Side& side : sides) {
+            if (side.from.empty() || side.from == side.to || !om_file_exists(side.from)) {
+                continue;
             }
+            copied = om_create_dir(om_dirname(side.to), true);
+            if (!isomwarn(copied)) {
+                copied = OmDBFileIO::copy(side.from, side.to);
+            }
+            if (isomwarn(copied)) {
+                break;
+            }
+            made.push_back(side.to);
         }
-        if (!isomwarn(moved)) {
-            index_moved = old_index != d.m_indexFile && om_file_exists(old_index);
-            moved = move_side_file(old_index, d.m_indexFile);
-            index_moved = index_moved && !isomwarn(moved);
-        }
-        if (!isomwarn(moved) && !old_base.empty()) {
-            base_moved = old_base != d.m_baseFile && om_file_exists(old_base);
-            moved = move_side_file(old_base, d.m_baseFile);
-            base_moved = base_moved && !isomwarn(moved);
-        }
-        if (!isomwarn(moved)) {
-            moved = move_side_file(old_partial, d.m_partialFile);
+        // The file last: the new name has a file only once it has the rest.
+        if (!isomwarn(copied) && had_file) {
+            copied = om_create_dir(om_dirname(target), true);
+            if (!isomwarn(copied)) {
+                copied = OmDBFileIO::copy(old_file, target);
+            }
         }
     } catch (const OmErrDetails&) {
-        put_back();
-        OM_RETHROW();
+        copied = omerrorvalue();
     }
-    if (isomwarn(moved)) {
-        put_back();
+    if (isomwarn(copied)) {
+        // The old name keeps the project; what was copied goes again, so
+        // that nothing under the new name passes for the saved work.
+        std::string left;
+        for (const std::string& name : made) {
+            const int failure = OmDBFileIO::remove(name);
+            if (failure != 0) {
+                left += "\n" + name + " could not be removed (error " + std::to_string(failure) +
+                        " - " + std::strerror(failure) + ").";
+            }
+        }
+        told_after("The project was not saved as " + file + ": " + old_file +
+                   " keeps its name and its changes." + left);
         omsysinfo_append(OMLOC);
         return omerrorvalue();
+    }
+    set_filename(file);
+    if (!d.m_baseFile.empty()) {
+        d.m_baseFile = new_cache + Impl::C_BaseExtension;
+    }
+    // The old side files go, the journal first: one that stays behind keeps
+    // its undo index and base copy with it, and holds nothing the new name
+    // lacks.
+    for (const Side& side : sides) {
+        if (side.from.empty() || side.from == side.to || !om_file_exists(side.from)) {
+            continue;
+        }
+        const int failure = OmDBFileIO::remove(side.from);
+        if (failure != 0) {
+            d.m_saveNote = side.from + ", left from " + old_file + " before it was saved as " +
+                           file + ", could not be removed (error " + std::to_string(failure) +
+                           " - " + std::strerror(failure) + ").";
+            if (&side == &sides.front()) {
+                d.m_saveNote +=
+                    "\n" + old_file + " may open with the changes made before the Save As.";
+            }
+            break;
+        }
     }
     if (!had_file) {
         return omreport_user(OmErrC_FileNotExist, OmErrSev_Warning, OMLOC,
                              "The file %s does not exist.", old_file.c_str());
     }
-    OM_PROPAGATE(save(true, include_manual, true));
+    const std::string note = d.m_saveNote;
+    // From here on the work is under the new name whatever the save does.
+    const std::string moved = "The project is now " + file +
+                              "; its changes stay in its session file until a save succeeds. " +
+                              old_file + " is as it was last saved.";
+    int saved = OmErrC_ok;
+    try {
+        saved = save(true, include_manual, true);
+    } catch (const OmErrDetails&) {
+        told_after(moved);
+        OM_RETHROW();
+    }
+    if (isomwarn(saved)) {
+        told_after(moved);
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    d.m_saveNote =
+        note.empty() ? d.m_saveNote : (d.m_saveNote.empty() ? note : note + "\n" + d.m_saveNote);
     return OmErrC_ok;
 }
 
@@ -220,6 +247,9 @@ int OmDatabase::restore_snapshot(const std::string& snapshot, std::string& saved
     // the database file as it was.
     OM_PROPAGATE(OmDBFileIO::copy(snapshot, target));
     OmDBFileIO::sync_dir(target);
+    // The live state, recovered changes too, is in the saved copy: the
+    // journal of the data that goes goes with it.
+    d.m_recovered = false;
     OM_PROPAGATE(unload());
     int r = OmErrC_ok;
     try {

@@ -48,6 +48,18 @@ bool read_whole(const std::string& file, std::string& text)
     return true;
 }
 
+// Removes the temporary a failed copy left; the words to add to the copy's
+// failure when even that fails, so the user knows of the file left.
+std::string drop_temporary(const std::string& temp)
+{
+    const int failure = OmDBFileIO::remove(temp);
+    if (failure == 0) {
+        return std::string();
+    }
+    return "\n" + temp + ", the part-made copy, could not be removed either (error " +
+           std::to_string(failure) + " - " + std::strerror(failure) + ").";
+}
+
 int write_all(int fd, const char* data, long size)
 {
     while (size > 0) {
@@ -91,6 +103,8 @@ void OmDBFileIO::set_fault_from_environment()
         set_fault(E_FaultTorn, step);
     } else if (kind == "error") {
         set_fault(E_FaultError, step);
+    } else if (kind == "dying") {
+        set_fault(E_FaultDying, step);
     }
 }
 
@@ -127,6 +141,9 @@ int OmDBFileIO::step(bool write_step, const char* data, long size, int fd)
 {
     const int now = ++g_steps;
     const int fault = g_fault.load();
+    if (fault == E_FaultDying && now >= g_faultStep.load()) {
+        return EIO;
+    }
     if (fault == E_FaultNone || now != g_faultStep.load()) {
         return 0;
     }
@@ -234,9 +251,9 @@ int OmDBFileIO::move_across(const std::string& from, const std::string& to)
     }
     if (failure != 0) {
         const int err = failure < 0 ? -failure : failure;
-        ::unlink(temp.c_str());
-        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
-                          from.c_str(), to.c_str(), err, std::strerror(err));
+        const std::string left = drop_temporary(temp);
+        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)%s",
+                          from.c_str(), to.c_str(), err, std::strerror(err), left.c_str());
     }
     struct stat info;
     if (::stat(from.c_str(), &info) == 0) {
@@ -247,9 +264,9 @@ int OmDBFileIO::move_across(const std::string& from, const std::string& to)
         failure = errno;
     }
     if (failure != 0) {
-        ::unlink(temp.c_str());
-        return io_failure(OmErrC_FileRename, OMLOC, "Could not rename %s to %s (error %d - %s)",
-                          from.c_str(), to.c_str(), failure, std::strerror(failure));
+        const std::string left = drop_temporary(temp);
+        return io_failure(OmErrC_FileRename, OMLOC, "Could not rename %s to %s (error %d - %s)%s",
+                          from.c_str(), to.c_str(), failure, std::strerror(failure), left.c_str());
     }
     sync_dir(to);
     // Only now that the target holds the content does the source go.
@@ -308,13 +325,17 @@ int OmDBFileIO::copy(const std::string& from, const std::string& to)
     const int failure = write_file(temp, whole.str());
     if (failure != 0) {
         const int err = failure < 0 ? -failure : failure;
-        ::unlink(temp.c_str());
-        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
-                          from.c_str(), to.c_str(), err, std::strerror(err));
+        const std::string left = drop_temporary(temp);
+        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)%s",
+                          from.c_str(), to.c_str(), err, std::strerror(err), left.c_str());
     }
     const int r = rename(temp, to);
     if (isomwarn(r)) {
-        ::unlink(temp.c_str());
+        const std::string left = drop_temporary(temp);
+        if (!left.empty()) {
+            const std::string told = omuserinfo_get();
+            omuserinfo_set("%s%s", told.c_str(), left.c_str());
+        }
         return r;
     }
     sync_dir(to);
@@ -341,6 +362,19 @@ int OmDBFileIO::keep_copy(const std::string& from, const std::string& to)
     }
     return io_failure(OmErrC_FileCreate, OMLOC, "Could not copy %s to %s (error %d - %s)",
                       from.c_str(), to.c_str(), failure, std::strerror(failure));
+}
+
+int OmDBFileIO::remove(const std::string& file)
+{
+    struct stat info;
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
+        return 0;
+    }
+    int failure = step(false, nullptr, 0, -1);
+    if (failure == 0 && ::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        failure = errno;
+    }
+    return failure;
 }
 
 void OmDBFileIO::sync_dir(const std::string& file_in_dir)

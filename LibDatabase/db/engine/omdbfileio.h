@@ -16,11 +16,12 @@ public:
         E_FaultKill = 1,  // the process is killed before the step
         E_FaultTorn = 2,  // a write step writes half its bytes, then the process is killed
         E_FaultError = 3, // the step fails with an I/O error (disk full)
+        E_FaultDying = 4, // the step and every one after it fail with EIO
     };
 
     // Arms a fault at the step with that number (1 = the next step).
     static void set_fault(E_Fault fault, int step);
-    // Reads "kill:N", "torn:N" or "error:N" from the environment variable
+    // Reads "kill:N", "torn:N", "error:N" or "dying:N" from the environment variable
     // OM_DB_FAULT; nothing when it is unset.
     static void set_fault_from_environment();
     static void clear_fault();
@@ -60,6 +61,9 @@ public:
     // a copy, so the file is never missing under its first name. An existing
     // second name is replaced. Returns an error value.
     static int keep_copy(const std::string& from, const std::string& to);
+    // Removes a file that a failed step left (a counted step); returns 0 or
+    // the errno. A missing file is no failure.
+    static int remove(const std::string& file);
     // Makes the renames inside a folder durable.
     static void sync_dir(const std::string& file_in_dir);
     // True when the path names a regular file (symbolic links are not), or

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/engine/omdatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -148,9 +149,34 @@ int OmLockFile::lock(const std::string& file, bool force)
     m_lock = std::make_unique<QLockFile>(QString::fromStdString(m_lockFileName));
     // Age alone never makes a lock stale: only a holder that no longer runs.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    if (!locked && m_lock->error() == QLockFile::LockFailedError) {
+        // A lock file that names no holder was left by a holder stopped
+        // (or a disk failing) between making it and writing its name in
+        // it: nobody holds it. One made a moment ago may still be written.
+        const QFileInfo left(QString::fromStdString(m_lockFileName));
+        if (left.exists() && left.size() == 0 &&
+            left.lastModified().secsTo(QDateTime::currentDateTime()) > C_UnnamedLockAge &&
+            QFile::remove(QString::fromStdString(m_lockFileName))) {
+            locked = m_lock->tryLock(0);
+        }
+    }
+    if (locked) {
         hold();
         return OmErrC_ok;
+    }
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        // No holder: the lock file itself could not be written (a full or
+        // failing disk, a folder the user may not write to).
+        const char* why = m_lock->error() == QLockFile::PermissionError
+                              ? "the folder may not be written to"
+                              : "the disk did not take it";
+        const std::string lock_name = m_lockFileName;
+        m_lock.reset();
+        m_lockFileName.clear();
+        return omreport_user(OmErrC_FileCreate, OmErrSev_Warning, OMLOC,
+                             "Could not make the lock file %s for %s: %s.", lock_name.c_str(),
+                             file.c_str(), why);
     }
     if (!force) {
         return OmErrC_FileOpen;

@@ -27,8 +27,10 @@ public:
 
     // OmErrC_ok when held; OmErrC_FileOpen (not a warning) when another
     // holder has it and force is false; a warning when the folder cannot be
-    // made or a forced take-over fails.
+    // made, the lock file cannot be written or a forced take-over fails.
     int lock(const std::string& file, bool force);
+    // The age in seconds past which an empty lock file is one nobody holds.
+    static constexpr int C_UnnamedLockAge = 5;
     int unlock();
     bool is_locked() const;
 

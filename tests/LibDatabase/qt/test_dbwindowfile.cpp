@@ -7,11 +7,16 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/manager/omlockfile.h"
 #include "common/omchildrun.h"
+#include "common/omtestscreen.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -439,6 +444,85 @@ TEST_F(DbWindowFixture, SaveAsCancelledChangesNothing)
     EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
 }
 
+// A lock file the disk will not take (here no file may grow past nothing)
+// is told as that, never as a lock another user holds: the Save As stops
+// there and the project keeps its name.
+TEST_F(DbWindowFixture, ALockTheDiskWillNotTakeIsNotTakenForAnotherUsers)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db());
+    const std::string copy = temp_path("copy.gt");
+    struct FullDisk {
+        rlimit before{};
+        void (*signal_before)(int) = nullptr;
+        FullDisk()
+        {
+            getrlimit(RLIMIT_FSIZE, &before);
+            signal_before = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = before;
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~FullDisk()
+        {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, signal_before);
+        }
+    };
+    {
+        const FullDisk full;
+        OmLockFile lock;
+        const int r = lock.lock(copy, false);
+        EXPECT_TRUE(isomwarn(r));
+        EXPECT_FALSE(isomerr(r));
+        EXPECT_EQ(last_error(), "Could not make the lock file " + OmLockFile::lock_path(copy) +
+                                    " for " + copy + ": the disk did not take it.");
+        EXPECT_FALSE(lock.is_locked());
+        get_omerror()->clear_all();
+        script_file(copy);
+        EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    }
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_TRUE(w.needs_save());
+    EXPECT_EQ(reports_text().find("is locked by another user"), std::string::npos)
+        << reports_text();
+    EXPECT_NE(reports_text().find("Could not make the lock file"), std::string::npos)
+        << reports_text();
+}
+
+// A lock file that names no holder (its holder stopped, or the disk
+// failed, between making it and writing it) blocks nobody once it is a few
+// seconds old: a Save As to that name takes it; one just made still counts.
+TEST_F(DbWindowFixture, AnOldLockFileThatNamesNoHolderBlocksNobody)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db(), "moved note");
+    const std::string copy = temp_path("unnamed.gt");
+    const std::string lock = OmLockFile::lock_path(copy);
+    QDir().mkpath(QFileInfo(QString::fromStdString(lock)).absolutePath());
+    {
+        QFile empty(QString::fromStdString(lock));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    OmLockFile fresh;
+    EXPECT_EQ(fresh.lock(copy, false), OmErrC_FileOpen) << "a lock being made";
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-(OmLockFile::C_UnnamedLockAge + 5));
+    {
+        QFile empty(QString::fromStdString(lock));
+        ASSERT_TRUE(empty.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(empty.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    script_file(copy);
+    EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    EXPECT_EQ(w.get_dbname(), copy);
+    EXPECT_EQ(w.get_lockfile().get_filename(), copy);
+    EXPECT_TRUE(file_has(copy, "moved note"));
+    EXPECT_EQ(reports_text().find("is locked by another user"), std::string::npos)
+        << reports_text();
+}
+
 TEST_F(DbWindowFixture, SaveAsOntoAFileOpenElsewhereIsRefused)
 {
     const std::string other = project("other.gt");
@@ -519,33 +603,69 @@ TEST_F(DbWindowFixture, CloseWithUnsavedChangesAsks)
     }
 }
 
-TEST_F(DbWindowFixture, CloseAfterAFailedSaveKeepsTheChanges)
+// A close whose save the disk will not take (full at the next write) asks
+// again, naming the failure in the system's words: Cancel, or the box
+// closed without an answer, keeps the window with the changes; Save Again
+// saves and closes; Close Without Saving closes and leaves the changes in
+// the session journal, from which the next opening brings them back.
+TEST_F(DbWindowFixture, CloseAfterAFailedSaveAsksAgain)
 {
+    const char* const answers[] = {"", "Cancel", "Save Again", "Close Without Saving"};
+    int n = 0;
     for (const bool autosave : {false, true}) {
-        OmErrorQt::clear_reports();
-        const std::string file = project(autosave ? "auto.gt" : "asked.gt");
-        TestWindow& w = started(file);
-        ASSERT_EQ(w.get_db().set_autosave(autosave), OmErrC_ok);
-        change(w.get_db(), "precious note");
-        if (!autosave) {
-            script_message("Save");
+        for (const char* answer : answers) {
+            SCOPED_TRACE(std::string(autosave ? "autosave, " : "asked, ") + "\"" + answer + "\"");
+            OmErrorQt::clear_reports();
+            om_messagebox_test_messages().clear();
+            const std::string file = project("failed" + std::to_string(n++) + ".gt");
+            TestWindow& w = started(file);
+            ASSERT_EQ(w.get_db().set_autosave(autosave), OmErrC_ok);
+            change(w.get_db(), "precious note");
+            if (!autosave) {
+                script_message("Save");
+            }
+            if (*answer != '\0') {
+                script_message(answer);
+            }
+            OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+            w.close();
+            EXPECT_TRUE(omtest::wait_until([&w] {
+                return OmWidgetMgrQt::pending_answers() == 0 &&
+                       w.findChild<QObject*>("OmDBUnloadQt") == nullptr;
+            })) << omtest::asked();
+            OmDBFileIO::clear_fault();
+            ASSERT_FALSE(om_messagebox_test_messages().empty());
+            const std::string& told = om_messagebox_test_messages().back();
+            EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+            EXPECT_NE(told.find(file + " was not saved."), std::string::npos) << told;
+            EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
+            const std::string choice = answer;
+            if (choice == "Save Again") {
+                EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+                EXPECT_TRUE(file_has(file, "precious note"));
+                continue;
+            }
+            if (choice == "Close Without Saving") {
+                EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+                EXPECT_FALSE(file_has(file, "precious note"));
+                OmDatabase again("Zizev");
+                ASSERT_EQ(again.load(file, false, "", true, true, false), OmErrC_ok)
+                    << last_error();
+                EXPECT_EQ(again.get_nnotes(), 1) << "the journal brought the change back";
+                again.set_filename("");
+                continue;
+            }
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(w.is_db_loaded());
+            EXPECT_TRUE(w.needs_save());
+            // Once the disk has room again the close saves.
+            if (!autosave) {
+                script_message("Save");
+            }
+            w.close();
+            EXPECT_TRUE(omtest::wait_until([&w] { return !w.isVisible(); }));
+            EXPECT_TRUE(file_has(file, "precious note"));
         }
-        // The disk is full at the next write.
-        OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
-        w.close();
-        EXPECT_TRUE(omtest::wait_until([] { return !OmErrorQt::reports().empty(); }));
-        OmDBFileIO::clear_fault();
-        EXPECT_TRUE(w.isVisible()) << "autosave " << autosave;
-        EXPECT_TRUE(w.is_db_loaded());
-        EXPECT_TRUE(w.needs_save());
-        EXPECT_NE(reports_text().find("stays open with them"), std::string::npos) << reports_text();
-        // Once the disk has room again the close saves.
-        if (!autosave) {
-            script_message("Save");
-        }
-        w.close();
-        EXPECT_TRUE(omtest::wait_until([&] { return !w.isVisible(); }));
-        EXPECT_TRUE(file_has(file, "precious note"));
     }
 }
 

@@ -68,26 +68,36 @@ TEST_F(DbWindowFixture, QuestionsAndMessagesShowWhole)
     }
 }
 
-TEST_F(DbWindowFixture, FailedCloseReportSaysTheChangesStay)
+TEST_F(DbWindowFixture, AFailedCloseAsksAgainInWordsThatFit)
 {
     TestWindow& w = started(project());
     change(w.get_db(), "kept");
+    om_messagebox_test_messages().clear();
     OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
     w.close();
     OmDBFileIO::clear_fault();
+    ASSERT_TRUE(
+        omtest::wait_until([&w] { return w.findChild<QObject*>("OmDBUnloadQt") == nullptr; }));
     ASSERT_TRUE(w.isVisible());
-    ASSERT_EQ(OmErrorQt::reports().size(), 1u);
-    // The report as the user got it: its text is what the window handed on.
-    std::string text = OmErrorQt::reports()[0];
-    text = text.substr(0, text.rfind('@'));
-    OmErrDetails details;
-    details.set_severity(2);
-    details.set_details(text, OmErrAsp_User);
-    OmErrorQt report(details, 2, &w);
-    ASSERT_EQ(report.update_display(), OmErrC_ok);
-    report.resize(report.sizeHint());
-    report.show();
+    ASSERT_EQ(om_messagebox_test_messages().size(), 1u);
+    // The question as the user got it.
+    const std::string text = om_messagebox_test_messages()[0];
+    EXPECT_NE(text.find("leaves the changes in its session file"), std::string::npos) << text;
+    OmMessageBoxQt box(OmIdList(), "", "Save", text, "", OmDBUnloadQt::C_SaveAgain,
+                       OmDBUnloadQt::C_CloseWithoutSaving, OmMessageBox::C_Cancel, "",
+                       OmMessageBoxQt::question_icon(), &w);
+    box.show();
     QApplication::processEvents();
-    grab(report, "dbwindow_error_failed_close");
-    EXPECT_NE(reports_text().find("stays open with them"), std::string::npos) << reports_text();
+    QLabel* field = box.get_message_field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_GE(field->height(), field->wordWrap() ? field->heightForWidth(field->width())
+                                                 : field->sizeHint().height());
+    EXPECT_LE(field->geometry().right(), box.width());
+    for (int i = 1; i <= 3; ++i) {
+        QPushButton* button = box.get_button(i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << i;
+    }
+    grab(box, "dbwindow_question_failed_close");
 }

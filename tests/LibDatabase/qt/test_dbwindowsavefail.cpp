@@ -1,7 +1,8 @@
 // An autosave the disk will not take (full): the window's own, in steps
 // while the user is idle, and the one as the program goes to the
 // background. The failure is shown in the system's words; OK leaves the
-// program open with the work, and no torn copy keeps the disk's room.
+// program open with the work, no torn copy keeps the disk's room, and the
+// next autosave waits a while instead of showing the failure at every pass.
 #include "dbwindowfixture.h"
 
 #include "LibCore/fileutils/fileutils.h"
@@ -52,9 +53,23 @@ TEST_F(DbWindowSaveFailTest, OkOnAFailedAutosaveKeepsTheProgramAndTheWork)
         EXPECT_FALSE(m_ends.asked()) << "OK ended the program";
         EXPECT_FALSE(om_file_exists(file + ".new")) << "the torn copy stays on the full disk";
 
-        // Room again: the next autosave saves the work.
+        // The next passes do not show it again at once: the user has time to
+        // free room or save elsewhere.
+        const std::size_t shown = OmErrorQt::reports().size();
+        OmDBFileIO::set_fault(OmDBFileIO::E_FaultDying, 1);
+        for (int pass = 0; pass < 3; ++pass) {
+            w.interact_timer().stop();
+            advance(60);
+            ASSERT_EQ(w.do_periodic_update(), OmErrC_ok) << last_error();
+            ASSERT_TRUE(omtest::wait_until([&w] { return !w.get_db().save_under_way(); }));
+        }
+        OmDBFileIO::clear_fault();
+        EXPECT_EQ(OmErrorQt::reports().size(), shown) << reports_text();
+        EXPECT_TRUE(w.needs_save());
+
+        // Room again: the next autosave after the wait saves the work.
         w.interact_timer().stop();
-        advance(60);
+        advance(OmDBManagerQt::C_AutosaveRetry);
         ASSERT_EQ(w.do_periodic_update(), OmErrC_ok) << last_error();
         ASSERT_TRUE(omtest::wait_until([&w] { return !w.needs_save(); })) << reports_text();
         OmDatabase again("Zizev");

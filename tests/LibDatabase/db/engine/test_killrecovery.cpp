@@ -198,6 +198,8 @@ struct Outcome {
     int starts = 0;
     int asked = 0;
     int failures = 0;
+    // Copies a stopped save left that a start kept beside the file.
+    int kept = 0;
 };
 
 class KillRecoveryTest : public DbCoreFixture
@@ -233,6 +235,18 @@ protected:
                                            {"OM_DB_FAULT", fault}});
             ++outcome.runs;
             outcome.kills += child.crashed ? 1 : 0;
+            // Every start opens with all the killed run reported: what a
+            // stopped save left holds nothing more and is not kept.
+            const QStringList kept =
+                QDir(QString::fromStdString(dir)).entryList({QStringLiteral("*.kept*")});
+            if (!kept.isEmpty()) {
+                outcome.kept += static_cast<int>(kept.size());
+                ADD_FAILURE() << "chain " << chain << " run " << run << " (" << fault << "): kept "
+                              << kept.join(QStringLiteral(", ")).toStdString();
+                for (const QString& name : kept) {
+                    QFile::remove(QString::fromStdString(dir) + "/" + name);
+                }
+            }
             std::string current_op;
             for (const auto& report : child.reports) {
                 const std::string where = "chain " + std::to_string(chain) + " run " +
@@ -292,12 +306,15 @@ TEST_F(KillRecoveryTest, EveryReportedOperationSurvivesRandomKills)
     for (int chain = 0; chain < chains; ++chain) {
         run_chain(chain, runs, outcome);
     }
-    std::printf("kill recovery: %d runs, %d killed, %d starts checked, %d asked, %d failures\n",
-                outcome.runs, outcome.kills, outcome.starts, outcome.asked, outcome.failures);
+    std::printf("kill recovery: %d runs, %d killed, %d starts checked, %d asked, %d failures, "
+                "%d copies kept\n",
+                outcome.runs, outcome.kills, outcome.starts, outcome.asked, outcome.failures,
+                outcome.kept);
     RecordProperty("kills", outcome.kills);
     EXPECT_GE(outcome.kills, 200);
     EXPECT_EQ(outcome.asked, 0);
     EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(outcome.kept, 0);
 }
 
 } // namespace

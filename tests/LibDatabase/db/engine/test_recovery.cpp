@@ -238,10 +238,12 @@ TEST_F(RecoveryTest, JournalsWithoutATieAreReplayedOnlyWhereSafe)
 
 // What a stopped save left, when it was made by hand or by another version:
 // the file that is whole stands; only where none can be told does the load
-// stop and ask.
+// stop and ask. A copy that holds nothing the opened file lacks goes (a
+// broken one holds no record at all); one that holds more is kept, and one
+// cut short is told as such.
 TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
 {
-    enum Kind { E_None, E_Garbage, E_Saved, E_Older };
+    enum Kind { E_None, E_Garbage, E_Saved, E_Older, E_Cut };
     struct Case {
         const char* note;
         Kind file;
@@ -250,6 +252,7 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
         bool asks;
         RecoveryItems expected;
         const char* kept; // the leftover set aside, "" for none
+        bool cut;         // the kept copy is told as cut short
     };
     const Case cases[] = {
         {"file in place, a broken .new",
@@ -258,25 +261,36 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
          E_None,
          false,
          {{"a", "2"}},
-         ".new.kept"},
-        {"file in place, .old the same", E_Saved, E_None, E_Saved, false, {{"a", "2"}}, ""},
+         "",
+         false},
+        {"file in place, a .new cut short with a later change",
+         E_Saved,
+         E_Cut,
+         E_None,
+         false,
+         {{"a", "2"}},
+         ".new.kept",
+         true},
+        {"file in place, .old the same", E_Saved, E_None, E_Saved, false, {{"a", "2"}}, "", false},
         {"file in place, an older .old",
          E_Saved,
          E_None,
          E_Older,
          false,
          {{"a", "2"}},
-         ".old.kept"},
-        {"no file, a whole .new", E_None, E_Saved, E_Garbage, false, {{"a", "2"}}, ".old.kept"},
+         ".old.kept",
+         false},
+        {"no file, a whole .new", E_None, E_Saved, E_Garbage, false, {{"a", "2"}}, "", false},
         {"no file, a broken .new, a whole .old",
          E_None,
          E_Garbage,
          E_Older,
          false,
          {{"a", "1"}},
-         ".new.kept"},
-        {"no file, nothing whole", E_None, E_Garbage, E_Garbage, true, {}, ""},
-        {"a broken file and a whole .old", E_Garbage, E_None, E_Older, true, {}, ""},
+         "",
+         false},
+        {"no file, nothing whole", E_None, E_Garbage, E_Garbage, true, {}, "", false},
+        {"a broken file and a whole .old", E_Garbage, E_None, E_Older, true, {}, "", false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -285,6 +299,7 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
         dbcore_make_project(m_file);
         std::string older;
         std::string saved;
+        std::string later;
         {
             DbTestDatabase db("Zizev");
             ASSERT_EQ(db.load(m_file, false, "", false, false, false), OmErrC_ok);
@@ -294,10 +309,21 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
             set(db, "a", "2");
             ASSERT_EQ(db.save(true, true, false), OmErrC_ok);
             saved = read_file(m_file);
+            set(db, "a", "3");
+            ASSERT_EQ(db.save(true, true, false), OmErrC_ok);
+            later = read_file(m_file);
+            write_file(m_file, saved);
             ASSERT_EQ(db.unload(), OmErrC_ok);
         }
+        // Cut inside its last record, after the line with the change.
+        const std::size_t change = later.find("!V!v#1 3\n");
+        ASSERT_NE(change, std::string::npos);
+        const std::string cut = later.substr(0, later.find('\n', change) + 4);
         const auto text = [&](Kind kind) {
-            return kind == E_Saved ? saved : kind == E_Older ? older : std::string("OmDat");
+            return kind == E_Saved   ? saved
+                   : kind == E_Older ? older
+                   : kind == E_Cut   ? cut
+                                     : std::string("OmDat");
         };
         const std::vector<std::pair<std::string, Kind>> files = {
             {m_file, c.file}, {m_file + ".new", c.fresh}, {m_file + ".old", c.old}};
@@ -321,15 +347,18 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
         EXPECT_EQ(items(*db), c.expected);
         EXPECT_FALSE(om_file_exists(m_file + ".new"));
         EXPECT_FALSE(om_file_exists(m_file + ".old"));
-        if (*c.kept != '\0') {
-            EXPECT_TRUE(om_file_exists(m_file + c.kept));
+        for (const char* kept : {".new.kept", ".old.kept"}) {
+            EXPECT_EQ(om_file_exists(m_file + kept), std::string(c.kept) == kept) << kept;
         }
+        EXPECT_EQ(db->get_load_note().find("It is cut short") != std::string::npos, c.cut)
+            << db->get_load_note();
         db->unload();
     }
 }
 
 // A save stopped after it named its new text in the journal, before that
-// text took the file's name: the load finishes it.
+// text took the file's name, on a disk that then lets nothing go (the failed
+// save cannot take its text away again): the load finishes it.
 TEST_F(RecoveryTest, ASaveThatNamedItsTextIsFinished)
 {
     std::string expected_file;
@@ -341,7 +370,7 @@ TEST_F(RecoveryTest, ASaveThatNamedItsTextIsFinished)
         ASSERT_EQ(db->save(true, true, false), OmErrC_ok);
         set(*db, "a", "2");
         OmDBFileIO::reset_steps();
-        OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, step);
+        OmDBFileIO::set_fault(OmDBFileIO::E_FaultDying, step);
         const int r = db->save(true, true, false);
         OmDBFileIO::clear_fault();
         clear_errors();

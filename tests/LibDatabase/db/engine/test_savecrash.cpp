@@ -6,6 +6,7 @@
 #include "LibDatabase/db/dbcoretest.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdbjournalscan.h"
 #include "common/omchildrun.h"
 
 #include <QDir>
@@ -226,6 +227,7 @@ protected:
         DbTestDatabase db("Zizev");
         const int r = db.load(file, false, "", true, true, false);
         EXPECT_NE(last_raised().code, OmDatabase::OmErrC_Intermediate) << last_raised().text;
+        m_note = db.get_load_note();
         const std::string text = isomwarn(r) ? std::string() : objects_text(db);
         db.set_filename("");
         clear_errors();
@@ -233,6 +235,9 @@ protected:
     }
 
     void check_every_step(const std::string& scenario);
+
+    // The note of the last recovered opening.
+    std::string m_note;
 
     std::vector<std::string> expected_states(const std::string& scenario, int& steps)
     {
@@ -260,6 +265,7 @@ TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
 
 void SaveCrashTest::check_every_step(const std::string& scenario)
 {
+    int copies_left = 0;
     int steps = 0;
     const std::vector<std::string> states = expected_states(scenario, steps);
     ASSERT_FALSE(states[1].empty());
@@ -284,12 +290,20 @@ void SaveCrashTest::check_every_step(const std::string& scenario)
             // Every completed operation comes back; so does one killed after
             // its journal block was written whole.
             const std::size_t done = static_cast<std::size_t>(run.done < 0 ? 0 : run.done);
+            const bool left_copy = om_file_exists(file + ".new") || om_file_exists(file + ".old");
             const std::string back = recovered(file);
             EXPECT_TRUE(back == states[done] ||
                         (run.crashed && done + 1 < states.size() && back == states[done + 1]))
                 << fault << ": " << back;
+            // What the file opened with holds all of what the stopped save
+            // left: nothing is kept beside it.
+            for (const char* kept : {".new.kept", ".old.kept"}) {
+                EXPECT_FALSE(om_file_exists(file + kept)) << fault << ": " << m_note;
+            }
+            copies_left += left_copy ? 1 : 0;
         }
     }
+    EXPECT_GT(copies_left, 0) << "no stopped save left a copy";
 }
 
 // The first save of a new file, killed or failing at each step, never
@@ -349,58 +363,100 @@ TEST_F(SaveCrashTest, AFirstSaveStoppedAtAnyStepNeverBlocksTheFile)
     EXPECT_GT(emptyLeftovers, 0) << "a run stopped between making the copy and writing it";
 }
 
-// A save killed once its ".new" is whole but before the journal names it:
-// the next opening keeps the file as it stood, with the journal's changes,
-// sets the copy aside and says so, as it says what it removed or restored.
-// The copy of a later such save takes the earlier one's place, so they never
-// pile up, whichever way the save ran.
-TEST_F(SaveCrashTest, ACopyAStoppedSaveLeftIsToldAndKeptOnce)
+// A save killed once its ".new" was whole but before the journal named it,
+// and a session journal that then does not replay: the copy holds what the
+// file opened without. It is kept and told as what it is (also when it was
+// cut short, as a kill later in the write leaves it, after the new item's
+// line); a later such copy never takes the place of one that holds what the
+// open lacks, only of one whose all the open holds.
+TEST_F(SaveCrashTest, ACopyHoldingWhatTheOpenLacksIsKeptAndReplacedOnlyWhenHeld)
 {
     for (const std::string scenario : {"save", "steps"}) {
         SCOPED_TRACE(scenario);
         int steps = 0;
         const std::vector<std::string> states = expected_states(scenario, steps);
-        // The step that the kill must come before: the first whose kill
-        // leaves a whole ".new" that the next opening sets aside.
-        int at = 0;
-        for (int step = 1; step <= steps && at == 0; ++step) {
+        // The first kill that leaves a whole ".new" the journal does not name.
+        int whole_at = 0;
+        for (int step = 1; step <= steps && whole_at == 0; ++step) {
             const std::string dir = fresh_run(scenario + "-find" + std::to_string(step));
             const std::string file = dir + "/plan.omp";
             run_child(scenario, file, dir + "/home", "kill:" + std::to_string(step), "");
             FolderScope folders(dir + "/home");
-            if (file_content(file + ".new") == states[1]) {
-                recovered(file);
-                at = om_file_exists(file + ".new.kept") ? step : 0;
+            const std::string fresh = read_file(file + ".new");
+            if (file_content(file + ".new") == states[1] &&
+                !OmDBJournalScan(read_file(OmDatabase::partial_name(file)))
+                     .has_tie(OmDBJournalScan::digest(fresh))) {
+                whole_at = step;
             }
         }
-        ASSERT_GT(at, 0);
-        const std::string dir = fresh_run(scenario + "-twice");
-        const std::string file = dir + "/plan.omp";
-        const std::string fresh = file + ".new";
-        const std::string kept = fresh + ".kept";
-        for (int run = 1; run <= 2; ++run) {
-            SCOPED_TRACE(run);
-            const SaveChildRun child =
-                run_child(scenario, file, dir + "/home", "kill:" + std::to_string(at), "");
-            ASSERT_TRUE(child.crashed);
-            FolderScope folders(dir + "/home");
-            const std::string written = read_file(fresh);
-            ASSERT_FALSE(written.empty());
-            clear_errors();
-            DbTestDatabase db("Zizev");
-            ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
-            // The file and its journal hold what the stopped save wrote.
-            EXPECT_EQ(objects_text(db), file_content(kept));
-            EXPECT_FALSE(om_file_exists(fresh));
-            EXPECT_EQ(read_file(kept), written);
-            EXPECT_FALSE(om_file_exists(kept + "1")) << "one copy only";
-            EXPECT_EQ(db.get_load_note(),
-                      fresh + " was left by a save that was stopped.\n" + file +
-                          " opened without it.\nThe copy was kept as " + kept + "." +
-                          (run == 2 ? "\nIt replaces the copy an earlier stopped save left." : ""));
-            // Closed as the program closes it, ready for the next run's load.
-            ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
-            ASSERT_EQ(db.unload(), OmErrC_ok);
+        ASSERT_GT(whole_at, 0);
+        const std::string fault = "kill:" + std::to_string(whole_at);
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "whole");
+            const std::string dir = fresh_run(scenario + (cut ? "-cut" : "-whole"));
+            const std::string file = dir + "/plan.omp";
+            const std::string fresh = file + ".new";
+            const std::string kept = fresh + ".kept";
+            // Run 3 finds a kept copy that holds nothing the file lacks.
+            for (int run = 1; run <= 3; ++run) {
+                SCOPED_TRACE(run);
+                ASSERT_TRUE(run_child(scenario, file, dir + "/home", fault, "").crashed);
+                FolderScope folders(dir + "/home");
+                std::string written = read_file(fresh);
+                if (cut) {
+                    const std::size_t item = written.find("!V!v#1 a\n");
+                    ASSERT_NE(item, std::string::npos);
+                    written.resize(item + 12);
+                    write_file(fresh, written);
+                }
+                ASSERT_FALSE(written.empty());
+                EXPECT_EQ(file_content(fresh).empty(), cut);
+                const std::string journal = OmDatabase::partial_name(file);
+                std::string text = read_file(journal);
+                const std::size_t record = text.find("{DbTestItem");
+                ASSERT_NE(record, std::string::npos);
+                text.replace(record, 11, "{NoSuchClass");
+                write_file(journal, text);
+                const std::string earlier = om_file_exists(kept) ? read_file(kept) : "";
+                if (run == 3) {
+                    write_file(kept, read_file(file));
+                    om_delete_file(kept + "1", false);
+                }
+                clear_errors();
+                DbTestDatabase db("Zizev");
+                const int r = db.load(file, false, "", true, true, false);
+                EXPECT_EQ(dbcore_severity(r), 1) << last_raised().text;
+                ASSERT_TRUE(db.is_loaded());
+                EXPECT_FALSE(om_file_exists(fresh));
+                std::string told = fresh + " was left by a save that was stopped.\n" + file +
+                                   " opened without it.\nThe copy was kept as ";
+                if (run == 2) {
+                    // The earlier copy holds what the open lacks: it stays.
+                    EXPECT_EQ(read_file(kept), earlier);
+                    EXPECT_EQ(read_file(kept + "1"), written);
+                    told += kept + "1.";
+                } else {
+                    EXPECT_EQ(read_file(kept), written);
+                    EXPECT_FALSE(om_file_exists(kept + "1"));
+                    told += kept + ".";
+                }
+                if (cut) {
+                    told += "\nIt is cut short, as the save was stopped while writing it: it "
+                            "does not open as a file, but what it holds can be read in it as "
+                            "text.";
+                }
+                if (run == 2) {
+                    told += "\nThe copy " + kept + " an earlier stopped save left holds changes " +
+                            file + " opened without too; it was kept.";
+                }
+                if (run == 3) {
+                    told += "\nIt replaces the copy an earlier stopped save left.";
+                }
+                EXPECT_EQ(db.get_load_note(), told);
+                // Closed as the program closes it, ready for the next run.
+                ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+                ASSERT_EQ(db.unload(), OmErrC_ok);
+            }
         }
     }
 }

@@ -145,13 +145,16 @@ TEST_F(SavePlacesTest, LeftoversOfALinkedFileAreFoundBesideTheFileItNames)
     dbcore_make_project(real);
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
     // What a save killed while writing its new file leaves: the file in place
-    // stands and the half-written text is set aside beside it, not beside the link.
+    // stands and the half-written text, which holds nothing the file lacks,
+    // is settled beside it, not beside the link.
     write_file(real + ".new", "half a save");
     DbTestDatabase db("Zizev");
     ASSERT_EQ(db.load(link, false, "", false, false, false), OmErrC_ok) << last_raised().text;
     EXPECT_FALSE(om_file_exists(real + ".new"));
-    EXPECT_TRUE(om_file_exists(real + ".new.kept"));
+    EXPECT_FALSE(om_file_exists(real + ".new.kept"));
     EXPECT_FALSE(om_file_exists(link + ".new.kept"));
+    EXPECT_EQ(db.get_load_note().rfind(real + ".new was left by a save that was stopped.", 0), 0u)
+        << db.get_load_note();
     db.set_filename("");
 }
 

@@ -177,6 +177,16 @@ protected:
 
     static Zizev& project(RirizMainQt& w) { return *dynamic_cast<Zizev*>(w.edit_database()); }
 
+    // The notes a project file holds on its own, read without its journal.
+    static int saved_notes(const std::string& file)
+    {
+        Zizev p;
+        EXPECT_EQ(p.read(file, true, false), OmErrC_ok) << error_text();
+        const int n = p.get_nnotes();
+        p.unload();
+        return n;
+    }
+
     static RirizEntry* entry(RirizMainQt& w, const std::string& title)
     {
         Zizev& p = project(w);

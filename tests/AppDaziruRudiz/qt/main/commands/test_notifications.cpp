@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/textstr/format.h"
+#include "LibDatabase/db/objects/omdbscript.h"
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifyitem.h"
@@ -516,6 +517,38 @@ TEST_F(NotificationsTest, TheBarMovesNoRowAndTakesNoFocus)
         }
     }
     EXPECT_TRUE(stops.empty()) << stops.front();
+}
+
+// A start-up script of a file the user trusts that stops on a variable its
+// object does not have is told in the notification bar, in its own words,
+// not only logged: the user learns that the script did not do its work.
+TEST_F(NotificationsTest, AStartupScriptThatStopsIsTold)
+{
+    const std::string file = project_file();
+    {
+        Zizev p;
+        // Made by another hand: nothing of it runs here.
+        p.set_scripts_off(true);
+        ASSERT_EQ(p.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
+        p.add_script(new OmDBScript("on_startup", "OmSet('Owner', 'Pat');", ""));
+        ASSERT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
+        ASSERT_EQ(p.unload(), OmErrC_ok);
+    }
+    start_app({file});
+    // The user trusts the file's scripts when asked.
+    script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
+    RirizMainQt* w = ProgramFixture::open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+    ASSERT_EQ(w->do_periodic_update(), OmErrC_ok) << error_text();
+    std::vector<std::string> texts;
+    for (int i = 0; i < w->get_notify().get_nnotifications(); ++i) {
+        texts.push_back(w->get_notify().get_notification(i)->get_message());
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Script errors in on_startup:1: Error: Unknown variable Owner"),
+              texts.end())
+        << join_texts(texts);
 }
 
 } // namespace

@@ -44,15 +44,6 @@ protected:
         EXPECT_EQ(project(*w).get_nnotes(), 1) << "the journal was replayed";
         return w;
     }
-    // The notes the file holds on its own, read without its journal.
-    static int saved_notes(const std::string& file)
-    {
-        Zizev p;
-        EXPECT_EQ(p.read(file, true, false), OmErrC_ok) << error_text();
-        const int n = p.get_nnotes();
-        p.unload();
-        return n;
-    }
     static bool journal_kept(const std::string& file) { return Zizev().has_partial(file); }
     // The File menu's item, clicked as a user clicks it.
     static void pick(RirizMainQt& w, const char* action)
