@@ -407,6 +407,32 @@ void postpone_first(ReplanTest& t, const char* start)
     t.press("Shift+P");
 }
 
+// A copy of the entry titled `from` pasted under the one titled `into`:
+// Ctrl+V, or Ctrl+Shift+V with the copy's editor closed by Ok.
+void copy_into(ReplanTest& t, const std::string& from, const std::string& into, bool as = false)
+{
+    t.click(from);
+    t.press("Ctrl+C");
+    t.click(into);
+    const int before = t.task(into)->get_nchildren();
+    const int plans = t.project().get_recalc_count();
+    if (as) {
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_ok,
+                                            [](RirizEntryQt& ed) { ReplanTest::ok(ed.buttonBox); });
+    }
+    t.press(as ? "Ctrl+Shift+V" : "Ctrl+V");
+    ASSERT_TRUE(omtest::wait_until([&] { return t.task(into)->get_nchildren() == before + 1; }))
+        << omtest::asked();
+    // Until the next plan the copy holds none: its source's would book the
+    // same person twice.
+    const RirizEntry* copy = t.task(into)->get_child_no(before);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->get_summary(), from);
+    if (t.project().get_recalc_count() == plans) {
+        EXPECT_EQ(copy->get_plan().get_predicted().size(), 0) << "the copy holds its source's plan";
+    }
+}
+
 // The first task linked to wait for the sample's last one.
 void link_due_first(ReplanTest& t)
 {
@@ -471,15 +497,13 @@ const ReplanCase C_Cases[] = {
              return moved != nullptr && moved->get_parent_entry() == t.task(C_Due);
          })) << omtest::asked();
      }},
-    {"CopyAndPaste",
-     [](ReplanTest& t) {
-         t.click(C_Second);
-         t.press("Ctrl+C");
-         t.click(C_Due);
-         t.press("Ctrl+V");
-         ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_Due)->get_nchildren() == 1; }))
-             << omtest::asked();
-     }},
+    {"CopyAndPaste", [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }},
+    {"CopyAndPasteIntoFolder",
+     [](ReplanTest& t) { copy_into(t, C_First, ProjectSample::C_TaskFolder); }},
+    {"PasteAsIntoFolder",
+     [](ReplanTest& t) { copy_into(t, C_First, ProjectSample::C_TaskFolder, true); }},
+    {"CopyAndPasteUnderParent", [](ReplanTest& t) { copy_into(t, C_First, C_Due); },
+     [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }},
     {"Link", link_due_first},
     {"Complete",
      [](ReplanTest& t) {
