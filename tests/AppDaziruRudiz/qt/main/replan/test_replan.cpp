@@ -497,7 +497,22 @@ const ReplanCase C_Cases[] = {
              return moved != nullptr && moved->get_parent_entry() == t.task(C_Due);
          })) << omtest::asked();
      }},
-    {"CopyAndPaste", [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }},
+    {"CopyAndPaste", [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }, nullptr,
+     [](ReplanTest& t) {
+         // The task that got its first child by the paste breaks its work
+         // down by person: a table of its titles alone says nothing.
+         const std::string details = t.details_of(C_Due);
+         const Resource* who = t.project().get_resource_by_id(
+             t.task(C_Due)->get_child_no(0)->get_props().get_resource_calc());
+         ASSERT_NE(who, nullptr);
+         const std::string titles = "Breakdown\nSelf\nDepend\nPredicted\n";
+         const std::size_t table = details.find(titles);
+         ASSERT_NE(table, std::string::npos) << details;
+         // Its own two hours and the hour of the task its child waits for.
+         EXPECT_EQ(details.substr(table + titles.size(), who->get_username().size() + 13),
+                   who->get_username() + "\n02:00\n01:00\n")
+             << details;
+     }},
     {"CopyAndPasteIntoFolder",
      [](ReplanTest& t) { copy_into(t, C_First, ProjectSample::C_TaskFolder); }},
     {"PasteAsIntoFolder",
