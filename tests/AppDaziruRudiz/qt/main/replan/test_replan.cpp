@@ -37,6 +37,7 @@
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -477,15 +478,44 @@ void start_due(ReplanTest& t)
     })) << omtest::asked();
 }
 
+// The first task deleted with its link: the task that waited for it no
+// longer names it, nor does the bar, nor the file saved then.
+void first_gone(ReplanTest& t)
+{
+    const std::string details = t.details_of(C_Second);
+    EXPECT_EQ(details.find(C_First), std::string::npos) << details;
+    EXPECT_EQ(details.find("Depends On"), std::string::npos) << details;
+    EXPECT_EQ(t.bar_text().find(C_First), std::string::npos) << t.bar_text();
+    t.press("Ctrl+S");
+    ASSERT_TRUE(omtest::wait_until([&] { return !t.project().needs_save(); })) << omtest::asked();
+    Zizev saved;
+    ASSERT_EQ(saved.read(t.project().get_filename(), true, false), OmErrC_ok)
+        << omtest::error_text();
+    const RirizEntry* second = nullptr;
+    std::vector<int> first;
+    // Every record, the deleted task's among them.
+    for (int i = 0; i < saved.get_nobjects(); ++i) {
+        const auto* e = dynamic_cast<const RirizEntry*>(saved.get_object_by_index(i));
+        if (e == nullptr) {
+            continue;
+        }
+        if (e->get_summary() == C_Second) {
+            second = e;
+        } else if (e->get_summary() == C_First) {
+            first.push_back(e->get_id());
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(first.empty());
+    for (const int id : second->get_depend().get_depend_ids()) {
+        EXPECT_EQ(std::find(first.begin(), first.end(), id), first.end())
+            << "the file keeps the link to the deleted task";
+    }
+    saved.unload();
+}
+
 const ReplanCase C_Cases[] = {
-    {"Delete", delete_first, nullptr,
-     [](ReplanTest& t) {
-         // The task that waited for it no longer names it, nor does the bar.
-         const std::string details = t.details_of(C_Second);
-         EXPECT_EQ(details.find(C_First), std::string::npos) << details;
-         EXPECT_EQ(details.find("Depends On"), std::string::npos) << details;
-         EXPECT_EQ(t.bar_text().find(C_First), std::string::npos) << t.bar_text();
-     }},
+    {"Delete", delete_first, nullptr, first_gone},
     {"CutAndPaste",
      [](ReplanTest& t) {
          t.click(C_First);
@@ -736,7 +766,8 @@ const ReplanCase C_Cases[] = {
          omtest::answer_message(OmMessageBox::C_Yes);
          t.press("Ctrl+Z");
          ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_First) != nullptr; }));
-     }},
+     },
+     first_gone},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReplanTest, ::testing::ValuesIn(C_Cases),
