@@ -23,6 +23,7 @@
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzimport.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -32,8 +33,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
@@ -380,6 +383,57 @@ TEST_P(ReplanTest, IsPlannedAgainUnderThePendingButton)
         c.after(*this);
     }
     shoot(window(), (std::string("replan_") + c.name).c_str());
+}
+
+// The Yes button of the question box on show, clicked once it is up: the
+// box runs its own loop, as for a user.
+QTimer* yes_when_asked(int& asked)
+{
+    auto* look = new QTimer(qApp);
+    QObject::connect(look, &QTimer::timeout, look, [look, &asked] {
+        auto* box = qobject_cast<OmMessageBoxQt*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text().remove('&') == "Yes") {
+                look->deleteLater();
+                ++asked;
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    look->start(10);
+    return look;
+}
+
+// A task deleted through its question box, then Ctrl+Z with no row selected:
+// the keys go where the program left them, and the window's own question
+// takes the deletion back.
+TEST_F(ReplanTest, UndoNeedsNoSelectionAfterADelete)
+{
+    open_sample();
+    if (HasFatalFailure()) {
+        return;
+    }
+    click(C_First);
+    OmWidgetMgrQt::set_test_mode(false);
+    int asked = 0;
+    yes_when_asked(asked);
+    press("Del");
+    EXPECT_TRUE(omtest::wait_until([&] { return task(C_First) == nullptr; }));
+    EXPECT_EQ(window().get_selected().size(), 0);
+    // Where the keys are now: no click on the window first.
+    const QPointer<QTimer> look = yes_when_asked(asked);
+    QWidget* keys =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window();
+    QTest::keySequence(keys, QKeySequence(QKeySequence::Undo));
+    const bool back = omtest::wait_until([&] { return task(C_First) != nullptr; }, 5000);
+    OmWidgetMgrQt::set_test_mode(true);
+    delete look.data();
+    EXPECT_TRUE(back) << "Ctrl+Z asked nothing";
+    EXPECT_EQ(asked, 2);
 }
 
 void delete_first(ReplanTest& t)
