@@ -10,6 +10,8 @@
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
 #include "AppDaziruRudiz/qt/pages/importlistqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalentryqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalqt.h"
 #include "AppDaziruRudiz/qt/resource/resourceqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcesqt.h"
 #include "AppDaziruRudiz/qt/views/dayviewqt.h"
@@ -22,13 +24,19 @@
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzimport.h"
+#include "AppDaziruRudiz/ririz/schedule/daytype.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "common/omuserevents.h"
 
 #include <QAction>
 #include <QMenu>
@@ -532,6 +540,75 @@ void start_due(ReplanTest& t)
     })) << omtest::asked();
 }
 
+// The person the sample's tasks are for, and the number of days of leave
+// in their own calendar.
+const Resource* tasks_person(ReplanTest& t)
+{
+    return t.project().get_resource_by_id(t.task(C_First)->get_props().get_resource_calc());
+}
+
+int leave_days(ReplanTest& t)
+{
+    const Resource* who = tasks_person(t);
+    return who != nullptr ? who->get_calendar().get_nentries() : -1;
+}
+
+// A day of leave on Monday for the tasks' person, as the user gives it:
+// Tools, Resources, the person's row, the work-hours button, the person
+// picked in the calendar's list, Add, the day typed and its type picked, Ok.
+void add_leave_day(ReplanTest& t)
+{
+    const Resource* who = tasks_person(t);
+    ASSERT_NE(who, nullptr);
+    const QString name = QString::fromStdString(who->get_username());
+    const int id = who->get_id();
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            ASSERT_TRUE(omtest::choose(hours.resourceCombo, hours.resourceCombo->findText(name)));
+            ASSERT_EQ(hours.get_resource_id(), id);
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [](ResourceCalEntryQt& e) {
+                e.show();
+                ReplanTest::type(e.commentField, "Leave");
+                ReplanTest::type(e.startField, "4 Jan 2027");
+                ReplanTest::type(e.endField, "4 Jan 2027");
+                const int leave =
+                    e.dayTypeCombo->findText(QString::fromStdString(DayType::C_Leave));
+                ASSERT_GE(leave, 0);
+                ASSERT_TRUE(omtest::choose(e.dayTypeCombo, leave));
+                ReplanTest::ok(e.buttonBox);
+            });
+            QTest::mouseClick(ReplanTest::button(*hours.buttonBox, "Add a new event"),
+                              Qt::LeftButton);
+            QTest::mouseClick(ReplanTest::button(*hours.buttonBox, "Close"), Qt::LeftButton);
+        });
+        QTest::mouseClick(ReplanTest::button(*list.buttonBox, "Open the work hours"),
+                          Qt::LeftButton);
+        QTest::mouseClick(ReplanTest::button(*list.buttonBox, "Close"), Qt::LeftButton);
+    });
+    t.choose({"menuTools"}, "actionResources");
+    ASSERT_TRUE(omtest::wait_until([&] { return leave_days(t) == 1; })) << omtest::asked();
+}
+
+// Ctrl+Z or Ctrl+Y answered Yes, and the question named the leave day.
+void take_leave_back(ReplanTest& t, bool redo)
+{
+    om_messagebox_test_messages().clear();
+    omtest::answer_message(OmMessageBox::C_Yes);
+    t.press(redo ? "Ctrl+Y" : "Ctrl+Z");
+    ASSERT_TRUE(omtest::wait_until([&] { return leave_days(t) == (redo ? 1 : 0); }))
+        << omtest::asked();
+    ASSERT_EQ(om_messagebox_test_messages().size(), 1U);
+    EXPECT_EQ(om_messagebox_test_messages().front(),
+              std::string(redo ? "Redo" : "Undo") + " Add Calendar Event?");
+}
+
 // The first task deleted with its link: the task that waited for it no
 // longer names it, nor does the bar, nor the file saved then.
 void first_gone(ReplanTest& t)
@@ -822,6 +899,14 @@ const ReplanCase C_Cases[] = {
          ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_First) != nullptr; }));
      },
      first_gone},
+    {"LeaveDay", add_leave_day},
+    {"UndoLeaveDay", [](ReplanTest& t) { take_leave_back(t, false); }, add_leave_day},
+    {"RedoLeaveDay", [](ReplanTest& t) { take_leave_back(t, true); },
+     [](ReplanTest& t) {
+         add_leave_day(t);
+         ASSERT_TRUE(omtest::wait_until([&] { return t.planned(); }, 30000));
+         take_leave_back(t, false);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReplanTest, ::testing::ValuesIn(C_Cases),
