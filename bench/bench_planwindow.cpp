@@ -9,17 +9,21 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "benchdatedproject.h"
 #include "benchplanwindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -1145,6 +1149,299 @@ void bm_first_pass(benchmark::State& state)
     state.counters["to_plan_ms"] = median_of(toPlan);
 }
 
+// The commands a user gives on a task, each through its key (the question
+// it asks answered through its own button).
+enum Command { E_CmdDelete, E_CmdCut, E_CmdPaste, E_CmdPasteAs, E_CmdUndo, E_CmdRedo };
+const char* const C_CommandNames[] = {"Delete: Del, Yes",
+                                      "Cut: Ctrl+X, then Ctrl+V on another parent",
+                                      "Paste: Ctrl+C, then Ctrl+V on the task's parent",
+                                      "Paste As: Ctrl+C, then Ctrl+Shift+V on the parent, Ok",
+                                      "Undo of a Delete: Ctrl+Z, Yes",
+                                      "Redo of a Delete: Ctrl+Y, Yes"};
+
+// Answers, at the first idle turn after it painted, the question box the
+// command asks (Yes) or the editor Paste As opens (Ok), through a click on
+// its button, and notes when.
+class ButtonAnswer final : public QObject
+{
+public:
+    explicit ButtonAnswer(const QElapsedTimer& clock) : m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ButtonAnswer() override { qApp->removeEventFilter(this); }
+    ButtonAnswer(const ButtonAnswer&) = delete;
+    ButtonAnswer& operator=(const ButtonAnswer&) = delete;
+    // When the last answer was clicked, in the clock's nanoseconds; -1 none.
+    qint64 clicked = -1;
+    int answers = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        QWidget* window = widget != nullptr ? widget->window() : nullptr;
+        if (window == nullptr || window == m_last || !window->isVisible() ||
+            (qobject_cast<OmMessageBoxQt*>(window) == nullptr &&
+             qobject_cast<RirizEntryQt*>(window) == nullptr)) {
+            return false;
+        }
+        m_last = window;
+        QPointer<QWidget> shown(window);
+        QTimer::singleShot(0, this, [this, shown] {
+            if (shown.isNull()) {
+                return;
+            }
+            QAbstractButton* button = nullptr;
+            if (auto* editor = qobject_cast<RirizEntryQt*>(shown.data())) {
+                button = editor->buttonBox->get_ok();
+            } else {
+                for (auto* b : shown->findChildren<QPushButton*>()) {
+                    if (b->isVisible() && b->text().remove('&') == "Yes") {
+                        button = b;
+                    }
+                }
+            }
+            if (button == nullptr) {
+                return;
+            }
+            QApplication::setActiveWindow(shown.data());
+            ++answers;
+            clicked = m_clock.nsecsElapsed();
+            CALLGRIND_START_INSTRUMENTATION;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    QPointer<QWidget> m_last;
+};
+
+// One timed stretch of a command: its keys given (and answered) from the
+// first, the turns watched until the plan worked out after it is in and
+// drawn and the window is at rest. False when it does not come.
+struct CommandStretch {
+    qint64 longest = 0;
+    double longestCpu = 0.0;
+    qint64 loadTurn = 0;
+    // From the key or click that gives the command to the plan drawn.
+    qint64 toPlan = -1;
+    int answers = 0;
+};
+
+bool run_stretch(RirizMainQt& w, Zizev& p, const std::function<void()>& keys, bool answered,
+                 CommandStretch& out, bool plans = true)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ButtonAnswer answer(clock);
+    TurnGaps gaps(w, p);
+    // The window's own loop, as when the user gives the key.
+    OmWidgetMgrQt::set_test_mode(false);
+    QTimer::singleShot(0, &w, [&] {
+        gaps.restart();
+        CALLGRIND_START_INSTRUMENTATION;
+        keys();
+    });
+    qint64 given = -1;
+    const bool planned = loop_until(
+        [&] {
+            if (given < 0 && (!answered || answer.clicked >= 0)) {
+                given = answered ? answer.clicked : 0;
+            }
+            return given >= 0 && (!plans || (gaps.loaded() && gaps.drawn())) && at_rest(p) &&
+                   !w.in_periodic_update() && gaps.seconds() > 0.3;
+        },
+        60);
+    OmWidgetMgrQt::set_test_mode(true);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    out.longest = std::max(out.longest, gaps.longest);
+    out.longestCpu = std::max(out.longestCpu, gaps.longestCpu);
+    out.loadTurn = std::max(out.loadTurn, gaps.loadGap);
+    out.answers += answer.answers;
+    if (planned) {
+        out.toPlan = clock.nsecsElapsed() - given;
+    } else {
+        std::fprintf(stderr, "no plan after the command: answered %d, loaded %d, drawn %d\n",
+                     answer.answers, gaps.loaded(), gaps.drawn());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return planned;
+}
+
+// The window at rest, the task on show and its row clicked: selected as the
+// user selects it.
+bool click_row(RirizMainQt& w, Zizev& p, int id)
+{
+    run_until([&] { return at_rest(p) && !w.in_periodic_update(); }, 60);
+    const RirizEntry* task = p.get_entry_id(id);
+    if (task != nullptr) {
+        // As a link to it does: its parents open at the window's next fill.
+        w.show_tab("treeTab");
+        w.selected_id_date(OmId(id, -1, -1), OmDate());
+        omhandle_error(w.update_display(), 2);
+    }
+    QTreeWidgetItem* row = task != nullptr ? row_on_screen(w, *task) : nullptr;
+    if (row == nullptr) {
+        std::fprintf(stderr, "the task %d has no row on show\n", id);
+        return false;
+    }
+    auto* tree = qobject_cast<OmTreeWidgetQt*>(row->treeWidget());
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(row).center());
+    run_until([&] { return at_rest(p) && !w.in_periodic_update(); }, 60);
+    if (!(w.get_selected().size() == 1 && w.get_selected().first().m_id == id)) {
+        std::fprintf(stderr, "a click on the row of %d did not select it\n", id);
+        return false;
+    }
+    return true;
+}
+
+void key_on(RirizMainQt& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, key, modifiers);
+}
+
+// Each command given on the real window at 10k tasks and 50 people, through
+// its keys, its question answered through its own button: the longest turn
+// from the key until the plan worked out after the command is in and drawn
+// (plan_turn_ms, median; and the highest), and the time from the key or
+// click that gives the command to that plan (key_to_plan_ms). Undo and Redo
+// take back and give again a Delete made before them. Under callgrind only
+// the timed stretches are counted (OM_BENCH_TURN_DUMPS dumps each longest
+// turn apart).
+void bm_command(benchmark::State& state)
+{
+    RirizEntry* first = nullptr;
+    RirizMainQt* w = open_for_edits(state, first);
+    if (w == nullptr) {
+        return;
+    }
+    const auto command = static_cast<Command>(state.range(2));
+    state.SetLabel(C_CommandNames[command]);
+    Zizev& p = w->get_ririz();
+    qApp->installEventFilter(w);
+    // Tasks each under a parent of its own kind, taken in turn; ids, since
+    // a rebuild makes every entry anew.
+    std::vector<int> ids;
+    for (const RirizEntry* e : open_leaf_tasks(p)) {
+        if (e->get_parent_entry() != nullptr) {
+            ids.push_back(e->get_id());
+        }
+    }
+    std::vector<double> longest, longestCpu, toPlan, loadTurn;
+    std::size_t next = 0;
+    const auto delete_task = [&](int id, CommandStretch& out) {
+        return click_row(*w, p, id) &&
+               run_stretch(
+                   *w, p, [&] { key_on(*w, Qt::Key_Delete); }, true, out) &&
+               p.get_entry_id(id)->get_obj_state() == OmDBObject::E_StateDeleted;
+    };
+    for (auto _ : state) {
+        if (next + 2 >= ids.size()) {
+            state.SkipWithError("no task left to give the command on");
+            break;
+        }
+        const int id = ids[next];
+        // A task far from it in the tree, under another parent: where a cut
+        // one goes.
+        const int other = ids[(next + ids.size() / 2) % ids.size()];
+        next += 3;
+        CommandStretch timed;
+        CommandStretch before;
+        bool ok = true;
+        const RirizEntry* task = p.get_entry_id(id);
+        const int parent = task->get_parent_entry()->get_id();
+        switch (command) {
+        case E_CmdDelete:
+            ok = delete_task(id, timed);
+            break;
+        case E_CmdCut: {
+            const int to = p.get_entry_id(other)->get_parent_entry()->get_id();
+            ok = click_row(*w, p, id) &&
+                 run_stretch(
+                     *w, p, [&] { key_on(*w, Qt::Key_X, Qt::ControlModifier); }, false, before,
+                     false);
+            // The cut alone asks for no plan: its stretch ends at rest.
+            ok = click_row(*w, p, to) &&
+                 run_stretch(
+                     *w, p, [&] { key_on(*w, Qt::Key_V, Qt::ControlModifier); }, false, timed) &&
+                 p.get_entry_id(id)->get_parent_entry()->get_id() == to;
+            timed.longest = std::max(timed.longest, before.longest);
+            break;
+        }
+        case E_CmdPaste:
+        case E_CmdPasteAs: {
+            const int children = p.get_entry_id(parent)->get_nchildren();
+            ok = click_row(*w, p, id);
+            key_on(*w, Qt::Key_C, Qt::ControlModifier);
+            ok = ok && click_row(*w, p, parent) &&
+                 run_stretch(
+                     *w, p,
+                     [&] {
+                         key_on(*w, Qt::Key_V,
+                                command == E_CmdPaste ? Qt::ControlModifier
+                                                      : Qt::ControlModifier | Qt::ShiftModifier);
+                     },
+                     command == E_CmdPasteAs, timed) &&
+                 p.get_entry_id(parent)->get_nchildren() == children + 1;
+            break;
+        }
+        case E_CmdUndo:
+        case E_CmdRedo:
+            ok = delete_task(id, before);
+            if (ok && command == E_CmdRedo) {
+                ok =
+                    run_stretch(
+                        *w, p, [&] { key_on(*w, Qt::Key_Z, Qt::ControlModifier); }, true, before) &&
+                    p.get_entry_id(id)->get_obj_state() != OmDBObject::E_StateDeleted;
+            }
+            ok = ok &&
+                 run_stretch(
+                     *w, p,
+                     [&] {
+                         key_on(*w, command == E_CmdUndo ? Qt::Key_Z : Qt::Key_Y,
+                                Qt::ControlModifier);
+                     },
+                     true, timed) &&
+                 timed.answers == 1 && p.get_entry_id(id) != nullptr &&
+                 (p.get_entry_id(id)->get_obj_state() == OmDBObject::E_StateDeleted) ==
+                     (command == E_CmdRedo);
+            break;
+        }
+        if (!ok) {
+            state.SkipWithError((std::string(C_CommandNames[command]) +
+                                 ": the command was not given or its plan did not come")
+                                    .c_str());
+            break;
+        }
+        longest.push_back(timed.longest / 1e6);
+        longestCpu.push_back(timed.longestCpu);
+        toPlan.push_back(timed.toPlan / 1e6);
+        loadTurn.push_back(timed.loadTurn / 1e6);
+        state.SetIterationTime(timed.longest / 1e9);
+        if (std::getenv("OM_BENCH_ROUNDS") != nullptr) {
+            std::fprintf(stderr, "round: longest %.1f (cpu %.1f) load %.1f to plan %.1f\n",
+                         timed.longest / 1e6, timed.longestCpu, timed.loadTurn / 1e6,
+                         timed.toPlan / 1e6);
+        }
+    }
+    state.counters["plan_turn_ms"] = median_of(longest);
+    state.counters["plan_turn_max_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["plan_turn_cpu_ms"] = median_of(longestCpu);
+    state.counters["key_to_plan_ms"] = median_of(toPlan);
+    state.counters["load_turn_ms"] = median_of(loadTurn);
+    close_window(w);
+}
+
 // From the stop to the thread gone, with a pass part-way.
 void bm_stop_latency(benchmark::State& state)
 {
@@ -1229,6 +1526,16 @@ BENCHMARK(bm_minute)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_first_pass)
     ->Args({10000, 50})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_command)
+    ->Args({10000, 50, E_CmdDelete})
+    ->Args({10000, 50, E_CmdCut})
+    ->Args({10000, 50, E_CmdPaste})
+    ->Args({10000, 50, E_CmdPasteAs})
+    ->Args({10000, 50, E_CmdUndo})
+    ->Args({10000, 50, E_CmdRedo})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

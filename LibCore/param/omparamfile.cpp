@@ -331,6 +331,12 @@ int OmParamFile::rewrite_file()
         return omreport_user(OmErrC_FileRename, OmErrSev_Warning, OMLOC,
                              "Could not rename the file %s to %s", tmp.c_str(), m_fileName.c_str());
     }
+    // The file holds every value now: a setting stored again unchanged
+    // writes nothing. Without this, every setting stored after the first
+    // change of a session rewrote and flushed the file, on the window's
+    // thread at each copy of the project for its plan, a tenth of a second
+    // and more on a busy disk.
+    m_readStamp = OmParamBase::get_update_count();
     return OmErrC_ok;
 }
 

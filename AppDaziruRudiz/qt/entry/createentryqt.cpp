@@ -28,6 +28,34 @@
 #include <QVBoxLayout>
 
 #include <ostream>
+#include <vector>
+
+namespace
+{
+// A pasted entry, a copy or one moved, and everything under it start
+// without a plan: a copy held its source's, a double booking the window
+// showed until the next plan, and a copy in its source's own folder
+// changed nothing a pass would look at, so no plan came. Each asks for one.
+void start_unplanned(const OmPtrArray<OmDBObject>& pasted)
+{
+    std::vector<RirizEntry*> stack;
+    for (int i = 0; i < pasted.size(); ++i) {
+        if (auto* entry = dynamic_cast<RirizEntry*>(pasted[i])) {
+            stack.push_back(entry);
+        }
+    }
+    while (!stack.empty()) {
+        RirizEntry* entry = stack.back();
+        stack.pop_back();
+        entry->clear_predicted(true);
+        for (int c = 0; c < entry->get_nchildren(); ++c) {
+            if (RirizEntry* child = entry->get_child_no(c)) {
+                stack.push_back(child);
+            }
+        }
+    }
+}
+} // namespace
 
 CreateEntryQt::CreateEntryQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& display,
                              OmDBClipboardQt& clipboard, E_Operation operation, int entryType,
@@ -189,11 +217,13 @@ int CreateEntryQt::advance(int id, const std::string& spec, const std::string& c
         const bool copied = m_clipboard.get_was_copied();
         if (m_operation == E_Paste) {
             OM_PROPAGATE(m_clipboard.do_paste(owner, pasted, child));
+            start_unplanned(pasted);
             check_paste(pasted, copied);
             edit_completed(OmErrC_ok);
             return OmErrC_okFinished;
         }
         OM_PROPAGATE(m_clipboard.do_paste_as(owner, pasted, child, spec));
+        start_unplanned(pasted);
         check_paste(pasted, copied);
         m_pastedCopies = copied;
         if (m_ririz.get_settings().get_editpasteas()) {

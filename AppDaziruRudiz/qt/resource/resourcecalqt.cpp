@@ -329,8 +329,10 @@ int ResourceCalQt::fill_daytype_combo(OmComboBoxQt& combo, int weekday)
 
 int ResourceCalQt::read_daytype_combo(OmComboBoxQt& combo, int weekday)
 {
+    const ResourceCalendar before = current_calendar();
     ResourceCalendar& calendar = edit_calendar();
     calendar.set_standard_day(weekday, combo.get_current_id().m_id);
+    OM_PROPAGATE(record_change(before, "Edit Standard Week"));
     Q_EMIT trigger_recalc();
     return OmErrC_ok;
 }
@@ -370,13 +372,28 @@ void ResourceCalQt::on_sundayCombo_currentIndexChanged(int)
     omhandle_error(read_daytype_combo(*sundayCombo, 0), 2);
 }
 
-void ResourceCalQt::common_tail(int value, int (ResourceCalendar::*sort)())
+int ResourceCalQt::record_change(const ResourceCalendar& before, const char* operation)
+{
+    // A change made in place, without an edit of its own: unnamed, it rode
+    // in the next command's undo step (or, at an undo, in the one before
+    // it), so Undo took something else and the change went with it.
+    if (current_calendar() == before) {
+        return OmErrC_ok;
+    }
+    return resourceform::appended(m_ririz.complete_operation(operation), OMLOC);
+}
+
+void ResourceCalQt::common_tail(int value, int (ResourceCalendar::*sort)(),
+                                const ResourceCalendar& before, const char* operation)
 {
     if (omhandle_error(value, 2) >= 2) {
         return;
     }
     if (sort != nullptr &&
         omhandle_error(resourceform::appended((edit_calendar().*sort)(), OMLOC), 2) >= 2) {
+        return;
+    }
+    if (omhandle_error(record_change(before, operation), 2) >= 2) {
         return;
     }
     if (omhandle_error(update_display(), 2) < 2) {
@@ -389,61 +406,67 @@ void ResourceCalQt::common_tail(int value, int (ResourceCalendar::*sort)())
 
 void ResourceCalQt::add_pressed()
 {
+    const ResourceCalendar before = current_calendar();
     QWidget* tab = tabWidget->currentWidget();
     if (tab == eventTab) {
-        common_tail(ResourceCalEntryQt::start_edit(m_ririz, edit_calendar(), -1, this), nullptr);
+        common_tail(ResourceCalEntryQt::start_edit(m_ririz, edit_calendar(), -1, this), nullptr,
+                    before, "Add Calendar Event");
     } else if (tab == daysTab) {
         common_tail(DayTypeQt::start_edit(m_ririz, edit_calendar(), OmId(-1, -1, -1), this),
-                    nullptr);
+                    nullptr, before, "Add Day Type");
     }
 }
 
 void ResourceCalQt::edit_pressed()
 {
+    const ResourceCalendar before = current_calendar();
     ResourceCalendar& calendar = edit_calendar();
     QWidget* tab = tabWidget->currentWidget();
     if (tab == daysTab) {
         const int first = resourceform::first_selected(*dayTypeList);
         if (first >= 0) {
             common_tail(DayTypeQt::start_edit(m_ririz, calendar, OmId(first, -1, -1), this),
-                        &ResourceCalendar::sort_daytypes);
+                        &ResourceCalendar::sort_daytypes, before, "Edit Day Type");
             return;
         }
     } else if (tab == eventTab) {
         const int first = resourceform::first_selected(*eventList);
         if (first >= 0) {
             common_tail(ResourceCalEntryQt::start_edit(m_ririz, calendar, first, this),
-                        &ResourceCalendar::sort_entries);
+                        &ResourceCalendar::sort_entries, before, "Edit Calendar Event");
             return;
         }
     }
-    common_tail(OmErrC_ok, nullptr);
+    common_tail(OmErrC_ok, nullptr, before, "Edit Calendar");
 }
 
 void ResourceCalQt::daytype_activated(const OmId& id)
 {
+    const ResourceCalendar before = current_calendar();
     ResourceCalendar& calendar = edit_calendar();
     if (id.m_id >= 0) {
         common_tail(DayTypeQt::start_edit(m_ririz, calendar, id, this),
-                    &ResourceCalendar::sort_daytypes);
+                    &ResourceCalendar::sort_daytypes, before, "Edit Day Type");
         return;
     }
-    common_tail(OmErrC_ok, nullptr);
+    common_tail(OmErrC_ok, nullptr, before, "Edit Calendar");
 }
 
 void ResourceCalQt::event_activated(int index)
 {
+    const ResourceCalendar before = current_calendar();
     ResourceCalendar& calendar = edit_calendar();
     if (index >= 0) {
         common_tail(ResourceCalEntryQt::start_edit(m_ririz, calendar, index, this),
-                    &ResourceCalendar::sort_entries);
+                    &ResourceCalendar::sort_entries, before, "Edit Calendar Event");
         return;
     }
-    common_tail(OmErrC_ok, nullptr);
+    common_tail(OmErrC_ok, nullptr, before, "Edit Calendar");
 }
 
 void ResourceCalQt::clone_pressed()
 {
+    const ResourceCalendar before = current_calendar();
     ResourceCalendar& calendar = edit_calendar();
     QWidget* tab = tabWidget->currentWidget();
     if (tab == daysTab) {
@@ -463,7 +486,7 @@ void ResourceCalQt::clone_pressed()
                 }
             }
             common_tail(DayTypeQt::start_edit(m_ririz, calendar, OmId(index, -1, -1), this),
-                        &ResourceCalendar::sort_daytypes);
+                        &ResourceCalendar::sort_daytypes, before, "Clone Day Type");
             return;
         }
     } else if (tab == eventTab) {
@@ -483,11 +506,11 @@ void ResourceCalQt::clone_pressed()
                 }
             }
             common_tail(ResourceCalEntryQt::start_edit(m_ririz, calendar, index, this),
-                        &ResourceCalendar::sort_entries);
+                        &ResourceCalendar::sort_entries, before, "Clone Calendar Event");
             return;
         }
     }
-    common_tail(OmErrC_ok, nullptr);
+    common_tail(OmErrC_ok, nullptr, before, "Edit Calendar");
 }
 
 void ResourceCalQt::delete_pressed()
@@ -526,7 +549,9 @@ void ResourceCalQt::confirm_delete_event(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    common_tail(resourceform::appended(edit_calendar().delete_entry(id.m_id), OMLOC), nullptr);
+    const ResourceCalendar before = current_calendar();
+    common_tail(resourceform::appended(edit_calendar().delete_entry(id.m_id), OMLOC), nullptr,
+                before, "Delete Calendar Event");
 }
 
 void ResourceCalQt::confirm_delete_day(std::string option, OmId id)
@@ -534,7 +559,9 @@ void ResourceCalQt::confirm_delete_day(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    common_tail(resourceform::appended(edit_calendar().delete_daytype(id.m_id), OMLOC), nullptr);
+    const ResourceCalendar before = current_calendar();
+    common_tail(resourceform::appended(edit_calendar().delete_daytype(id.m_id), OMLOC), nullptr,
+                before, "Delete Day Type");
 }
 
 void ResourceCalQt::timetypes_pressed()

@@ -91,8 +91,14 @@ public Q_SLOTS:
 
 private:
     void setup_form();
-    // The sort (when given), the refresh and the signal after a change.
-    void common_tail(int value, int (ResourceCalendar::*sort)());
+    // The sort (when given), the refresh and the signal after a change;
+    // a calendar that is not `before` any more records the change as the
+    // undo step `operation`.
+    void common_tail(int value, int (ResourceCalendar::*sort)(), const ResourceCalendar& before,
+                     const char* operation);
+    // The change from `before` as an undo step of its own; nothing when the
+    // calendar is as it was (an editor cancelled).
+    int record_change(const ResourceCalendar& before, const char* operation);
 
     Zizev& m_ririz;
     int m_resourceId = -1;

@@ -28,13 +28,12 @@ const RirizEntry* scheduled_entry(const Zizev& ririz, int id)
     return entry;
 }
 
+// Read from the tree as it stands, and what they wait for from theirs: the
+// pass's own lists of a task that has just got its first child (by a
+// paste) are still empty, and the table came out with its titles alone.
 std::vector<int> leaf_ids(const RirizEntry& entry)
 {
-    const std::vector<int>& leaves = entry.get_depend().get_leaf_nodes();
-    if (leaves.empty() && entry.get_nchildren() == 0) {
-        return {entry.get_id()};
-    }
-    return leaves;
+    return entry.get_depend().calc_leaf_nodes();
 }
 
 const RirizEntry* open_entry(const Zizev& ririz, int id)
@@ -68,7 +67,7 @@ OmMarkupParagraph RirizDisplay::get_related(int id) const
     }
     const std::string colour = get_colour(*entry, false, OmDateSlot::C_Blank).to_string();
     const OmDate due = entry->get_due().get_due_calc();
-    const std::vector<int>& depends = entry->get_depend().get_full_depends();
+    const std::vector<int> depends = entry->get_depend().calc_dep_nodes(m_ririz);
     const std::vector<int> leaves = leaf_ids(*entry);
     // Membership through hash sets: a parent may have thousands of leaves.
     const std::unordered_set<int> leaf_set(leaves.begin(), leaves.end());
@@ -186,7 +185,7 @@ OmMarkupParagraph RirizDisplay::get_time_breakdown(int id) const
         }
     };
     add(leaf_ids(*entry), true);
-    add(entry->get_depend().get_full_depends(), false);
+    add(entry->get_depend().calc_dep_nodes(m_ririz), false);
     if (lines.size() <= 1 &&
         !(entry->get_nchildren() > 0 && m_ririz.get_settings().has_multi_user())) {
         return paragraph;

@@ -271,7 +271,14 @@ std::vector<std::pair<int, std::string>> EntryDepend::get_blocks(const Zizev& ri
 
 int EntryDepend::remap_id(int old_id, int new_id)
 {
+    if (std::find(m_dependId.begin(), m_dependId.end(), old_id) == m_dependId.end()) {
+        return OmErrC_ok;
+    }
     std::replace(m_dependId.begin(), m_dependId.end(), old_id, new_id);
+    // A stored link that changes is a change of the entry: the link to a
+    // deleted task goes into the deletion's own journal block, so a Redo
+    // removes it again, as the deletion did.
+    changed(false);
     return OmErrC_ok;
 }
 

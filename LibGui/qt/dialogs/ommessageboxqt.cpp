@@ -1,6 +1,7 @@
 #include "ommessageboxqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/framework/omwindowqt.h"
 #include "ommessageboxmqt.h"
 #include "ommessageboxtestlog.h"
 
@@ -390,6 +391,7 @@ void OmMessageBoxQt::run_box()
 {
     if (!OmWidgetMgrQt::is_test_mode()) {
         exec();
+        OmWindowQt::keys_back(parentWidget());
         return;
     }
     om_messagebox_test_messages().push_back(m_message);

@@ -163,7 +163,9 @@ int OmDialogQt::dialog_done(int result, bool immediate)
     m_result = result;
     set_closing(true);
     if (isWindow()) {
+        QWidget* over = parentWidget();
         done(result);
+        OmWindowQt::keys_back(over);
         Q_EMIT finished_closing(result);
         return OmErrC_ok;
     }

@@ -6,7 +6,10 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 std::ostream& OmWindowQt::dump(std::ostream& os, int indent) const
 {
@@ -66,6 +69,26 @@ QWidget* OmWindowQt::parent_window(QWidget* widget)
         return nullptr;
     }
     return OmWidgetMgrQt::get_last_widget(widget);
+}
+
+void OmWindowQt::keys_back(QWidget* over)
+{
+    QWidget* window = over != nullptr ? over->window() : nullptr;
+    if (window == nullptr || !window->isVisible() || window->isMinimized() ||
+        QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    const QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active->isVisible()) {
+        return;
+    }
+    // Only where the program still holds the keyboard, in a window no longer
+    // shown: never taken from another program the user went to.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus == nullptr || focus->isVisible()) {
+        return;
+    }
+    QApplication::setActiveWindow(window);
 }
 
 QWidget* OmWindowQt::get_widgetmgr(QWidget* widget)

@@ -49,6 +49,12 @@ public:
     // The top-level window that holds the widget's manager.
     static QWidget* get_widgetmgr(QWidget* widget);
     static bool is_embedded(QWidget* widget);
+    // A modal window of the program has just closed over `over`: when no
+    // shown window of the program has the keys (the offscreen platform and
+    // a window manager that activates nothing leave them with the window
+    // that closed), the window `over` is in takes them back, so its
+    // shortcuts answer without a click first.
+    static void keys_back(QWidget* over);
 
     // Stored settings under the object names; see the key table in the
     // settings documentation. Stores return the failed write's warning.

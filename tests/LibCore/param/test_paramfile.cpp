@@ -90,6 +90,17 @@ TEST_F(ParamFileTest, ReadSetAndRewriteKeepCommentsAndUnknownLinesInOrder)
     EXPECT_TRUE(p.param().is_system_value_set("New"));
     EXPECT_FALSE(p.param().is_system_value_set("Missing"));
     EXPECT_EQ(p.param().get_system_value("Missing"), "");
+
+    // After a change too: the same values stored again leave the file as it
+    // was written (a rewrite puts a new file in its place).
+    ASSERT_EQ(p.param().set_system_value("Guide.Main", "3"), OmErrC_ok);
+    ASSERT_EQ(p.param().set_system_value("New", "v"), OmErrC_ok);
+    struct stat again {
+    };
+    ASSERT_EQ(stat(m_config.c_str(), &again), 0);
+    const bool same = again.st_ino == st.st_ino && again.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+                      again.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+    EXPECT_TRUE(same) << "the file was written again with nothing new";
 }
 
 TEST_F(ParamFileTest, SettingsSurviveARestart)

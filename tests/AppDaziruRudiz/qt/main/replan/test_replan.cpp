@@ -10,6 +10,8 @@
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
 #include "AppDaziruRudiz/qt/pages/importlistqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalentryqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalqt.h"
 #include "AppDaziruRudiz/qt/resource/resourceqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcesqt.h"
 #include "AppDaziruRudiz/qt/views/dayviewqt.h"
@@ -22,21 +24,31 @@
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzimport.h"
+#include "AppDaziruRudiz/ririz/schedule/daytype.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "common/omuserevents.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -381,6 +393,57 @@ TEST_P(ReplanTest, IsPlannedAgainUnderThePendingButton)
     shoot(window(), (std::string("replan_") + c.name).c_str());
 }
 
+// The Yes button of the question box on show, clicked once it is up: the
+// box runs its own loop, as for a user.
+QTimer* yes_when_asked(int& asked)
+{
+    auto* look = new QTimer(qApp);
+    QObject::connect(look, &QTimer::timeout, look, [look, &asked] {
+        auto* box = qobject_cast<OmMessageBoxQt*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->text().remove('&') == "Yes") {
+                look->deleteLater();
+                ++asked;
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    look->start(10);
+    return look;
+}
+
+// A task deleted through its question box, then Ctrl+Z with no row selected:
+// the keys go where the program left them, and the window's own question
+// takes the deletion back.
+TEST_F(ReplanTest, UndoNeedsNoSelectionAfterADelete)
+{
+    open_sample();
+    if (HasFatalFailure()) {
+        return;
+    }
+    click(C_First);
+    OmWidgetMgrQt::set_test_mode(false);
+    int asked = 0;
+    yes_when_asked(asked);
+    press("Del");
+    EXPECT_TRUE(omtest::wait_until([&] { return task(C_First) == nullptr; }));
+    EXPECT_EQ(window().get_selected().size(), 0);
+    // Where the keys are now: no click on the window first.
+    const QPointer<QTimer> look = yes_when_asked(asked);
+    QWidget* keys =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window();
+    QTest::keySequence(keys, QKeySequence(QKeySequence::Undo));
+    const bool back = omtest::wait_until([&] { return task(C_First) != nullptr; }, 5000);
+    OmWidgetMgrQt::set_test_mode(true);
+    delete look.data();
+    EXPECT_TRUE(back) << "Ctrl+Z asked nothing";
+    EXPECT_EQ(asked, 2);
+}
+
 void delete_first(ReplanTest& t)
 {
     t.click(C_First);
@@ -405,6 +468,32 @@ void postpone_first(ReplanTest& t, const char* start)
         ReplanTest::ok(d.buttonBox);
     });
     t.press("Shift+P");
+}
+
+// A copy of the entry titled `from` pasted under the one titled `into`:
+// Ctrl+V, or Ctrl+Shift+V with the copy's editor closed by Ok.
+void copy_into(ReplanTest& t, const std::string& from, const std::string& into, bool as = false)
+{
+    t.click(from);
+    t.press("Ctrl+C");
+    t.click(into);
+    const int before = t.task(into)->get_nchildren();
+    const int plans = t.project().get_recalc_count();
+    if (as) {
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_ok,
+                                            [](RirizEntryQt& ed) { ReplanTest::ok(ed.buttonBox); });
+    }
+    t.press(as ? "Ctrl+Shift+V" : "Ctrl+V");
+    ASSERT_TRUE(omtest::wait_until([&] { return t.task(into)->get_nchildren() == before + 1; }))
+        << omtest::asked();
+    // Until the next plan the copy holds none: its source's would book the
+    // same person twice.
+    const RirizEntry* copy = t.task(into)->get_child_no(before);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->get_summary(), from);
+    if (t.project().get_recalc_count() == plans) {
+        EXPECT_EQ(copy->get_plan().get_predicted().size(), 0) << "the copy holds its source's plan";
+    }
 }
 
 // The first task linked to wait for the sample's last one.
@@ -451,15 +540,113 @@ void start_due(ReplanTest& t)
     })) << omtest::asked();
 }
 
+// The person the sample's tasks are for, and the number of days of leave
+// in their own calendar.
+const Resource* tasks_person(ReplanTest& t)
+{
+    return t.project().get_resource_by_id(t.task(C_First)->get_props().get_resource_calc());
+}
+
+int leave_days(ReplanTest& t)
+{
+    const Resource* who = tasks_person(t);
+    return who != nullptr ? who->get_calendar().get_nentries() : -1;
+}
+
+// A day of leave on Monday for the tasks' person, as the user gives it:
+// Tools, Resources, the person's row, the work-hours button, the person
+// picked in the calendar's list, Add, the day typed and its type picked, Ok.
+void add_leave_day(ReplanTest& t)
+{
+    const Resource* who = tasks_person(t);
+    ASSERT_NE(who, nullptr);
+    const QString name = QString::fromStdString(who->get_username());
+    const int id = who->get_id();
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            ASSERT_TRUE(omtest::choose(hours.resourceCombo, hours.resourceCombo->findText(name)));
+            ASSERT_EQ(hours.get_resource_id(), id);
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [](ResourceCalEntryQt& e) {
+                e.show();
+                ReplanTest::type(e.commentField, "Leave");
+                ReplanTest::type(e.startField, "4 Jan 2027");
+                ReplanTest::type(e.endField, "4 Jan 2027");
+                const int leave =
+                    e.dayTypeCombo->findText(QString::fromStdString(DayType::C_Leave));
+                ASSERT_GE(leave, 0);
+                ASSERT_TRUE(omtest::choose(e.dayTypeCombo, leave));
+                ReplanTest::ok(e.buttonBox);
+            });
+            QTest::mouseClick(ReplanTest::button(*hours.buttonBox, "Add a new event"),
+                              Qt::LeftButton);
+            QTest::mouseClick(ReplanTest::button(*hours.buttonBox, "Close"), Qt::LeftButton);
+        });
+        QTest::mouseClick(ReplanTest::button(*list.buttonBox, "Open the work hours"),
+                          Qt::LeftButton);
+        QTest::mouseClick(ReplanTest::button(*list.buttonBox, "Close"), Qt::LeftButton);
+    });
+    t.choose({"menuTools"}, "actionResources");
+    ASSERT_TRUE(omtest::wait_until([&] { return leave_days(t) == 1; })) << omtest::asked();
+}
+
+// Ctrl+Z or Ctrl+Y answered Yes, and the question named the leave day.
+void take_leave_back(ReplanTest& t, bool redo)
+{
+    om_messagebox_test_messages().clear();
+    omtest::answer_message(OmMessageBox::C_Yes);
+    t.press(redo ? "Ctrl+Y" : "Ctrl+Z");
+    ASSERT_TRUE(omtest::wait_until([&] { return leave_days(t) == (redo ? 1 : 0); }))
+        << omtest::asked();
+    ASSERT_EQ(om_messagebox_test_messages().size(), 1U);
+    EXPECT_EQ(om_messagebox_test_messages().front(),
+              std::string(redo ? "Redo" : "Undo") + " Add Calendar Event?");
+}
+
+// The first task deleted with its link: the task that waited for it no
+// longer names it, nor does the bar, nor the file saved then.
+void first_gone(ReplanTest& t)
+{
+    const std::string details = t.details_of(C_Second);
+    EXPECT_EQ(details.find(C_First), std::string::npos) << details;
+    EXPECT_EQ(details.find("Depends On"), std::string::npos) << details;
+    EXPECT_EQ(t.bar_text().find(C_First), std::string::npos) << t.bar_text();
+    t.press("Ctrl+S");
+    ASSERT_TRUE(omtest::wait_until([&] { return !t.project().needs_save(); })) << omtest::asked();
+    Zizev saved;
+    ASSERT_EQ(saved.read(t.project().get_filename(), true, false), OmErrC_ok)
+        << omtest::error_text();
+    const RirizEntry* second = nullptr;
+    std::vector<int> first;
+    // Every record, the deleted task's among them.
+    for (int i = 0; i < saved.get_nobjects(); ++i) {
+        const auto* e = dynamic_cast<const RirizEntry*>(saved.get_object_by_index(i));
+        if (e == nullptr) {
+            continue;
+        }
+        if (e->get_summary() == C_Second) {
+            second = e;
+        } else if (e->get_summary() == C_First) {
+            first.push_back(e->get_id());
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(first.empty());
+    for (const int id : second->get_depend().get_depend_ids()) {
+        EXPECT_EQ(std::find(first.begin(), first.end(), id), first.end())
+            << "the file keeps the link to the deleted task";
+    }
+    saved.unload();
+}
+
 const ReplanCase C_Cases[] = {
-    {"Delete", delete_first, nullptr,
-     [](ReplanTest& t) {
-         // The task that waited for it no longer names it, nor does the bar.
-         const std::string details = t.details_of(C_Second);
-         EXPECT_EQ(details.find(C_First), std::string::npos) << details;
-         EXPECT_EQ(details.find("Depends On"), std::string::npos) << details;
-         EXPECT_EQ(t.bar_text().find(C_First), std::string::npos) << t.bar_text();
-     }},
+    {"Delete", delete_first, nullptr, first_gone},
     {"CutAndPaste",
      [](ReplanTest& t) {
          t.click(C_First);
@@ -471,15 +658,28 @@ const ReplanCase C_Cases[] = {
              return moved != nullptr && moved->get_parent_entry() == t.task(C_Due);
          })) << omtest::asked();
      }},
-    {"CopyAndPaste",
+    {"CopyAndPaste", [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }, nullptr,
      [](ReplanTest& t) {
-         t.click(C_Second);
-         t.press("Ctrl+C");
-         t.click(C_Due);
-         t.press("Ctrl+V");
-         ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_Due)->get_nchildren() == 1; }))
-             << omtest::asked();
+         // The task that got its first child by the paste breaks its work
+         // down by person: a table of its titles alone says nothing.
+         const std::string details = t.details_of(C_Due);
+         const Resource* who = t.project().get_resource_by_id(
+             t.task(C_Due)->get_child_no(0)->get_props().get_resource_calc());
+         ASSERT_NE(who, nullptr);
+         const std::string titles = "Breakdown\nSelf\nDepend\nPredicted\n";
+         const std::size_t table = details.find(titles);
+         ASSERT_NE(table, std::string::npos) << details;
+         // Its own two hours and the hour of the task its child waits for.
+         EXPECT_EQ(details.substr(table + titles.size(), who->get_username().size() + 13),
+                   who->get_username() + "\n02:00\n01:00\n")
+             << details;
      }},
+    {"CopyAndPasteIntoFolder",
+     [](ReplanTest& t) { copy_into(t, C_First, ProjectSample::C_TaskFolder); }},
+    {"PasteAsIntoFolder",
+     [](ReplanTest& t) { copy_into(t, C_First, ProjectSample::C_TaskFolder, true); }},
+    {"CopyAndPasteUnderParent", [](ReplanTest& t) { copy_into(t, C_First, C_Due); },
+     [](ReplanTest& t) { copy_into(t, C_Second, C_Due); }},
     {"Link", link_due_first},
     {"Complete",
      [](ReplanTest& t) {
@@ -697,6 +897,15 @@ const ReplanCase C_Cases[] = {
          omtest::answer_message(OmMessageBox::C_Yes);
          t.press("Ctrl+Z");
          ASSERT_TRUE(omtest::wait_until([&] { return t.task(C_First) != nullptr; }));
+     },
+     first_gone},
+    {"LeaveDay", add_leave_day},
+    {"UndoLeaveDay", [](ReplanTest& t) { take_leave_back(t, false); }, add_leave_day},
+    {"RedoLeaveDay", [](ReplanTest& t) { take_leave_back(t, true); },
+     [](ReplanTest& t) {
+         add_leave_day(t);
+         ASSERT_TRUE(omtest::wait_until([&] { return t.planned(); }, 30000));
+         take_leave_back(t, false);
      }},
 };
 
