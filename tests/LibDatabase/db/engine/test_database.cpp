@@ -160,6 +160,9 @@ TEST_F(DatabaseTest, ErrorCodesAreDistinctAndNonZero)
 class CountingDatabase : public OmDatabase
 {
 public:
+    // Stopped here, as a project does: the thread calls this class's
+    // members until it stops.
+    ~CountingDatabase() override { stop_recalc_thread(); }
     int background_recalculate() override
     {
         ++m_passes;
