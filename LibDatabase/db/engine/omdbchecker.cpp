@@ -59,6 +59,10 @@ OmDBChecker& OmDBChecker::operator=(const OmDBChecker& other)
         }
         m_lastCheckTime = other.m_lastCheckTime;
         m_lastCheckCount = other.m_lastCheckCount;
+        // A copy checks every object it is asked to once.
+        m_lastRunCount = C_StartCount;
+        m_lastFindings.clear();
+        m_recheck.clear();
         ++m_generation;
     }
     return *this;
@@ -86,6 +90,9 @@ void OmDBChecker::set_defaults(bool)
     clear_items();
     m_lastCheckTime = 0;
     m_lastCheckCount = C_StartCount;
+    m_lastRunCount = C_StartCount;
+    m_lastFindings.clear();
+    m_recheck.clear();
 }
 
 void OmDBChecker::force_full_check()
@@ -93,6 +100,16 @@ void OmDBChecker::force_full_check()
     ++m_generation;
     m_lastCheckTime = 0;
     m_lastCheckCount = C_StartCount;
+    m_lastRunCount = C_StartCount;
+    m_lastFindings.clear();
+    m_recheck.clear();
+}
+
+void OmDBChecker::objects_replaced()
+{
+    m_lastRunCount = C_StartCount;
+    m_lastFindings.clear();
+    m_recheck.clear();
 }
 
 int OmDBChecker::periodic_check(std::int64_t interval, bool force)
@@ -119,6 +136,18 @@ int OmDBChecker::periodic_check(std::int64_t interval, bool force)
     return OmErrC_ok;
 }
 
+bool OmDBChecker::stands(const OmDBObject& object, std::int64_t since,
+                         const std::unordered_map<int, bool>& again)
+{
+    const long run = static_cast<long>(since);
+    if (object.has_changed_since(run) || object.is_edited() || again.count(object.get_id()) > 0) {
+        return false;
+    }
+    // The parent's spec says which children it takes.
+    const OmDBObject* parent = object.get_parent();
+    return parent == nullptr || !parent->has_changed_since(run);
+}
+
 int OmDBChecker::run_checks()
 {
     if (m_database == nullptr) {
@@ -135,16 +164,52 @@ int OmDBChecker::run_checks()
                          C_NewerAppText);
         }
     }
+    // What the last run found stands for the objects that stand; the
+    // findings come in index order whether checked or kept.
+    const std::int64_t since = m_lastRunCount;
+    const bool keep = since > m_lastCheckCount;
+    std::unordered_map<int, std::vector<OmDBCheckItem>> last;
+    last.swap(m_lastFindings);
+    std::unordered_map<int, bool> again;
+    again.swap(m_recheck);
+    m_lastRunCount = OmUpdateCounter::get_counter(false);
+    m_checkedCount = 0;
     for (int i = 0; i < m_database->get_nobjects(); ++i) {
         OmDBObject* object = m_database->get_object_by_index(i);
         if (object == nullptr || object->get_obj_state() == OmDBObject::E_StateDeleted ||
-            !object->has_changed_since(static_cast<long>(m_lastCheckCount))) {
+            (!object->has_changed_since(static_cast<long>(m_lastCheckCount)) &&
+             again.count(object->get_id()) == 0)) {
             continue;
         }
+        const int id = object->get_id();
+        const auto kept = keep ? last.find(id) : last.end();
+        if (keep && stands(*object, since, again)) {
+            if (kept != last.end()) {
+                for (const OmDBCheckItem& item : kept->second) {
+                    add_item(new OmDBCheckItem(item));
+                }
+                m_lastFindings[id] = std::move(kept->second);
+            }
+            continue;
+        }
+        const int before = m_items.size();
+        ++m_checkedCount;
         const int r = check_object(*object);
         if (isomwarn(r)) {
+            // What this run did not check is checked again by the next.
+            m_lastRunCount = C_StartCount;
+            m_lastFindings.clear();
             omsysinfo_append(OMLOC);
             return omerrorvalue();
+        }
+        if (m_items.size() > before) {
+            std::vector<OmDBCheckItem>& found = m_lastFindings[id];
+            for (int f = before; f < m_items.size(); ++f) {
+                found.push_back(*m_items[f]);
+            }
+        }
+        if (object->is_edited()) {
+            m_recheck[id] = true;
         }
     }
     return OmErrC_ok;
@@ -188,15 +253,27 @@ bool OmDBChecker::extra_variables(int id, std::vector<std::string>& names) const
         return false;
     }
     // In list order, without making the variables a loaded object leaves to
-    // be made: they come first.
-    for (const std::string& tag : object->get_pending_var_tags()) {
-        if (spec->get_varspec_by_name(tag) == nullptr) {
-            names.push_back(tag);
+    // be made: they come first. Those the spec leads with as it stands are
+    // all in it; looking each up by name was most of a check of every object.
+    if (!object->pending_vars_current(*spec)) {
+        for (const std::string& tag : object->get_pending_var_tags()) {
+            if (spec->get_varspec_by_name(tag) == nullptr) {
+                names.push_back(tag);
+            }
         }
     }
-    for (int i = 0; i < object->get_nvars_made(); ++i) {
+    // The variables made mostly stand in the spec's order after those still
+    // to be made: each is looked for at its place before it is searched for.
+    const int made = object->get_nvars_made();
+    const int offset = spec->get_nvarspecs() - made;
+    for (int i = 0; i < made; ++i) {
         const OmVariable* variable = object->get_var_made(i);
-        if (variable != nullptr && spec->get_varspec_by_name(variable->get_tag()) == nullptr) {
+        if (variable == nullptr) {
+            continue;
+        }
+        const OmVarSpec* at = offset >= 0 ? spec->get_varspec_by_index(offset + i) : nullptr;
+        if ((at == nullptr || at->get_tag() != variable->get_tag()) &&
+            spec->get_varspec_by_name(variable->get_tag()) == nullptr) {
             names.push_back(variable->get_tag());
         }
     }
@@ -248,6 +325,8 @@ int OmDBChecker::remove_extra_vars(int id)
     if (spec == nullptr) {
         return OmErrC_ok;
     }
+    // Removed without a change mark: checked again at the next run.
+    recheck(id);
     int index = 0;
     while (index < object->get_nvars(false)) {
         const OmVariable* variable = object->get_var_by_index(index, false);

@@ -37,6 +37,12 @@ public:
     OmDatabase* get_database() const { return m_database; }
     // The next periodic check examines every object.
     void force_full_check();
+    // Every object was read anew, keeping its stamp (a rebuild): what the
+    // last run found of an object no longer stands for it.
+    void objects_replaced();
+    // The object is checked at the next run whatever its stamp says (its
+    // spec was applied to it anew).
+    void recheck(int id) { m_recheck[id] = true; }
 
     // Runs the checks when interval seconds have passed since the last clean
     // run and something changed since, or when forced.
@@ -62,6 +68,9 @@ public:
     // Moves whenever the findings change or the next check is to start
     // afresh.
     long get_generation() const { return m_generation; }
+    // The objects the last run checked (those whose findings it took from
+    // the run before not counted).
+    int get_checked_count() const { return m_checkedCount; }
     std::int64_t get_last_check_time() const { return m_lastCheckTime; }
     std::int64_t get_last_check_count() const { return m_lastCheckCount; }
 
@@ -71,6 +80,11 @@ public:
 private:
     void add_item(OmDBCheckItem* item);
     void clear_items();
+    // Whether the object's own findings of the run that began at `since`
+    // may stand: it, its parent and its edit are as they were then, and it
+    // is not among the ids to check `again`.
+    static bool stands(const OmDBObject& object, std::int64_t since,
+                       const std::unordered_map<int, bool>& again);
 
     OmDatabase* m_database = nullptr;
     OmPtrArray<OmDBCheckItem> m_items{true};
@@ -80,6 +94,17 @@ private:
     std::int64_t m_lastCheckTime = 0;
     std::int64_t m_lastCheckCount = C_StartCount;
     long m_generation = 0;
+    // While findings remain every object changed since the last clean run
+    // is checked each run: one that did not change since the last run, nor
+    // its parent nor its edit, gives what it gave then, kept here by id
+    // (with the ids checked while in an edit), so a project with findings
+    // is not read whole at every update. The ids to check again whatever
+    // their stamps say: those checked while in an edit, and those whose
+    // variables were removed here.
+    std::int64_t m_lastRunCount = C_StartCount;
+    std::unordered_map<int, std::vector<OmDBCheckItem>> m_lastFindings;
+    std::unordered_map<int, bool> m_recheck;
+    int m_checkedCount = 0;
 
     static constexpr std::int64_t C_StartCount = -10000;
 };

@@ -300,6 +300,10 @@ public:
     int get_nvars_made() const;
     const OmVariable* get_var_made(int index) const;
     std::vector<std::string> get_pending_var_tags() const;
+    // True when every variable still to be made is one the spec leads with
+    // as it now stands (or none is left to make): none of them can be
+    // missing from it.
+    bool pending_vars_current(const OmObjectSpec& spec) const;
     bool var_is_calculated(const std::string& tag) const;
     int get_nassoc(const std::string& key) const;
     OmVariable* get_assoc_by_index(const std::string& key, int n) const;

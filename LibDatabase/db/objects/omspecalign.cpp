@@ -164,7 +164,6 @@ int OmSpecAlign::visit_entered(OmDBObject& place, const std::vector<int>& touche
 int OmSpecAlign::apply()
 {
     OmDatabase& db = m_database;
-    db.edit_checker().force_full_check();
     OM_PROPAGATE(db.create_default_spec());
 
     // What the change touched: the moved objects with everything below
@@ -258,6 +257,16 @@ int OmSpecAlign::apply()
     }
     for (int i = m_start; i < db.get_nobjects(); ++i) {
         OM_PROPAGATE(update(db.get_object_by_index(i)->get_id()));
+    }
+    // What was brought into line is checked again at the checker's next
+    // run, as after a pass over every object; the rest was in line.
+    OmDBChecker& checker = db.edit_checker();
+    checker.recheck(db.get_id());
+    for (const Watched& w : m_watched) {
+        checker.recheck(w.id);
+    }
+    for (const int id : updated) {
+        checker.recheck(id);
     }
     OM_PROPAGATE(db.recalculate(OmDatabase::E_RecalcChanges));
     db.mark_db_structure_change(db);

@@ -156,6 +156,13 @@ std::vector<std::string> OmDBObject::get_pending_var_tags() const
     return tags;
 }
 
+bool OmDBObject::pending_vars_current(const OmObjectSpec& spec) const
+{
+    const Impl& d = *impl;
+    return d.lazyCount.load() == 0 || d.lazySpecs == nullptr ||
+           (d.specId == spec.get_id() && leading_specs(spec) == d.lazySpecs);
+}
+
 OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
 {
     if (index < 0) {

@@ -10,6 +10,9 @@
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 
@@ -172,6 +175,75 @@ TEST_F(Checker, RecordedFindingsSurviveRunsAndHoldThePosition)
     EXPECT_EQ(checker.get_nitems(), 1);
     checker.clear_error(circular);
     EXPECT_EQ(checker.get_nitems(), 0);
+}
+
+// While a finding holds the position, every run still gives what a check
+// of every object changed since the last clean run gives, in that order,
+// but checks again only what changed since the run before: the object, the
+// children of a changed parent, an object in an edit or out of one.
+TEST_F(Checker, RunsWithFindingsCheckOnlyWhatChangedSinceTheLastRun)
+{
+    OmDBChecker& checker = m_db.edit_checker();
+    checker.record_error(*m_stray, 4242, "Circular", "Depends on itself.");
+    const auto object_findings = [](const OmDBChecker& c) {
+        std::string out;
+        for (int i = 0; i < c.get_nitems(); ++i) {
+            const OmDBCheckItem* item = c.get_item_by_index(i);
+            if (item->get_error_code() != 4242) {
+                out += std::to_string(item->get_id()) + " " + item->get_short_message() + "\n";
+            }
+        }
+        return out;
+    };
+    // The oracle: a checker of its own that checks every object.
+    const auto everything = [&] {
+        OmDBChecker all;
+        all.set_database(&m_db);
+        all.force_full_check();
+        EXPECT_EQ(all.periodic_check(0, true), OmErrC_ok);
+        return object_findings(all);
+    };
+    ASSERT_EQ(checker.periodic_check(1, true), OmErrC_ok);
+    // The specs and the four items.
+    const int objects = checker.get_checked_count();
+    EXPECT_EQ(objects, m_db.get_nobjects());
+    EXPECT_EQ(object_findings(checker), everything());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int checked;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, 0},
+        {"the stray's name filled in",
+         [&] {
+             m_stray->get_var_by_tag("Name", false)->set_value("", true);
+             m_stray->mark_changed(OMLOC, true);
+         },
+         1},
+        {"the parent changed: its child is checked too",
+         [&] { m_parent->mark_changed(OMLOC, true); }, 2},
+        {"the child opened in an edit",
+         [&] { ASSERT_EQ(m_db.edit_object(m_child->get_id(), false, -1), OmErrC_ok); }, 1},
+        {"the child's edit undone",
+         [&] { ASSERT_EQ(m_db.revert_object(m_child->get_id()), OmErrC_ok); }, 1},
+        {"the stray brought into line without a mark, and named to check again",
+         [&] {
+             m_stray->get_var_by_tag("Name", false)->set_value("Cy", false);
+             checker.recheck(m_stray->get_id());
+         },
+         1},
+        {"every object read anew", [&] { checker.objects_replaced(); }, objects},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_EQ(checker.periodic_check(1, true), OmErrC_ok);
+        EXPECT_EQ(checker.get_checked_count(), step.checked);
+        EXPECT_EQ(object_findings(checker), everything());
+        EXPECT_EQ(checker.get_last_check_count(), -10000);
+    }
 }
 
 TEST_F(Checker, UploadClearAndResultsPage)
