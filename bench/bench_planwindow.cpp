@@ -1165,7 +1165,9 @@ const char* const C_CommandNames[] = {"Delete: Del, Yes",
 class ButtonAnswer final : public QObject
 {
 public:
-    explicit ButtonAnswer(const QElapsedTimer& clock) : m_clock(clock)
+    // `clicking` runs just before the click.
+    ButtonAnswer(const QElapsedTimer& clock, std::function<void()> clicking)
+        : m_clock(clock), m_clicking(std::move(clicking))
     {
         qApp->installEventFilter(this);
     }
@@ -1210,6 +1212,9 @@ protected:
             }
             QApplication::setActiveWindow(shown.data());
             ++answers;
+            if (m_clicking) {
+                m_clicking();
+            }
             clicked = m_clock.nsecsElapsed();
             CALLGRIND_START_INSTRUMENTATION;
             QTest::mouseClick(button, Qt::LeftButton);
@@ -1219,6 +1224,7 @@ protected:
 
 private:
     const QElapsedTimer& m_clock;
+    std::function<void()> m_clicking;
     QPointer<QWidget> m_last;
 };
 
@@ -1226,12 +1232,17 @@ private:
 // first, the turns watched until the plan worked out after it is in and
 // drawn and the window is at rest. False when it does not come.
 struct CommandStretch {
+    // From the key until the question or the editor was answered: its
+    // opening (none for a command that asks nothing).
+    qint64 askLongest = 0;
+    // From the key that gives the command (the answer, where it asks).
     qint64 longest = 0;
     double longestCpu = 0.0;
     qint64 loadTurn = 0;
     // From the key or click that gives the command to the plan drawn.
     qint64 toPlan = -1;
     int answers = 0;
+    bool planned = false;
 };
 
 bool run_stretch(RirizMainQt& w, Zizev& p, const std::function<void()>& keys, bool answered,
@@ -1239,39 +1250,51 @@ bool run_stretch(RirizMainQt& w, Zizev& p, const std::function<void()>& keys, bo
 {
     QElapsedTimer clock;
     clock.start();
-    ButtonAnswer answer(clock);
-    TurnGaps gaps(w, p);
+    std::unique_ptr<TurnGaps> gaps = std::make_unique<TurnGaps>(w, p);
+    // The command is given by the answer: the turns until then open the
+    // question or the editor, and count apart.
+    ButtonAnswer answer(clock, [&] {
+        out.askLongest = std::max(out.askLongest, gaps->longest);
+        gaps->restart();
+    });
     // The window's own loop, as when the user gives the key.
     OmWidgetMgrQt::set_test_mode(false);
     QTimer::singleShot(0, &w, [&] {
-        gaps.restart();
+        gaps->restart();
         CALLGRIND_START_INSTRUMENTATION;
         keys();
     });
     qint64 given = -1;
+    // A plan that does not come within the limit (a build that asks for
+    // none) leaves the turns until then counted.
+    const int limit = RUNNING_ON_VALGRIND != 0 ? 600 : 20;
     const bool planned = loop_until(
         [&] {
             if (given < 0 && (!answered || answer.clicked >= 0)) {
                 given = answered ? answer.clicked : 0;
             }
-            return given >= 0 && (!plans || (gaps.loaded() && gaps.drawn())) && at_rest(p) &&
-                   !w.in_periodic_update() && gaps.seconds() > 0.3;
+            return given >= 0 && (!plans || (gaps->loaded() && gaps->drawn())) && at_rest(p) &&
+                   !w.in_periodic_update() && gaps->seconds() > 0.3;
         },
-        60);
+        limit);
     OmWidgetMgrQt::set_test_mode(true);
     CALLGRIND_STOP_INSTRUMENTATION;
-    out.longest = std::max(out.longest, gaps.longest);
-    out.longestCpu = std::max(out.longestCpu, gaps.longestCpu);
-    out.loadTurn = std::max(out.loadTurn, gaps.loadGap);
+    out.longest = std::max(out.longest, gaps->longest);
+    out.longestCpu = std::max(out.longestCpu, gaps->longestCpu);
+    out.loadTurn = std::max(out.loadTurn, gaps->loadGap);
     out.answers += answer.answers;
+    out.planned = planned;
     if (planned) {
         out.toPlan = clock.nsecsElapsed() - given;
     } else {
-        std::fprintf(stderr, "no plan after the command: answered %d, loaded %d, drawn %d\n",
-                     answer.answers, gaps.loaded(), gaps.drawn());
+        std::fprintf(stderr,
+                     "no plan within %d s of the command: answered %d, loaded %d, "
+                     "drawn %d\n",
+                     limit, answer.answers, gaps->loaded(), gaps->drawn());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return planned;
+    // Given: answered where it asks.
+    return given >= 0;
 }
 
 // The window at rest, the task on show and its row clicked: selected as the
@@ -1310,10 +1333,12 @@ void key_on(RirizMainQt& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 }
 
 // Each command given on the real window at 10k tasks and 50 people, through
-// its keys, its question answered through its own button: the longest turn
-// from the key until the plan worked out after the command is in and drawn
-// (plan_turn_ms, median; and the highest), and the time from the key or
-// click that gives the command to that plan (key_to_plan_ms). Undo and Redo
+// its keys, its question (or Paste As's editor) answered through its own
+// button: the longest turn from the key or click that gives the command
+// until the plan worked out after it is in and drawn (plan_turn_ms, median;
+// and the highest), the time from that key or click to the plan
+// (key_to_plan_ms), and the longest turn while the question or the editor
+// opened (ask_turn_ms). Undo and Redo
 // take back and give again a Delete made before them. Under callgrind only
 // the timed stretches are counted (OM_BENCH_TURN_DUMPS dumps each longest
 // turn apart).
@@ -1336,7 +1361,8 @@ void bm_command(benchmark::State& state)
             ids.push_back(e->get_id());
         }
     }
-    std::vector<double> longest, longestCpu, toPlan, loadTurn;
+    std::vector<double> longest, longestCpu, toPlan, loadTurn, ask;
+    int plans = 0;
     std::size_t next = 0;
     const auto delete_task = [&](int id, CommandStretch& out) {
         return click_row(*w, p, id) &&
@@ -1417,28 +1443,36 @@ void bm_command(benchmark::State& state)
             break;
         }
         if (!ok) {
-            state.SkipWithError((std::string(C_CommandNames[command]) +
-                                 ": the command was not given or its plan did not come")
-                                    .c_str());
+            state.SkipWithError(
+                (std::string(C_CommandNames[command]) + ": the command was not given").c_str());
             break;
         }
         longest.push_back(timed.longest / 1e6);
         longestCpu.push_back(timed.longestCpu);
-        toPlan.push_back(timed.toPlan / 1e6);
+        ask.push_back(timed.askLongest / 1e6);
+        if (timed.planned) {
+            ++plans;
+            toPlan.push_back(timed.toPlan / 1e6);
+        }
         loadTurn.push_back(timed.loadTurn / 1e6);
         state.SetIterationTime(timed.longest / 1e9);
         if (std::getenv("OM_BENCH_ROUNDS") != nullptr) {
-            std::fprintf(stderr, "round: longest %.1f (cpu %.1f) load %.1f to plan %.1f\n",
-                         timed.longest / 1e6, timed.longestCpu, timed.loadTurn / 1e6,
-                         timed.toPlan / 1e6);
+            std::fprintf(stderr, "round: ask %.1f longest %.1f (cpu %.1f) load %.1f to plan %.1f\n",
+                         timed.askLongest / 1e6, timed.longest / 1e6, timed.longestCpu,
+                         timed.loadTurn / 1e6, timed.toPlan / 1e6);
         }
     }
     state.counters["plan_turn_ms"] = median_of(longest);
     state.counters["plan_turn_max_ms"] =
         longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
     state.counters["plan_turn_cpu_ms"] = median_of(longestCpu);
-    state.counters["key_to_plan_ms"] = median_of(toPlan);
+    state.counters["key_to_plan_ms"] = toPlan.empty() ? -1.0 : median_of(toPlan);
     state.counters["load_turn_ms"] = median_of(loadTurn);
+    // The longest turn from the key until its question or editor is
+    // answered: their opening.
+    state.counters["ask_turn_ms"] = median_of(ask);
+    // The commands whose plan came within the limit (20 s).
+    state.counters["plans"] = plans;
     close_window(w);
 }
 

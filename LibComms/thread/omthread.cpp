@@ -6,7 +6,14 @@
 #include "omcondvar.h"
 #include "ommutexlocker.h"
 
+#include <cerrno>
 #include <exception>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 const OmErrCodeTable& om_thread_error_codes()
 {
@@ -21,7 +28,12 @@ std::atomic<int> OmThread::m_threadIdCount{1};
 namespace
 {
 thread_local int t_threadId = 0;
-}
+#if defined(__linux__)
+// Far enough below the window's threads that they take a shared processor
+// at once, near enough that the work still goes on beside other programs.
+constexpr int C_GiveWayNice = 10;
+#endif
+} // namespace
 
 OmThread::OmThread() : QThread(nullptr)
 {
@@ -76,6 +88,18 @@ QThread::Priority OmThread::to_qt_priority(int priority)
     }
 }
 
+void OmThread::give_way()
+{
+#if defined(__linux__)
+    // Within the process's own range: a thread may always lower itself.
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    if (errno == 0 && now < C_GiveWayNice) {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), C_GiveWayNice);
+    }
+#endif
+}
+
 int OmThread::start_thread(E_ThreadPriority priority)
 {
     omdebug()->set_thread_fn(&OmThread::thread_id);
@@ -86,6 +110,7 @@ int OmThread::start_thread(E_ThreadPriority priority)
     if (!isRunning()) {
         m_statusDetails.reset();
     }
+    m_giveWay = priority == E_PriorityGiveWay;
     start(to_qt_priority(priority));
     return OmErrC_ok;
 }
@@ -110,6 +135,9 @@ int OmThread::func()
 void OmThread::run()
 {
     t_threadId = m_threadId;
+    if (m_giveWay) {
+        give_way();
+    }
     OmError* error = get_omerror();
     error->clear_all();
     int result = OmErrC_ok;

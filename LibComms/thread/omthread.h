@@ -28,7 +28,10 @@ public:
         E_PriorityInherit = 0,
         E_PriorityTimeCritical = 1,
         E_PriorityLowest = 2,
-        E_PriorityIdle = 3
+        E_PriorityIdle = 3,
+        // Gives way to the program's other threads on a shared processor,
+        // as give_way does, and runs whenever they wait.
+        E_PriorityGiveWay = 4
     };
     using Function = int (*)(OmObject*);
 
@@ -41,6 +44,10 @@ public:
     bool operator==(const OmThread&) const { return true; }
 
     void set_defaults(bool all = true);
+    // Makes the calling thread give way to the program's others where they
+    // share a processor (a nice value on Linux): for work the window does
+    // not wait for turn by turn, such as freeing or reading on a worker.
+    static void give_way();
     int start_thread(E_ThreadPriority priority = E_PriorityInherit);
     int run_function(OmObject* object, Function function,
                      E_ThreadPriority priority = E_PriorityInherit);
@@ -79,6 +86,7 @@ private:
     bool m_stopRequested = false;
     mutable OmMutex m_stopMutex;
     int m_threadId = 0;
+    std::atomic<bool> m_giveWay{false};
     Function m_function = nullptr;
     OmObject* m_object = nullptr;
     std::unique_ptr<OmErrDetails> m_statusDetails;

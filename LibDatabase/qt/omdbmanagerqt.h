@@ -101,6 +101,9 @@ public:
     bool user_idle() const { return !m_interactTimer.isActive(); }
     // True while the periodic update runs (its redisplay included).
     bool in_periodic_update() const { return m_inPeriodicUpdate; }
+    // Within the periodic update: its notifications were worked out afresh
+    // from every object (after a change of the tree, or a rebuild).
+    bool notifications_made_whole() const { return m_notifyWhole; }
 
     // --- Opening and creating files -------------------------------------------
     int user_create(const string& caption, const string& filter, const string& path, bool replace);
@@ -276,6 +279,11 @@ private:
     bool notify_inputs(NotifyInputs& out) const;
 
     void set_defaults();
+    // Undo (or with redo, redo) as the user asked: the project is read anew
+    // on a worker while the window goes on drawing, the user's input held
+    // until the project read takes the place of the one shown.
+    void take_step(bool redo);
+    QTimer* m_stepDisplay = nullptr;
     int add_notifications();
     // Only the objects whose notifications changed, when nothing else the
     // list comes from moved: true when the list follows them so.
@@ -292,6 +300,7 @@ private:
     OmNotesToolbarQt* m_notesToolbar = nullptr;
     bool m_periodicPaused = false;
     bool m_inPeriodicUpdate = false;
+    bool m_notifyWhole = false;
     QTimer m_periodicTimer;
     QTimer m_frequentTimer;
     QTimer m_detailTimer;

@@ -17,8 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 void OmDBManagerQt::add_menus(QMenu&, QMenu& helpMenu)
 {
@@ -190,16 +193,8 @@ void OmDBManagerQt::undo_selected()
 
 void OmDBManagerQt::confirm_undo(string option)
 {
-    if (option != OmMessageBox::C_Yes) {
-        return;
-    }
-    try {
-        if (omhandle_error(m_db.undo(), 2) < 2) {
-            omhandle_error(update_display(), 2);
-        }
-    } catch (const OmErrDetails&) {
-        omsysinfo_append(OMLOC);
-        omhandle_error(omerrorvalue(), 2);
+    if (option == OmMessageBox::C_Yes) {
+        take_step(false);
     }
 }
 
@@ -212,12 +207,51 @@ void OmDBManagerQt::redo_selected()
 
 void OmDBManagerQt::confirm_redo(string option)
 {
-    if (option != OmMessageBox::C_Yes) {
-        return;
+    if (option == OmMessageBox::C_Yes) {
+        take_step(true);
     }
+}
+
+void OmDBManagerQt::take_step(bool redo)
+{
     try {
-        if (omhandle_error(m_db.redo(), 2) < 2) {
-            omhandle_error(update_display(), 2);
+        if (omhandle_error(m_db.begin_undo(redo), 2) >= 2) {
+            return;
+        }
+        // Read in one turn, the project held the window a tenth of a second
+        // at 10,000 tasks. Meanwhile timers and paints go on; the user's
+        // keys and clicks wait, for what they would change goes with the
+        // project shown.
+        if (!m_db.rebuild_ready()) {
+            QEventLoop wait;
+            QTimer look;
+            look.setInterval(1);
+            connect(&look, &QTimer::timeout, &wait, [&wait, this] {
+                if (m_db.rebuild_ready()) {
+                    wait.quit();
+                }
+            });
+            look.start();
+            // The window may close meanwhile (its manager's close is no
+            // user input): its own close put the rebuild in place.
+            const QPointer<OmDBManagerQt> alive(this);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+            if (alive.isNull()) {
+                return;
+            }
+        }
+        if (omhandle_error(m_db.finish_rebuild(), 2) < 2) {
+            // Drawn in a turn of its own (a timer's, so the loop looks at the
+            // user's input and the other timers first): the views look their
+            // entries up by id, and the project read is in place.
+            if (m_stepDisplay == nullptr) {
+                m_stepDisplay = new QTimer(this);
+                m_stepDisplay->setSingleShot(true);
+                m_stepDisplay->setInterval(1);
+                connect(m_stepDisplay, &QTimer::timeout, this,
+                        [this] { omhandle_error(update_display(), 2); });
+            }
+            m_stepDisplay->start();
         }
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);

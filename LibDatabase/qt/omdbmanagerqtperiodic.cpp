@@ -103,7 +103,9 @@ void OmDBManagerQt::pause_periodic_update(bool pause)
 
 int OmDBManagerQt::do_periodic_update()
 {
-    if (m_periodicPaused || m_inPeriodicUpdate) {
+    // While an undo's rebuild is read, the project shown is about to go: the
+    // update follows once the project read is in its place.
+    if (m_periodicPaused || m_inPeriodicUpdate || m_db.rebuild_under_way()) {
         return OmErrC_ok;
     }
     FlagGuard guard(m_inPeriodicUpdate);
@@ -150,6 +152,7 @@ int OmDBManagerQt::do_periodic_update()
     OM_PROPAGATE(m_db.recalculate(level));
     OM_PROPAGATE(update_calcs());
     NotifyInputs inputs;
+    m_notifyWhole = false;
     const bool known = m_notifyKnown && notify_inputs(inputs);
     if (known && inputs == m_notifyInputs) {
         // Nothing the notifications come from has moved since the last
@@ -159,6 +162,7 @@ int OmDBManagerQt::do_periodic_update()
         m_notifyKnown = notify_inputs(m_notifyInputs);
     } else {
         m_notifyKnown = false;
+        m_notifyWhole = true;
         m_notify.reset();
         OM_PROPAGATE(add_notifications());
         m_notifyKnown = notify_inputs(m_notifyInputs);

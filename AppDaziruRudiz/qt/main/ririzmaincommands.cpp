@@ -226,7 +226,7 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
             OM_PROPAGATE(clipboard.cut_objects(
                 without_duplicates(name == C_ActCut ? m_selected : param.m_selectedId), false));
         }
-        return on_db_changed();
+        return changed_next_turn();
     }
     if (name == C_ActCopy || name == C_ActCopyID) {
         return get_clipboard().copy_objects(
@@ -240,7 +240,7 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         m_treeView->set_expanded(OmId(entry->get_id(), -1, -1), true);
         OM_PROPAGATE(name == C_ActPaste ? RirizDialogsQt::paste(*this, entry->get_id())
                                         : RirizDialogsQt::paste_as(*this, entry->get_id()));
-        return on_db_changed();
+        return changed_next_turn();
     }
     if (name == C_ActDelete) {
         // Whole entries only, each once: deleting an id twice would meet an
@@ -696,7 +696,10 @@ void RirizMainQt::confirm_delete(string answer)
     param.m_date = m_selectedDate;
     param.m_instance = answer == OmMessageBox::C_One;
     cleanup_selected();
-    if (run_own(C_ActDelete, &param) >= 2) {
+    // Drawn once, below: the action's own redraw made the whole tree again
+    // for a selection this then changes.
+    m_lastResult = start_action(action_for(C_ActDelete), false, &param);
+    if (omhandle_error(m_lastResult, 2) >= 2) {
         return;
     }
     const RirizEntry* first =

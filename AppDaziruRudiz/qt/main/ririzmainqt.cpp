@@ -56,13 +56,14 @@ std::vector<std::unique_ptr<Zizev>>& projects()
 }
 
 // Runs the window's member once in a later turn of the event loop, by a
-// timer of no delay of its own (made on first use).
+// timer of its own (made on first use), of the least delay that lets the
+// timers already due run first.
 void start_turn(QTimer*& timer, RirizMainQt* window, void (RirizMainQt::*turn)())
 {
     if (timer == nullptr) {
         timer = new QTimer(window);
         timer->setSingleShot(true);
-        timer->setInterval(0);
+        timer->setInterval(RecalculateMgr::C_TurnGapMs);
         QObject::connect(timer, &QTimer::timeout, window, turn);
     }
     timer->start();
@@ -492,10 +493,10 @@ int RirizMainQt::update_display()
         return OmErrC_ok;
     }
     const int plans = m_ririz.get_recalc_count();
-    if (in_periodic_update() && plans != m_plansSeen) {
-        // This turn already loaded a plan with the project's pass: what it
-        // changed is drawn in a turn of its own, so the window answers in
-        // between.
+    if (in_periodic_update() && (plans != m_plansSeen || notifications_made_whole())) {
+        // This turn already loaded a plan with the project's pass, or
+        // worked out every notification afresh: what it changed is drawn in
+        // a turn of its own, so the window answers in between.
         m_plansSeen = plans;
         if (!m_displayPending) {
             m_displayPending = true;
@@ -505,8 +506,14 @@ int RirizMainQt::update_display()
     }
     m_plansSeen = plans;
     m_displayPending = false;
-    // The notification bar and its prompts.
-    OM_PROPAGATE(OmDBManagerQt::update_display());
+    // The notification bar and its prompts, unless the display's turn
+    // before this one drew them (once: an update by another way between
+    // the two turns takes the mark, or the bar stayed as it was for good).
+    const bool barDrawn = m_barDrawn;
+    m_barDrawn = false;
+    if (!barDrawn) {
+        OM_PROPAGATE(OmDBManagerQt::update_display());
+    }
     RirizQtData& data = RirizQtData::instance();
     QWidget* current = m_mainTab->currentWidget();
     if (current == m_treeTab) {
@@ -539,6 +546,17 @@ int RirizMainQt::update_display()
     update_enabling();
     note_shown();
     return OmErrC_ok;
+}
+
+int RirizMainQt::changed_next_turn()
+{
+    start_turn(m_changedTimer, this, &RirizMainQt::changed_turn);
+    return OmErrC_ok;
+}
+
+void RirizMainQt::changed_turn()
+{
+    omhandle_error(on_db_changed(), 2);
 }
 
 void RirizMainQt::details_turn()

@@ -277,8 +277,17 @@ private:
     // In that turn the details pane follows in a turn of its own after the
     // views, as a page laid out again costs about as much as the views.
     bool m_detailsLater = false;
+    // The display's turn after notifications worked out afresh draws the
+    // bar first, and the views in the turn after.
+    bool m_barDrawn = false;
     QTimer* m_detailsTimer = nullptr;
     void details_turn();
+    // A command that changed the project (a cut, a paste) leaves the
+    // window's update with the project's pass to the next turn: the key's
+    // own turn holds the command alone.
+    QTimer* m_changedTimer = nullptr;
+    void changed_turn();
+    int changed_next_turn();
     int m_plansSeen = 0;
     bool m_tabsOpened = false;
     // --- end of the tabs ---

@@ -46,9 +46,16 @@ void RirizMainQt::setup_recalc()
     // change, in a later turn of the loop (a timer's: a posted event would
     // run before the loop looks at the user's input again).
     m_ririz.set_parts_driven(true);
-    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, this, [this] {
-        QTimer::singleShot(0, this, [this] { omhandle_error(on_db_changed(), 2); });
-    });
+    // A timer of its own: QTimer::singleShot(0) posts an event, which the
+    // loop runs before the timers already due and the user's input, so the
+    // update came in the same gap as the turn before it.
+    auto* partsEnd = new QTimer(this);
+    partsEnd->setObjectName("partsEndTurn");
+    partsEnd->setSingleShot(true);
+    partsEnd->setInterval(RecalculateMgr::C_TurnGapMs);
+    connect(partsEnd, &QTimer::timeout, this, [this] { omhandle_error(on_db_changed(), 2); });
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::parts_done, partsEnd,
+            [partsEnd] { partsEnd->start(); });
     // An edit made outside an editor (a link, a calendar) asks for a pass
     // at once, but no update of the window may follow it for a while: the
     // pass starts within a second all the same.
@@ -67,8 +74,10 @@ void RirizMainQt::setup_recalc()
 void RirizMainQt::start_background()
 {
     // Without the thread the same pass runs here between events, so a
-    // thread that does not start is no error for the user.
-    const int r = m_ririz.start_recalc_thread(OmThread::E_PriorityInherit);
+    // thread that does not start is no error for the user. Where the two
+    // share a processor the window's turns come first: the pass takes what
+    // they leave, which is most of it.
+    const int r = m_ririz.start_recalc_thread(OmThread::E_PriorityGiveWay);
     if (isomwarn(r)) {
         get_omerror()->clear_last_error();
     }

@@ -222,10 +222,20 @@ void RirizMainQt::display_turn()
     if (!m_displayPending) {
         return;
     }
+    if (notifications_made_whole() && !m_barDrawn) {
+        // The notification bar made anew from every notification costs about
+        // as much as the views: it takes a turn of its own before them.
+        m_barDrawn = true;
+        omhandle_error(OmDBManagerQt::update_display(), 2);
+        // The timer that started this turn.
+        m_displayTimer->start();
+        return;
+    }
     ++m_displayTurns;
     m_detailsLater = true;
     omhandle_error(update_display(), 2);
     m_detailsLater = false;
+    m_barDrawn = false;
 }
 
 int RirizMainQt::update_tabs(QWidget* current, bool& done)

@@ -135,6 +135,9 @@ long Zizev::get_display_stamp() const
 
 int Zizev::initialise(bool tolerant)
 {
+    // The entries may have been read elsewhere (an undo reads them on a
+    // worker): an index open here no longer holds their times.
+    FixedTimesIndex::forget();
     m_recalcMgr->set_ririz_initialising(true);
     OM_PROPAGATE(ZaZorad::initialise(tolerant));
     if (m_settings.get_features() == 0) {

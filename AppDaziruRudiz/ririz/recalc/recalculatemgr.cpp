@@ -62,6 +62,9 @@ private:
 // How often a copy being written looks again while an editor holds an
 // object open.
 constexpr int C_EditWaitMs = 200;
+// How often a turn that would work on the project looks again while an
+// undo reads it anew.
+constexpr int C_RebuildWaitMs = 5;
 
 } // namespace
 
@@ -277,7 +280,7 @@ int RecalculateMgr::hand_over(Zizev& project)
         m_copyOf = &project;
         m_copyTrigger = m_immediate;
         make_slice_timer();
-        m_sliceTimer->start(0);
+        m_sliceTimer->start(C_TurnGapMs);
         return OmErrC_ok;
     }
     std::unique_ptr<Pending> pending = new_pending(project);
@@ -344,6 +347,10 @@ int RecalculateMgr::copy_slice(Zizev& project)
         m_sliceTimer->start(C_EditWaitMs);
         return OmErrC_ok;
     }
+    if (project.rebuild_under_way()) {
+        m_sliceTimer->start(C_RebuildWaitMs);
+        return OmErrC_ok;
+    }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::microseconds(m_sliceMicros);
     int written = 0;
@@ -358,7 +365,7 @@ int RecalculateMgr::copy_slice(Zizev& project)
     }
     c.next = next;
     if (!whole) {
-        m_sliceTimer->start(0);
+        m_sliceTimer->start(C_TurnGapMs);
         return OmErrC_ok;
     }
     std::unique_ptr<Pending> pending = std::move(c.pending);
@@ -384,7 +391,7 @@ int RecalculateMgr::finish_copy(Zizev& project, std::unique_ptr<Pending> pending
             m_availTimer->setSingleShot(true);
             connect(m_availTimer, &QTimer::timeout, this, &RecalculateMgr::avail_turn);
         }
-        m_availTimer->start(0);
+        m_availTimer->start(C_TurnGapMs);
         return OmErrC_ok;
     }
     OM_PROPAGATE(allocate_lookahead(project));
@@ -397,6 +404,11 @@ void RecalculateMgr::avail_turn()
         Zizev* project = m_availOf;
         m_availOf = nullptr;
         if (project == nullptr || project->is_stopping() || !project->is_loaded()) {
+            return;
+        }
+        if (project->rebuild_under_way()) {
+            m_availOf = project;
+            m_availTimer->start(C_RebuildWaitMs);
             return;
         }
         omhandle_error(allocate_lookahead(*project), 2);
@@ -414,6 +426,7 @@ void RecalculateMgr::drive_parts(Zizev& project, int delayMs)
         m_partTimer->setSingleShot(true);
         connect(m_partTimer, &QTimer::timeout, this, &RecalculateMgr::part_turn);
     }
+    delayMs = std::max(delayMs, C_TurnGapMs);
     if (!m_partTimer->isActive() || m_partTimer->remainingTime() > delayMs) {
         m_partTimer->start(delayMs);
     }
@@ -428,7 +441,7 @@ void RecalculateMgr::drive_load(Zizev& project)
         connect(m_loadTimer, &QTimer::timeout, this, &RecalculateMgr::load_turn);
     }
     if (!m_loadTimer->isActive()) {
-        m_loadTimer->start(0);
+        m_loadTimer->start(C_TurnGapMs);
     }
 }
 
@@ -437,6 +450,12 @@ void RecalculateMgr::load_turn()
     try {
         if (m_partsOf == nullptr || !has_background() || m_partsOf->is_stopping() ||
             !m_partsOf->is_loaded()) {
+            return;
+        }
+        if (m_partsOf->rebuild_under_way()) {
+            // The project shown is about to be read anew by an undo: its
+            // plan loads into the project read.
+            m_loadTimer->start(C_RebuildWaitMs);
             return;
         }
         const int loaded = m_recalcCount;
@@ -459,11 +478,15 @@ void RecalculateMgr::part_turn()
         if (m_partsOf == nullptr || !m_partsOf->pass_in_parts()) {
             return;
         }
+        if (m_partsOf->rebuild_under_way()) {
+            m_partTimer->start(C_RebuildWaitMs);
+            return;
+        }
         bool done = false;
         int waitMs = 0;
         const int r = m_partsOf->run_pass_part(done, waitMs);
         if (!done) {
-            m_partTimer->start(waitMs);
+            m_partTimer->start(std::max(waitMs, C_TurnGapMs));
         } else {
             emit parts_done();
         }

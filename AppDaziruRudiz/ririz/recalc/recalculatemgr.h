@@ -83,6 +83,10 @@ public:
     // event loop, and signals parts_done once it has.
     void drive_load(Zizev& project);
     static constexpr int C_PartsEditWaitMs = 200;
+    // The least time between two of the window's own turns (a part, a
+    // slice, a load): a timer of no delay runs before the timers already
+    // due, so the next turn came before anything else could.
+    static constexpr int C_TurnGapMs = 1;
     // The calendar share of the resources' available time, kept from one
     // allocation of this project to the next (used on one thread only).
     AvailTimeCache& get_avail_cache() { return *m_availCache; }

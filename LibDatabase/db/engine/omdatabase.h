@@ -237,6 +237,16 @@ public:
     std::string get_redo_operation() const;
     int undo();
     int redo();
+    // The same in two steps, for a window that answers while the database
+    // is read anew: begin_undo changes the operation's status in the undo
+    // index (redo: gives it back) and reads the database as it then stands
+    // on a worker thread. The database stays as it was until finish_rebuild
+    // puts what was read in its place, waiting for the worker when it has
+    // not ended; nothing may change the database in between.
+    int begin_undo(bool redo);
+    bool rebuild_under_way() const;
+    bool rebuild_ready() const;
+    int finish_rebuild();
 
     // --- File layout ------------------------------------------------------
     int write(std::ostream& out, long since, bool header, const std::string& transaction,
@@ -442,6 +452,25 @@ public:
 private:
     struct Impl;
     struct SaveSteps;
+    // A rebuild from the base copy and the journal (load_base) in its three
+    // steps: the texts read here, the records read into a database of their
+    // own (anywhere), then put in place of this database's objects.
+    struct Rebuild;
+    int prepare_rebuild(std::shared_ptr<Rebuild>& job);
+    static void read_rebuild(Rebuild& job);
+    int apply_rebuild(Rebuild& job);
+    // The undo or redo's rebuild put in place: marked changed, pushed.
+    int rebuilt();
+    // A change or a save while an undo's rebuild is read (a timer's, while
+    // the window waits for it) puts the rebuild in place first: made to the
+    // objects about to go, it would be lost.
+    int settle_rebuild();
+    // Frees objects no longer in the store over later turns of the event
+    // loop, a few milliseconds a turn.
+    void free_later(std::vector<OmDBObject*> objects);
+    void free_turn();
+    void free_slice();
+    static constexpr int C_FreeSliceMs = 3;
     std::unique_ptr<Impl> impl;
     // The two ends of a save, shared by the save in one go and in steps.
     int save_start(bool mark_write, bool include_manual, std::string& file);

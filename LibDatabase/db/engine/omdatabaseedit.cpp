@@ -38,6 +38,7 @@ bool OmDatabase::object_edited() const
 
 int OmDatabase::edit_object(int id, bool created, int lock_id)
 {
+    OM_PROPAGATE(settle_rebuild());
     OmDBObject* object = nullptr;
     if (const int v = edited_object(*this, impl->m_isLoaded, impl->m_completeFile, id, object);
         isomwarn(v)) {
@@ -50,6 +51,7 @@ int OmDatabase::edit_object(int id, bool created, int lock_id)
 
 int OmDatabase::commit_object(int id, const std::string& operation)
 {
+    OM_PROPAGATE(settle_rebuild());
     OmDBObject* object = nullptr;
     if (const int v = edited_object(*this, impl->m_isLoaded, impl->m_completeFile, id, object);
         isomwarn(v)) {

@@ -4,6 +4,8 @@
 
 #include "LibComms/thread/omcondvar.h"
 #include "LibComms/thread/ommutex.h"
+#include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibCore/ptrarray/omptrarrayindex.h"
 #include "LibDatabase/db/objects/omdbcontainer.h"
@@ -18,12 +20,15 @@
 #include "omexternaldb.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class QTimer;
 
 struct OmDatabase::Impl {
     Impl();
@@ -97,6 +102,28 @@ struct OmDatabase::Impl {
     // While a load reads the file and the journal, the tree is rebuilt once,
     // by the initialisation that follows, not after each read.
     bool m_deferResolve = false;
+    // A database that reads a rebuild for another keeps the database record
+    // each read ends with, as read, instead of reading it into itself: the
+    // text, the version it is read with and the id counter after that read.
+    struct KeptRecord {
+        std::string text;
+        int version = 0;
+        int bound = 0;
+    };
+    bool m_keepRecords = false;
+    std::vector<KeptRecord> m_keptRecords;
+    // An undo or redo whose rebuild is read on a worker; none when empty.
+    std::shared_ptr<Rebuild> m_rebuild;
+    // The objects a rebuild replaced, freed a slice a turn (the rest when
+    // the database goes).
+    std::vector<OmDBObject*> m_toFree;
+    QTimer* m_freeTimer = nullptr;
+    ~Impl()
+    {
+        for (OmDBObject* object : m_toFree) {
+            delete object;
+        }
+    }
     // The objects changed since m_changedSince, found by complete_operation
     // and handed to the writer of the journal block, so an operation scans
     // the store once.
@@ -198,6 +225,25 @@ struct OmDatabase::Impl {
     // Object specs: the specs whose mandatory children are being created,
     // outermost first, so a slot that leads back to one of them is refused.
     std::vector<int> m_creatingSpecs;
+};
+
+// A rebuild in three steps: the texts read and the journal checked by the
+// database, the records read from them into a database of their own (which
+// touches nothing of the first, so it may run on a worker), and what was
+// read put in place of the database's objects.
+struct OmDatabase::Rebuild {
+    std::string baseName;
+    std::string base;
+    std::string journal;
+    bool haveJournal = false;
+    std::unique_ptr<OmDatabase> read;
+    int baseResult = OmErrC_ok;
+    int journalResult = OmErrC_ok;
+    // The error records of failed reads, raised again on the database's
+    // thread.
+    std::unique_ptr<OmErrDetails> baseError;
+    std::unique_ptr<OmErrDetails> journalError;
+    std::future<void> worker;
 };
 
 // Adds a line to a named log of the engine. A log that cannot be written is

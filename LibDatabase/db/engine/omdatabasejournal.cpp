@@ -179,6 +179,7 @@ bool OmDatabase::noted_changes(long since, long now, std::vector<OmDBObject*>& c
 
 int OmDatabase::save_partial(const std::string& operation)
 {
+    OM_PROPAGATE(settle_rebuild());
     Impl& d = *impl;
     if (d.m_readOnly) {
         return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");

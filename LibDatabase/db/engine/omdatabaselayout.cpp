@@ -685,7 +685,8 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool cut, bool& repl
     reader.discard();
     // A read that stops part-way keeps what it applied (a journal: its whole
     // blocks), and the id counter lies above every id in use either way.
-    if (reader.have_record() && (partial || failure == OmErrC_ok)) {
+    const bool keep = d.m_keepRecords && reader.have_record() && (partial || failure == OmErrC_ok);
+    if (reader.have_record() && (partial || failure == OmErrC_ok) && !keep) {
         replaced = true;
         const int r = object_from_string(reader.record(), d.m_appFileVersion);
         if (failure == OmErrC_ok && isomwarn(r)) {
@@ -693,6 +694,9 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool cut, bool& repl
         }
     }
     reader.raise_counter();
+    if (keep) {
+        d.m_keptRecords.push_back({reader.record(), d.m_appFileVersion, d.m_uniqueId});
+    }
     if (failure != OmErrC_ok) {
         return failure;
     }

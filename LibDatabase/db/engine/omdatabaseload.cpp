@@ -15,12 +15,20 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -395,6 +403,7 @@ int OmDatabase::load(const std::string& file_name, bool create_file,
 
 int OmDatabase::read(const std::string& file_name, bool keep_journal, bool replay_journal)
 {
+    OM_PROPAGATE(settle_rebuild());
     return load(file_name, true, false, "", keep_journal, replay_journal, false, false);
 }
 
@@ -647,10 +656,101 @@ int OmDatabase::create(const std::string& file_name, bool overwrite)
     return omwarnuser(OmErrC_FileExists, OMLOC, "The file %s already exists", file_name.c_str());
 }
 
-int OmDatabase::load_base()
+namespace
+{
+// The current error record of this thread, kept for another, and this
+// thread's records cleared.
+std::unique_ptr<OmErrDetails> take_error()
+{
+    OmError& errors = *get_omerror();
+    std::unique_ptr<OmErrDetails> kept;
+    if (errors.error_details() != nullptr) {
+        kept = std::make_unique<OmErrDetails>(*errors.error_details());
+    }
+    errors.clear_all();
+    return kept;
+}
+} // namespace
+
+int OmDatabase::prepare_rebuild(std::shared_ptr<Rebuild>& job)
 {
     Impl& d = *impl;
     OM_PROPAGATE(save_partial(""));
+    job = std::make_shared<Rebuild>();
+    job->baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+    if (!read_whole_file(job->baseName, job->base)) {
+        const std::string base = job->baseName;
+        job.reset();
+        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", base.c_str());
+    }
+    // The journal as its replay takes it: the blocks in force by the undo
+    // index on file, a cut last block dropped from the file too.
+    d.m_journalHighest = -1;
+    if (!d.m_completeFile.empty() && om_file_exists(d.m_partialFile)) {
+        OM_PROPAGATE(d.m_dbIndex.load());
+        if (!read_whole_file(d.m_partialFile, job->journal)) {
+            job.reset();
+            return omerror(OmErrC_CorruptPartial, OMLOC, "Could not open the file %s",
+                           d.m_partialFile.c_str());
+        }
+        const OmDBJournalScan scan(job->journal);
+        const std::size_t length = scan.complete_length();
+        if (length < job->journal.size()) {
+            job->journal.resize(length);
+            if (!d.m_readOnly &&
+                ::truncate(d.m_partialFile.c_str(), static_cast<off_t>(length)) != 0) {
+                const int err = errno;
+                job.reset();
+                return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
+                                              "Failed write of %s (error %d - %s)",
+                                              d.m_partialFile.c_str(), err, std::strerror(err));
+            }
+        }
+        d.m_journalHighest = scan.highest_number();
+        job->haveJournal = true;
+    }
+    job->read.reset(create_verification_db(d.m_appType));
+    Impl& r = *job->read->impl;
+    // What the reading starts from, as when this database read them itself.
+    r.m_dbIndex = d.m_dbIndex;
+    r.m_appFileVersion = d.m_appFileVersion;
+    r.m_uniqueId = d.m_uniqueId;
+    r.m_keepRecords = true;
+    r.m_deferResolve = true;
+    job->read->set_scripts_off(true);
+    return OmErrC_ok;
+}
+
+void OmDatabase::read_rebuild(Rebuild& job)
+{
+    OmDatabase& read = *job.read;
+    try {
+        OmTextInStream in(job.base);
+        job.baseResult = read.read(in, false, false);
+    } catch (const OmErrDetails&) {
+        job.baseResult = omerrorvalue();
+    }
+    if (isomwarn(job.baseResult)) {
+        job.baseError = take_error();
+    }
+    if (!job.haveJournal) {
+        return;
+    }
+    try {
+        OmTextInStream in(job.journal);
+        job.journalResult = read.read(in, true, false);
+    } catch (const OmErrDetails&) {
+        job.journalResult = omerrorvalue();
+    }
+    if (isomwarn(job.journalResult)) {
+        job.journalError = take_error();
+    }
+}
+
+int OmDatabase::apply_rebuild(Rebuild& job)
+{
+    Impl& d = *impl;
+    Impl& r = *job.read->impl;
     std::unordered_map<int, long> stamps;
     stamps.reserve(static_cast<std::size_t>(d.m_object.size()));
     for (int i = 0; i < d.m_object.size(); ++i) {
@@ -660,28 +760,51 @@ int OmDatabase::load_base()
     for (int i = 0; i < d.m_object.size(); ++i) {
         d.m_object[i]->clear_containers();
     }
-    d.m_object.clear();
+    // The objects that go are freed over later turns: freed here, ten
+    // thousand of them held the window a third of the rebuild. Nothing here
+    // refers to them any more.
+    free_later(d.m_object.release_all());
     OmChangedIds::forget(*this);
     d.m_isLoaded = false;
     d.m_isResolved = false;
-    const std::string base = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
-    std::string text;
-    if (!read_whole_file(base, text)) {
-        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", base.c_str());
+    // The objects read take the place of those that went, in the order read.
+    const std::vector<OmDBObject*> fresh = r.m_object.release_all();
+    d.m_object.reserve(static_cast<int>(fresh.size()));
+    for (OmDBObject* object : fresh) {
+        OM_PROPAGATE(d.m_object.add(object->get_id(), object));
     }
-    OmTextInStream in(text);
-    // As in a load, the tree is rebuilt once, by the initialisation at the
-    // end, not after the base copy and again after the journal.
+    d.m_databaseFileVersion = r.m_databaseFileVersion;
+    d.m_failedRecord = r.m_failedRecord;
+    d.m_repeatedId = r.m_repeatedId;
+    // The database's own record, as each read ended with it: read into this
+    // database with the version it was read with, the id counter then above
+    // every id in use.
+    for (const Impl::KeptRecord& kept : r.m_keptRecords) {
+        const int before = d.m_uniqueId;
+        const int read = object_from_string(kept.text, kept.version);
+        d.m_appFileVersion = kept.version;
+        if (d.m_uniqueId < 1 || d.m_uniqueId > C_MaxObjectId + 1) {
+            d.m_uniqueId = 1;
+        }
+        d.m_uniqueId = std::max({d.m_uniqueId, kept.bound, before});
+        if (isomwarn(read) && !isomwarn(job.baseResult)) {
+            job.baseResult = read;
+        }
+    }
+    d.m_appFileVersion = r.m_appFileVersion;
+    d.m_uniqueId = std::max(d.m_uniqueId, r.m_uniqueId);
     d.m_deferResolve = true;
-    int r = OmErrC_ok;
-    try {
-        r = read(in, false, false);
-    } catch (const OmErrDetails&) {
-        r = omerrorvalue();
-    }
-    if (isomwarn(r)) {
+    if (isomwarn(job.baseResult)) {
+        // Raised again here, as the read on this thread raised it; what its
+        // raising throws the read took, as before.
+        if (job.baseError != nullptr) {
+            try {
+                get_omerror()->report(*job.baseError);
+            } catch (const OmErrDetails&) {
+            }
+        }
         omsysinfo_append(OMLOC);
-        omuserinfo_set("%s contains invalid data.", base.c_str());
+        omuserinfo_set("%s contains invalid data.", job.baseName.c_str());
         try {
             get_omerror()->perform_action();
         } catch (...) {
@@ -690,14 +813,32 @@ int OmDatabase::load_base()
         }
     }
     d.m_isLoaded = true;
-    int replay = OmErrC_ok;
-    try {
-        replay = load_partial(false);
-    } catch (const OmErrDetails&) {
-        // A rebuild that stops early still leaves the tree of what it read.
-        d.m_deferResolve = false;
-        resolve_containers();
-        OM_RETHROW();
+    int replay = job.journalResult;
+    if (isomwarn(replay) && job.journalError != nullptr) {
+        try {
+            get_omerror()->report(*job.journalError);
+        } catch (const OmErrDetails&) {
+            // A rebuild that stops early still leaves the tree of what it read.
+            d.m_deferResolve = false;
+            resolve_containers();
+            OM_RETHROW();
+        }
+    }
+    if (job.haveJournal && replay == OmErrC_okDelete) {
+        // Only a journal that holds nothing goes, as a load's replay does.
+        if (job.journal.find_first_not_of(" \t\r\n") != std::string::npos) {
+            replay = omerror(OmErrC_CorruptPartial, OMLOC,
+                             "The session file %s does not begin as a session file.",
+                             d.m_partialFile.c_str());
+        } else {
+            if (!d.m_readOnly) {
+                replay = om_delete_file(d.m_partialFile, false);
+            }
+            d.m_firstPartialWrite = true;
+        }
+    }
+    if (job.haveJournal && !isomwarn(replay)) {
+        mark_changed(OMLOC, true);
     }
     d.m_deferResolve = false;
     if (isomwarn(replay)) {
@@ -712,6 +853,61 @@ int OmDatabase::load_base()
             d.m_object[i]->restore_update(it->second);
         }
     }
+    // An object read afresh with its old stamp may hold what it held before.
+    d.m_checker.objects_replaced();
     OM_PROPAGATE(initialise(true));
     return OmErrC_ok;
+}
+
+void OmDatabase::free_later(std::vector<OmDBObject*> objects)
+{
+    Impl& d = *impl;
+    d.m_toFree.insert(d.m_toFree.end(), objects.begin(), objects.end());
+    if (!d.m_toFree.empty()) {
+        free_turn();
+    }
+}
+
+void OmDatabase::free_turn()
+{
+    // A timer's turn, not a posted event's: the loop looks at the user's
+    // input and the other timers between two slices.
+    Impl& d = *impl;
+    if (d.m_freeTimer == nullptr) {
+        d.m_freeTimer = new QTimer(this);
+        d.m_freeTimer->setSingleShot(true);
+        d.m_freeTimer->setInterval(1);
+        QObject::connect(d.m_freeTimer, &QTimer::timeout, this, [this] { free_slice(); });
+    }
+    if (!d.m_freeTimer->isActive()) {
+        d.m_freeTimer->start();
+    }
+}
+
+void OmDatabase::free_slice()
+{
+    // Here, a slice a turn: freed on a worker they took the allocator's
+    // locks the window's thread then waited for, a tenth of a second at
+    // ten thousand objects.
+    Impl& d = *impl;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(C_FreeSliceMs);
+    std::size_t n = 0;
+    while (!d.m_toFree.empty() && (++n % 64 != 0 || Clock::now() < end)) {
+        delete d.m_toFree.back();
+        d.m_toFree.pop_back();
+    }
+    if (d.m_toFree.empty()) {
+        d.m_toFree.shrink_to_fit();
+        return;
+    }
+    free_turn();
+}
+
+int OmDatabase::load_base()
+{
+    std::shared_ptr<Rebuild> job;
+    OM_PROPAGATE(prepare_rebuild(job));
+    read_rebuild(*job);
+    return apply_rebuild(*job);
 }

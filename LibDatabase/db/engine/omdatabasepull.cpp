@@ -285,6 +285,7 @@ int OmDatabase::pull(OmExternalDB& link, bool allow_replace, std::string& report
 
 int OmDatabase::merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report)
 {
+    OM_PROPAGATE(settle_rebuild());
     Impl& d = *impl;
     const OmDate their_write = copy.get_last_write();
     const std::string their_host = copy.get_write_host();

@@ -99,6 +99,7 @@ int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
 
 int OmDatabase::save_start(bool mark_write, bool include_manual, std::string& file)
 {
+    OM_PROPAGATE(settle_rebuild());
     Impl& d = *impl;
     d.m_saveNote.clear();
     if (d.m_readOnly) {

@@ -70,6 +70,7 @@ int OmDatabase::move_side_files(const std::string& from, const std::string& to)
 
 int OmDatabase::save_as(const std::string& file, bool include_manual)
 {
+    OM_PROPAGATE(settle_rebuild());
     Impl& d = *impl;
     d.m_saveNote.clear();
     if (file.empty() || file == d.m_completeFile) {
@@ -202,6 +203,7 @@ int OmDatabase::save_as(const std::string& file, bool include_manual)
 
 int OmDatabase::save_snapshot(bool include_manual)
 {
+    OM_PROPAGATE(settle_rebuild());
     Impl& d = *impl;
     const int kept = d.m_backupCount;
     if (kept < 0) {

@@ -158,6 +158,7 @@ int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::st
                            const std::string& member_tag, int spec_id, const std::string& operation,
                            int id)
 {
+    OM_PROPAGATE(settle_rebuild());
     if (object == nullptr) {
         return omerror(OmErrC_NullPointer, OMLOC, "The supplied object was nullptr.");
     }
@@ -497,6 +498,7 @@ int OmDatabase::extract_object(int id, OmDBObject*& copy, bool resolve)
 
 int OmDatabase::delete_object(int id, const std::string& operation)
 {
+    OM_PROPAGATE(settle_rebuild());
     if (!impl->m_isLoaded) {
         return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
                        impl->m_completeFile.c_str());
@@ -532,6 +534,7 @@ int OmDatabase::update_vars(int root_id, bool recalc)
 
 int OmDatabase::complete_operation(const std::string& operation)
 {
+    OM_PROPAGATE(settle_rebuild());
     if (!impl->m_isLoaded) {
         return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
                        impl->m_completeFile.c_str());

@@ -80,6 +80,41 @@ TEST_F(UndoTest, UndoAndRedoThreeOperations)
     }
 }
 
+TEST_F(UndoTest, AChangeWhileTheUndoIsReadComesAfterIt)
+{
+    // The window waits for an undo read on a worker, and its timers run
+    // meanwhile: a change or a save one of them makes lands on the project
+    // read, not on the objects about to go.
+    DbTestDatabase db("Zizev");
+    open(db, path("waiting.omp"));
+    DbTestItem* a = add_item(db, "a", "");
+    ASSERT_EQ(db.complete_operation("A"), OmErrC_ok);
+    const int id = a->get_id();
+    const std::string afterA = exported(db);
+    add_item(db, "b", "");
+    ASSERT_EQ(db.complete_operation("B"), OmErrC_ok);
+
+    ASSERT_EQ(db.begin_undo(false), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(db.rebuild_under_way());
+    ASSERT_EQ(db.edit_object(id, false, -1), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(db.rebuild_under_way());
+    DbTestItem* read = dynamic_cast<DbTestItem*>(db.get_object_by_id(id));
+    ASSERT_NE(read, nullptr);
+    read->set_var_value("v", "edited", false);
+    ASSERT_EQ(db.commit_object(id, "Edit"), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(db.get_undo_operation(), "Edit");
+    EXPECT_FALSE(db.can_redo());
+    ASSERT_EQ(db.undo(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(exported(db), afterA);
+
+    // A save while it is read saves the project as the undo left it.
+    ASSERT_EQ(db.begin_undo(false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(db.save(true, true, true), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(db.rebuild_under_way());
+    EXPECT_EQ(db.get_object_by_id(id), nullptr);
+    db.set_filename("");
+}
+
 TEST_F(UndoTest, ANewOperationDropsTheRedo)
 {
     const std::string file = path("drop.omp");

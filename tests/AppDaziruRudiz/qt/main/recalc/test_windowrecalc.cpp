@@ -414,8 +414,8 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     EXPECT_TRUE(same_calendar(shown, before)) << "the turn that loads the plan leaves the calendar";
     EXPECT_EQ(shown.get_updatecount(), before.get_updatecount()) << "not filled again yet";
 
-    QCoreApplication::processEvents();
-    EXPECT_GT(shown.get_updatecount(), before.get_updatecount());
+    EXPECT_TRUE(
+        omtest::wait_until([&] { return shown.get_updatecount() > before.get_updatecount(); }));
     EXPECT_TRUE(same_calendar(shown, fresh()));
     shoot(*w, "recalc_week_after_load");
 }
@@ -529,21 +529,24 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     EXPECT_EQ(p.get_recalc_count(), loaded + 1);
     EXPECT_EQ(w->get_redraws(), redraws) << "drawn in the turn that loaded the plan";
     EXPECT_EQ(later->get_plan().get_predstart().calc, laterStart);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(omtest::wait_until([&] { return w->get_redraws() > redraws; }));
     EXPECT_EQ(w->get_redraws(), redraws + 1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w->get_redraws(), redraws + 1) << "drawn twice";
+    // Nothing more to draw: no further redraw comes while the window rests.
+    EXPECT_FALSE(omtest::wait_until([&] { return w->get_redraws() > redraws + 1; }, 100))
+        << "drawn twice";
 
     // The next run takes the edit in: the plan of a full pass in place.
     ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
     ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
-    QCoreApplication::processEvents();
     EXPECT_EQ(TimeAllocator::digest(p), OmInPlaceDigest::of(p));
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
-    const auto rows = tree->findItems("task 4 renamed", Qt::MatchExactly | Qt::MatchRecursive, 0);
-    ASSERT_FALSE(rows.isEmpty());
-    EXPECT_FALSE(rows.first()->text(1).isEmpty());
+    // Drawn in the display's turn.
+    EXPECT_TRUE(omtest::wait_until([&] {
+        const auto rows =
+            tree->findItems("task 4 renamed", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return !rows.isEmpty() && !rows.first()->text(1).isEmpty();
+    }));
     shoot(*w, "recalc_loaded_turn_later");
 }
 
