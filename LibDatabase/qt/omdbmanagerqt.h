@@ -78,6 +78,9 @@ public:
     virtual int select_notify(const OmIdList&) { return 0; }
     virtual int context_notify(const QPoint&, const OmId&) { return 0; }
     virtual int display_started() { return 0; }
+    // An undo or redo put in place; the window is drawn a turn later, and
+    // what must not show the project before it meanwhile is set here.
+    virtual void step_taken() {}
     // Opens the schema dialog at a spec (-1: none); the window's
     // schema_changed() is emitted when it ends.
     virtual int open_schema(int specId);

@@ -241,6 +241,7 @@ void OmDBManagerQt::take_step(bool redo)
             }
         }
         if (omhandle_error(m_db.finish_rebuild(), 2) < 2) {
+            step_taken();
             // Drawn in a turn of its own (a timer's, so the loop looks at the
             // user's input and the other timers first): the views look their
             // entries up by id, and the project read is in place.

@@ -90,6 +90,9 @@ public:
     // A project the program has just created starts with the sample data
     // the welcome dialog speaks of, and is saved with it.
     int fill_new_file() override;
+    // The plan button says a pass is to come as soon as the project read
+    // is in place, not only once the window is drawn.
+    void step_taken() override { show_calc_state(); }
     int update_calcs() override;
 
     int run_action_on_gui(const string& action, const OmActionParam& param, const OmId& id,

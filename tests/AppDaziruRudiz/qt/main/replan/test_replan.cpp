@@ -594,6 +594,19 @@ void add_leave_day(ReplanTest& t)
     });
     t.choose({"menuTools"}, "actionResources");
     ASSERT_TRUE(omtest::wait_until([&] { return leave_days(t) == 1; })) << omtest::asked();
+    // The three windows the script showed go at a later turn: on an X
+    // display the window manager keeps the keys in one of them until then.
+    ASSERT_TRUE(omtest::wait_until([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (qobject_cast<ResourcesQt*>(top) != nullptr ||
+                                     qobject_cast<ResourceCalQt*>(top) != nullptr ||
+                                     qobject_cast<ResourceCalEntryQt*>(top) != nullptr)) {
+                return false;
+            }
+        }
+        return true;
+    }));
 }
 
 // Ctrl+Z or Ctrl+Y answered Yes, and the question named the leave day.
