@@ -42,12 +42,6 @@
 #include <thread>
 #include <vector>
 
-// The program's application object needs the framework's toolkit application.
-QApplication* omtest_make_gui_app(int& argc, char** argv)
-{
-    return new OmQtApp(argc, argv);
-}
-
 namespace
 {
 
