@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class OmActionMgr;
 class OmDBContainerBase;
 class OmDBChecker;
 class OmDBIndex;
+class OmDBJournalScan;
 class OmDBNote;
 class OmDBScript;
 class OmDate;
@@ -465,6 +467,11 @@ private:
     // the window waits for it) puts the rebuild in place first: made to the
     // objects about to go, it would be lost.
     int settle_rebuild();
+    // The session journal as a replay takes it, a cut last block dropped
+    // from the file too, with what a scan of it found (none without a
+    // journal); and what follows a replay that found no block in it.
+    int read_journal(std::string& text, std::optional<OmDBJournalScan>& scan);
+    int journal_read_empty(const std::string& text);
     // Frees objects no longer in the store over later turns of the event
     // loop, a few milliseconds a turn.
     void free_later(std::vector<OmDBObject*> objects);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,14 +226,11 @@ int OmDatabase::save_partial(const std::string& operation)
     return OmErrC_ok;
 }
 
-int OmDatabase::load_partial(bool skip_saved)
+int OmDatabase::read_journal(std::string& text, std::optional<OmDBJournalScan>& scan)
 {
     Impl& d = *impl;
-    if (!d.m_isLoaded) {
-        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
-                       d.m_completeFile.c_str());
-    }
     d.m_journalHighest = -1;
+    scan.reset();
     if (d.m_completeFile.empty() || !om_file_exists(d.m_partialFile)) {
         return OmErrC_ok;
     }
@@ -245,9 +243,9 @@ int OmDatabase::load_partial(bool skip_saved)
     std::ostringstream whole;
     whole << file.rdbuf();
     file.close();
-    std::string text = whole.str();
-    const OmDBJournalScan scan(text);
-    const std::size_t length = scan.complete_length();
+    text = whole.str();
+    const OmDBJournalScan found(text);
+    const std::size_t length = found.complete_length();
     if (length < text.size()) {
         // Drop the cut block from the file too, so the next block follows
         // the last complete one.
@@ -259,7 +257,43 @@ int OmDatabase::load_partial(bool skip_saved)
                                           d.m_partialFile.c_str(), err, std::strerror(err));
         }
     }
-    d.m_journalHighest = scan.highest_number();
+    d.m_journalHighest = found.highest_number();
+    scan = found;
+    return OmErrC_ok;
+}
+
+int OmDatabase::journal_read_empty(const std::string& text)
+{
+    Impl& d = *impl;
+    // Only a journal that holds nothing goes. One whose first line is
+    // damaged may still hold the session's edits: it fails, and the load
+    // keeps it aside and says so.
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+        return omerror(OmErrC_CorruptPartial, OMLOC,
+                       "The session file %s does not begin as a session file.",
+                       d.m_partialFile.c_str());
+    }
+    if (!d.m_readOnly) {
+        OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
+    }
+    d.m_firstPartialWrite = true;
+    return OmErrC_ok;
+}
+
+int OmDatabase::load_partial(bool skip_saved)
+{
+    Impl& d = *impl;
+    if (!d.m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       d.m_completeFile.c_str());
+    }
+    std::string text;
+    std::optional<OmDBJournalScan> found;
+    OM_PROPAGATE(read_journal(text, found));
+    if (!found) {
+        return OmErrC_ok;
+    }
+    const OmDBJournalScan& scan = *found;
     // A journal from before the tie to its save is replayed only where no
     // sign says that the file is newer than its blocks: its numbering never
     // started again (which a removed undo index leads to), and the file was
@@ -282,18 +316,7 @@ int OmDatabase::load_partial(bool skip_saved)
         d.m_recovered = true;
     }
     if (r == OmErrC_okDelete) {
-        // Only a journal that holds nothing goes. One whose first line is
-        // damaged may still hold the session's edits: it fails, and the
-        // load keeps it aside and says so.
-        if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-            return omerror(OmErrC_CorruptPartial, OMLOC,
-                           "The session file %s does not begin as a session file.",
-                           d.m_partialFile.c_str());
-        }
-        if (!d.m_readOnly) {
-            OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
-        }
-        d.m_firstPartialWrite = true;
+        OM_PROPAGATE(journal_read_empty(text));
     } else {
         OM_PROPAGATE(r);
     }

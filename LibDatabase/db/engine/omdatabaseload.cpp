@@ -18,17 +18,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -685,30 +681,13 @@ int OmDatabase::prepare_rebuild(std::shared_ptr<Rebuild>& job)
     }
     // The journal as its replay takes it: the blocks in force by the undo
     // index on file, a cut last block dropped from the file too.
-    d.m_journalHighest = -1;
-    if (!d.m_completeFile.empty() && om_file_exists(d.m_partialFile)) {
-        OM_PROPAGATE(d.m_dbIndex.load());
-        if (!read_whole_file(d.m_partialFile, job->journal)) {
-            job.reset();
-            return omerror(OmErrC_CorruptPartial, OMLOC, "Could not open the file %s",
-                           d.m_partialFile.c_str());
-        }
-        const OmDBJournalScan scan(job->journal);
-        const std::size_t length = scan.complete_length();
-        if (length < job->journal.size()) {
-            job->journal.resize(length);
-            if (!d.m_readOnly &&
-                ::truncate(d.m_partialFile.c_str(), static_cast<off_t>(length)) != 0) {
-                const int err = errno;
-                job.reset();
-                return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
-                                              "Failed write of %s (error %d - %s)",
-                                              d.m_partialFile.c_str(), err, std::strerror(err));
-            }
-        }
-        d.m_journalHighest = scan.highest_number();
-        job->haveJournal = true;
+    std::optional<OmDBJournalScan> scan;
+    const int journal = read_journal(job->journal, scan);
+    if (isomwarn(journal)) {
+        job.reset();
+        return journal;
     }
+    job->haveJournal = scan.has_value();
     job->read.reset(create_verification_db(d.m_appType));
     Impl& r = *job->read->impl;
     // What the reading starts from, as when this database read them itself.
@@ -825,17 +804,7 @@ int OmDatabase::apply_rebuild(Rebuild& job)
         }
     }
     if (job.haveJournal && replay == OmErrC_okDelete) {
-        // Only a journal that holds nothing goes, as a load's replay does.
-        if (job.journal.find_first_not_of(" \t\r\n") != std::string::npos) {
-            replay = omerror(OmErrC_CorruptPartial, OMLOC,
-                             "The session file %s does not begin as a session file.",
-                             d.m_partialFile.c_str());
-        } else {
-            if (!d.m_readOnly) {
-                replay = om_delete_file(d.m_partialFile, false);
-            }
-            d.m_firstPartialWrite = true;
-        }
+        replay = journal_read_empty(job.journal);
     }
     if (job.haveJournal && !isomwarn(replay)) {
         mark_changed(OMLOC, true);
