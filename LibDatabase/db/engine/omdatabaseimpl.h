@@ -243,6 +243,7 @@ struct OmDatabase::Rebuild {
     // thread.
     std::unique_ptr<OmErrDetails> baseError;
     std::unique_ptr<OmErrDetails> journalError;
+    // Last: it goes first, waiting for the worker, which reads the rest.
     std::future<void> worker;
 };
 

@@ -64,11 +64,15 @@ int OmDatabase::begin_undo(bool redo)
         return prepared;
     }
     d.m_rebuild = job;
-    // The reading touches nothing of this database.
-    // Where the two share a processor the window's turns go first.
-    job->worker = std::async(std::launch::async, [job] {
+    // The reading touches nothing of this database. Where the two share a
+    // processor the window's turns go first. The worker holds the job by
+    // address: the job holds the worker's state, which keeps its function,
+    // so a share of the job there would keep both for good. The job waits
+    // for the worker before anything else of it goes (its last member).
+    Rebuild* const reading = job.get();
+    job->worker = std::async(std::launch::async, [reading] {
         OmThread::give_way();
-        read_rebuild(*job);
+        read_rebuild(*reading);
     });
     return OmErrC_ok;
 }
