@@ -427,12 +427,16 @@ int RirizMainQt::do_edits(bool cancelled)
         return OmErrC_ok;
     }
     const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+    // An entry already in an editor opens none; any other editor ends in
+    // edit_completed, the cancelled one too.
+    const RirizEntry* entry = m_ririz.get_entry_id(next.m_id);
+    const bool opens = entry != nullptr && !entry->is_edited();
     const int r = RirizDialogsQt::edit_entry(*this, next);
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
-    if (r == OmErrC_ok) {
+    if (r == OmErrC_ok || (opens && r == OmErrC_okCancel)) {
         ++m_editorsOpened;
     }
     return OmErrC_ok;

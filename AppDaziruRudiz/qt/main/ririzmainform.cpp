@@ -242,11 +242,12 @@ void RirizMainQt::id_activated(const OmId& id)
         return;
     }
     m_treeView->set_scroll_selected();
-    if (r == OmErrC_ok) {
+    if (!isomwarn(r)) {
         // The editor's end reaches edit_completed, which shows the change
         // and leaves the pass to later turns, as after every other way of
         // opening it: an update here, in the turn of the editor's last key,
-        // would run the pass and draw the window twice.
+        // would run the pass and draw the window twice. A cancelled editor
+        // changed nothing, and an entry already in an editor has its own.
         return;
     }
     if (omhandle_error(on_db_changed(), 2) > 1) {

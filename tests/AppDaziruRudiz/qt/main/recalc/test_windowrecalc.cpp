@@ -799,6 +799,37 @@ TEST_F(WindowRecalcTest, EveryWayIntoTheEditorEndsReturnBeforeThePass)
         EntryStateDigest::write(whole, p, EntryStateDigest::E_WithoutStamps);
         EXPECT_TRUE(parted.str() == whole.str()) << "the parts left other values than a whole pass";
     }
+    // Escape on an editor left untouched, by every way: nothing changes and
+    // the window is not drawn again.
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string("Escape after ") + way.name);
+        ASSERT_TRUE(omtest::wait_until([&] {
+            QCoreApplication::processEvents();
+            return !p.pass_in_parts() && !w->in_periodic_update();
+        }));
+        // The whole pass above is drawn first.
+        ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+        w->refresh();
+        QCoreApplication::processEvents();
+        const long update = p.get_last_db_update();
+        long redraws = -1;
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            QWidget* field = duration_field(ed);
+            ASSERT_NE(field, nullptr);
+            redraws = w->get_redraws();
+            QTest::keyClick(field, Qt::Key_Escape);
+            EXPECT_TRUE(ed.is_closing()) << "Escape did not end the editor";
+        });
+        way.open();
+        ASSERT_GE(redraws, 0) << "no editor opened";
+        // The editor's end reaches the window in the turns after.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(task->is_edited());
+        EXPECT_EQ(p.get_last_db_update(), update);
+        EXPECT_EQ(w->get_redraws(), redraws) << "the end of an editor that changed nothing drew again";
+    }
     p.pause_background(false);
 }
 
