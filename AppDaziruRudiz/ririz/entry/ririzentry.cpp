@@ -362,6 +362,26 @@ void RirizEntry::sysval_time_modified()
     clear_predicted(true);
 }
 
+void RirizEntry::take_worked_out(OmDBObject& before)
+{
+    // As the last pass left them: the turns before the next pass read the
+    // entry's person, time type and times (the available time above all),
+    // which a read leaves as stored, an inherited one unset. One whose
+    // stored value the undo changed is left to the pass.
+    const auto* was = dynamic_cast<const RirizEntry*>(&before);
+    if (was == nullptr) {
+        return;
+    }
+    const auto carry = [](auto& pair, const auto& old) {
+        if (pair.orig == old.orig) {
+            pair.calc = old.calc;
+        }
+    };
+    carry(m_person, was->m_person);
+    carry(m_timeType, was->m_timeType);
+    carry(m_time, was->m_time);
+}
+
 void RirizEntry::person_modified()
 {
     // As a change of the resource through the entry's properties: the

@@ -76,8 +76,7 @@ struct Occurrences {
     int resource = 0;
     int timetype = 0;
     bool askedDays = false;
-    const Resource* owner = nullptr;
-    std::uint64_t stamp = 0;
+    std::uint64_t stamp = 0; // the owner's time, 0 for none
     std::vector<OmDateSlot> found;
 };
 
@@ -451,7 +450,10 @@ bool AvailTimeCache::settled(const ResourceCalendar& defaults, const Zizev& riri
     for (int r = 0; r < ririz.get_nresources(); ++r) {
         const Resource* resource = ririz.get_resource_by_index(r);
         const Settled::Seen& seen = s.resources[static_cast<std::size_t>(r)];
-        if (resource != seen.resource) {
+        // By id and stamp, not address: a rebuild puts new resources in
+        // place, which take over the time of those they replace, stamp and
+        // all (a stamp never repeats otherwise).
+        if ((resource == nullptr) != (seen.resource == nullptr)) {
             return false;
         }
         if (resource == nullptr) {
@@ -577,7 +579,7 @@ int AvailTimeCache::appointment_slots(const RirizEntry& entry, const OmDateSlot&
     if (kept != d.occurrences.end()) {
         Occurrences& o = kept->second;
         if (o.resource == resource && o.timetype == timetype &&
-            (!o.askedDays || (o.owner == owner && o.stamp == stamp)) && o.date == date &&
+            (!o.askedDays || o.stamp == stamp) && o.date == date &&
             o.window == window && o.rule.same_rule(rule)) {
             out.insert(out.end(), o.found.begin(), o.found.end());
             // Moved over whole: the rule is not copied.
@@ -596,7 +598,6 @@ int AvailTimeCache::appointment_slots(const RirizEntry& entry, const OmDateSlot&
     o.window = window;
     o.resource = resource;
     o.timetype = timetype;
-    o.owner = owner;
     o.stamp = stamp;
     o.found.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
     return OmErrC_ok;

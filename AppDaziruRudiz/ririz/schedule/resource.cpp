@@ -170,6 +170,19 @@ int Resource::allocate_times(const OmDate& start, const OmDate& end,
     return OmErrC_ok;
 }
 
+void Resource::take_worked_out(OmDBObject& before)
+{
+    auto* was = dynamic_cast<Resource*>(&before);
+    if (was == nullptr || !(impl->m_startDate == was->impl->m_startDate) ||
+        !(impl->m_endDate == was->impl->m_endDate) ||
+        !(impl->m_calendar == was->impl->m_calendar)) {
+        return;
+    }
+    // All else the two hold is the same; the stamp goes with the time it
+    // stands for.
+    std::swap(impl, was->impl);
+}
+
 const OmDateSetGroup& Resource::get_avail_time() const
 {
     return impl->m_availTime;

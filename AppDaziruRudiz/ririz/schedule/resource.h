@@ -42,6 +42,9 @@ public:
     bool allow_children() const override { return false; }
     bool uses_spec() const override { return false; }
     std::string get_summary() const override { return get_username(); }
+    // The available time and work days of the resource replaced, when its
+    // calendar and employment dates are these.
+    void take_worked_out(OmDBObject& before) override;
 
     const OmDate& get_startdate() const;
     void set_startdate(const OmDate& date);

@@ -730,19 +730,26 @@ int OmDatabase::apply_rebuild(Rebuild& job)
 {
     Impl& d = *impl;
     Impl& r = *job.read->impl;
-    std::unordered_map<int, long> stamps;
-    stamps.reserve(static_cast<std::size_t>(d.m_object.size()));
+    // The objects replaced, by id: freed only in later turns, so still
+    // there to read when the fresh ones are in place.
+    std::unordered_map<int, OmDBObject*> before;
+    before.reserve(static_cast<std::size_t>(d.m_object.size()));
     for (int i = 0; i < d.m_object.size(); ++i) {
-        stamps[d.m_object[i]->get_id()] = d.m_object[i]->get_last_update();
+        before[d.m_object[i]->get_id()] = d.m_object[i];
     }
     OM_PROPAGATE(clear_containers());
     for (int i = 0; i < d.m_object.size(); ++i) {
         d.m_object[i]->clear_containers();
     }
     // The objects that go are freed over later turns: freed here, ten
-    // thousand of them held the window a third of the rebuild. Nothing here
-    // refers to them any more.
-    free_later(d.m_object.release_all());
+    // thousand of them held the window a third of the rebuild. They are
+    // handed over on the way out, so that no message shown meanwhile (its
+    // loop runs the freeing) frees one the fresh objects still read.
+    struct FreeLater {
+        OmDatabase& db;
+        std::vector<OmDBObject*> objects;
+        ~FreeLater() { db.free_later(std::move(objects)); }
+    } gone{*this, d.m_object.release_all()};
     OmChangedIds::forget(*this);
     d.m_isLoaded = false;
     d.m_isResolved = false;
@@ -817,9 +824,11 @@ int OmDatabase::apply_rebuild(Rebuild& job)
         return failed;
     }
     for (int i = 0; i < d.m_object.size(); ++i) {
-        auto it = stamps.find(d.m_object[i]->get_id());
-        if (it != stamps.end()) {
-            d.m_object[i]->restore_update(it->second);
+        OmDBObject& fresh = *d.m_object[i];
+        auto it = before.find(fresh.get_id());
+        if (it != before.end()) {
+            fresh.restore_update(it->second->get_last_update());
+            fresh.take_worked_out(*it->second);
         }
     }
     // An object read afresh with its old stamp may hold what it held before.

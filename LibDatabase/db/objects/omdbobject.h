@@ -98,6 +98,11 @@ public:
     // reports it to the object's database, whose journal finds the changed
     // objects from these reports.
     virtual void stamp_taken();
+    // A rebuild (an undo or redo) reads every object afresh: the new one of
+    // an id takes over what was worked out for the one it replaces and that
+    // no file holds, so the turns before the next pass see the values they
+    // saw before. `before` goes once the rebuild is in place.
+    virtual void take_worked_out(OmDBObject& before) { (void)before; }
 
     // --- Accessors ----------------------------------------------------------
     int get_id() const { return m_id; }

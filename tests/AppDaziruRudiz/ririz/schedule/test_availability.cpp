@@ -796,6 +796,99 @@ TEST_F(SettledAllocationTest, KeptOccurrencesAreWhatEachRuleGivesNow)
     omlocale()->set_timezone(zone);
 }
 
+// An undo reads every entry and resource afresh. Until its pass has worked
+// them out, the project holds what the last pass left: a meeting under a
+// folder has the folder's person, and each person's available time stands,
+// so the pass's first part, which allocates before any entry is worked
+// out, walks no day and no meeting again. After the pass each person's
+// time is what an allocation with nothing kept gives.
+TEST_F(SettledAllocationTest, AnUndoKeepsTheTimeWorkedOut)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    workdayRules = true;
+    // Undo steps are kept only for a project with a file.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    project = std::make_unique<Zizev>();
+    ASSERT_EQ(project->create(dir.filePath("Plan.omp").toStdString(), false), OmErrC_ok)
+        << last_raised().text;
+    project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+    project->edit_settings().set_lookahead("1 month");
+    work = project->get_timetype_by_name(TimeType::C_Work);
+    ASSERT_NE(work, nullptr);
+    support = add_timetype(*project, "Support");
+    meet = add_timetype(*project, "Meet");
+    set_clock(any_date(pdate(2027, 1, 1), 200));
+    for (int r = 0; r < 3; ++r) {
+        fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+    }
+    RirizEntry* folder = add_entry(*project, nullptr, 'T', "folder");
+    const int person = project->get_resource_by_index(1)->get_id();
+    folder->edit_props().set_resource_orig(person);
+    std::vector<int> inherited;
+    for (int i = 0; i < 4; ++i) {
+        RirizEntry* e = add_entry(*project, folder, 'A', "weekly " + std::to_string(i));
+        e->edit_etime().set_orig_date(any_slot());
+        give_rule(*e);
+        ASSERT_EQ(e->get_props().get_resource_orig(), Resource::C_ParentResourceId);
+        inherited.push_back(e->get_id());
+    }
+    for (int i = 0; i < 8; ++i) {
+        (i % 2 == 0 ? add_appointment() : add_task());
+    }
+    RirizEntry* gone = add_entry(*project, nullptr, 'T', "to delete");
+    const int goneId = gone->get_id();
+
+    ASSERT_EQ(project->complete_operation("Add"), OmErrC_ok) << last_raised().text;
+    const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+    const auto pass = [&] {
+        ASSERT_EQ(project->recalculate_entries(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+            << last_raised().text;
+    };
+    pass();
+    for (int id : inherited) {
+        ASSERT_EQ(project->get_entry_id(id)->get_props().get_resource_calc(), person);
+    }
+    ASSERT_EQ(project->delete_object(goneId, "Delete"), OmErrC_ok) << last_raised().text;
+    pass();
+    const std::vector<std::string> results = results_of(*project);
+    const std::vector<std::uint64_t> before = stamps();
+    ASSERT_EQ(project->get_undo_operation(), "Delete");
+    // As the window has it: the pass after the undo runs in parts, and its
+    // first part allocates before any entry is worked out.
+    project->set_parts_driven(true, 0);
+    ASSERT_EQ(project->undo(), OmErrC_ok) << last_raised().text;
+    ASSERT_NE(project->get_entry_id(goneId), nullptr);
+    ASSERT_NE(project->get_entry_id(goneId)->get_obj_state(), OmDBObject::E_StateDeleted);
+    for (int id : inherited) {
+        EXPECT_EQ(project->get_entry_id(id)->get_props().get_resource_calc(), person)
+            << "meeting " << id;
+    }
+    EXPECT_EQ(results_of(*project), results);
+    EXPECT_EQ(stamps(), before);
+    bool done = false;
+    int waitMs = 0;
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(project->pass_in_parts());
+    ASSERT_EQ(project->run_pass_part(done, waitMs), OmErrC_ok) << last_raised().text;
+    const AvailTimeCache& cache = project->get_recalcmgr().get_avail_cache();
+    EXPECT_EQ(cache.get_days_made(), 0);
+    EXPECT_EQ(cache.get_appointments_made(), 0);
+    EXPECT_EQ(stamps(), before) << "the allocation before the pass was made again";
+    ASSERT_EQ(project->finish_pass_parts(), OmErrC_ok) << last_raised().text;
+    project->set_parts_driven(false);
+    pass();
+    // Worked out afresh, nothing kept.
+    const std::vector<std::string> kept = results_of(*project);
+    project->get_recalcmgr().get_avail_cache().clear();
+    ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+        << last_raised().text;
+    EXPECT_EQ(kept, results_of(*project));
+    omlocale()->set_timezone(zone);
+}
+
 class SettledAllocationZoneTest : public SettledAllocationTest,
                                   public ::testing::WithParamInterface<Zone>
 {
