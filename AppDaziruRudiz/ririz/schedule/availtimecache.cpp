@@ -579,8 +579,8 @@ int AvailTimeCache::appointment_slots(const RirizEntry& entry, const OmDateSlot&
     if (kept != d.occurrences.end()) {
         Occurrences& o = kept->second;
         if (o.resource == resource && o.timetype == timetype &&
-            (!o.askedDays || o.stamp == stamp) && o.date == date &&
-            o.window == window && o.rule.same_rule(rule)) {
+            (!o.askedDays || o.stamp == stamp) && o.date == date && o.window == window &&
+            o.rule.same_rule(rule)) {
             out.insert(out.end(), o.found.begin(), o.found.end());
             // Moved over whole: the rule is not copied.
             d.asked.insert(d.occurrences.extract(kept));

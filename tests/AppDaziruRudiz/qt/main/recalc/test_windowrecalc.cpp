@@ -828,7 +828,8 @@ TEST_F(WindowRecalcTest, EveryWayIntoTheEditorEndsReturnBeforeThePass)
         }
         EXPECT_FALSE(task->is_edited());
         EXPECT_EQ(p.get_last_db_update(), update);
-        EXPECT_EQ(w->get_redraws(), redraws) << "the end of an editor that changed nothing drew again";
+        EXPECT_EQ(w->get_redraws(), redraws)
+            << "the end of an editor that changed nothing drew again";
     }
     p.pause_background(false);
 }
