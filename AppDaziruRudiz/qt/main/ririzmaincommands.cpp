@@ -485,11 +485,11 @@ void RirizMainQt::edit_completed(int result)
     }
     if (m_ririz.pass_in_parts()) {
         // The edit's pass runs in the turns after this one: the window shows
-        // the edit now, and its whole update follows the pass.
-        if (omhandle_error(update_display(), 2) < 2) {
-            m_ririz.get_recalcmgr().drive_parts(m_ririz, 0);
-            emit entry_added();
-        }
+        // the edit in the next, so that a key pressed at once waits for
+        // neither, and its whole update follows the pass.
+        draw_later();
+        m_ririz.get_recalcmgr().drive_parts(m_ririz, 0);
+        emit entry_added();
         return;
     }
     if (omhandle_error(on_db_changed(), 2) < 2) {

@@ -487,6 +487,14 @@ int RirizMainQt::show_dialog()
     return OmErrC_ok;
 }
 
+void RirizMainQt::draw_later()
+{
+    if (!m_displayPending) {
+        m_displayPending = true;
+        start_turn(m_displayTimer, this, &RirizMainQt::display_turn);
+    }
+}
+
 int RirizMainQt::update_display()
 {
     if (!m_opened) {
@@ -498,10 +506,7 @@ int RirizMainQt::update_display()
         // worked out every notification afresh: what it changed is drawn in
         // a turn of its own, so the window answers in between.
         m_plansSeen = plans;
-        if (!m_displayPending) {
-            m_displayPending = true;
-            start_turn(m_displayTimer, this, &RirizMainQt::display_turn);
-        }
+        draw_later();
         return OmErrC_ok;
     }
     m_plansSeen = plans;

@@ -242,6 +242,8 @@ public Q_SLOTS:
     // The turn after the periodic update that loaded a background plan: the
     // window shows it here.
     void display_turn();
+    // The window's update in a turn of its own, soon.
+    void draw_later();
     void tab_display_selected();
     void calendar_date_selected(const OmDate& date);
     void calendar_date_changed();
