@@ -73,7 +73,7 @@ public:
     // A place of the entry in the tree that changed (an entry moved, added
     // or taken away) changes what the plan reads: the project plans again.
     void mark_structure_change() override;
-    // The person and time type worked out for the entry replaced.
+    // The person, time type and times worked out for the entry replaced.
     void take_worked_out(OmDBObject& before) override;
 
     // --- System values ------------------------------------------------------------

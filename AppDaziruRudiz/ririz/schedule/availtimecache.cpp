@@ -107,7 +107,7 @@ struct Settled {
     OmDate start;
     OmDate end;
     struct Seen {
-        const Resource* resource;
+        bool present; // a resource at this index, not a gap
         int id;
         std::uint64_t stamp;
         OmDate first;
@@ -453,7 +453,7 @@ bool AvailTimeCache::settled(const ResourceCalendar& defaults, const Zizev& riri
         // By id and stamp, not address: a rebuild puts new resources in
         // place, which take over the time of those they replace, stamp and
         // all (a stamp never repeats otherwise).
-        if ((resource == nullptr) != (seen.resource == nullptr)) {
+        if ((resource != nullptr) != seen.present) {
             return false;
         }
         if (resource == nullptr) {
@@ -491,10 +491,10 @@ void AvailTimeCache::note_settled(const Zizev& ririz, std::vector<int> busy,
     for (int r = 0; r < ririz.get_nresources(); ++r) {
         const Resource* resource = ririz.get_resource_by_index(r);
         if (resource == nullptr) {
-            s.resources.push_back({nullptr, 0, 0, OmDate(), OmDate(), nullptr});
+            s.resources.push_back({false, 0, 0, OmDate(), OmDate(), nullptr});
             continue;
         }
-        s.resources.push_back({resource, resource->get_id(), resource->get_avail_stamp(),
+        s.resources.push_back({true, resource->get_id(), resource->get_avail_stamp(),
                                resource->get_startdate(), resource->get_enddate(), nullptr});
         const auto held = d.held.find(resource->get_id());
         if (held == d.held.end() || held->second.round != d.round) {
